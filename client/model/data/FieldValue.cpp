@@ -88,6 +88,19 @@ QTime TimeAt(QStringView AText)
 
 }
 
+// With the column's scale when known, else with the digits it has.
+QString MoneyText(TMoney AValue, int ADecimals)
+{
+    if (ADecimals > 0)
+        return AValue.ToString(std::min(ADecimals, 4));
+    QString text = AValue.ToString(4);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
 QDate ParseDate(QStringView AText)
 {
     const QStringView t = AText.trimmed();
@@ -327,7 +340,7 @@ QString ToText(TFieldType AType, int ADecimals, const QVariant &AValue)
     case TFieldType::Boolean:
         return AValue.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case TFieldType::Decimal:
-        return AValue.value<TMoney>().ToString(ADecimals > 0 ? std::min(ADecimals, 4) : 0);
+        return MoneyText(AValue.value<TMoney>(), ADecimals);
     case TFieldType::Float:
         return QString::number(AValue.toDouble(), 'g', 15);
     case TFieldType::Date:
@@ -355,7 +368,7 @@ QString ToDisplay(TFieldType AType, int ADecimals, const QString &AMask, const Q
         const TMoney m = AValue.value<TMoney>();
         if (!AMask.isEmpty())
             return TQuenloraFormat::FormatMask(AMask, m);
-        return m.ToString(ADecimals > 0 ? std::min(ADecimals, 4) : 0).replace(u'.', u',');
+        return MoneyText(m, ADecimals).replace(u'.', u',');
     }
     case TFieldType::Float:
         return TQuenloraFormat::FormatMask(AMask, AValue.toDouble());
