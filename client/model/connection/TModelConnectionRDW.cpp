@@ -35,8 +35,8 @@ std::shared_ptr<iModelConnection> TModelConnectionRDW::New(iModelConfiguracaoPar
 }
 
 TModelConnectionRDW::TModelConnectionRDW(iModelConfiguracaoParams &AParams)
-    : FSettings(SettingsFrom(AParams, &FSettingsError))
 {
+    FSettings = SettingsFrom(AParams, &FSettingsError);
 }
 
 TConnectionSettings TModelConnectionRDW::SettingsFrom(iModelConfiguracaoParams &AParams, QString *AError)

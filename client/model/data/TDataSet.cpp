@@ -679,6 +679,16 @@ bool TDataSet::ApplyUpdates()
         FLastError = QStringLiteral("A tabela de atualização não foi informada.");
         return false;
     }
+    bool anyColumn = false;
+    for (const auto &f : FFields)
+        anyColumn = anyColumn || IncludedInUpdate(*f);
+    if (!anyColumn && FChangeOrder.size() > FDeleted.size()) {
+        // Inserts and updates would lose every value: the update table does
+        // not match the columns' table.
+        FLastError = QStringLiteral("Nenhum campo pertence à tabela de atualização '") + FUpdateTable
+            + QStringLiteral("'.");
+        return false;
+    }
     QList<quint64> ids;
     const QJsonArray changes = BuildChanges(&ids);
     bool needsKey = false;
