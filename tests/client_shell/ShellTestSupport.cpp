@@ -74,6 +74,11 @@ QStringList TTemporaryLog::Lines() const
 
 void ResetUnexpectedWarnings()
 {
+    // QTest installs its own handler when the run starts; ours goes on top
+    // and hands everything on to it.
+    const QtMessageHandler current = qInstallMessageHandler(&TrapWarnings);
+    if (current != &TrapWarnings)
+        GPreviousHandler = current;
     QMutexLocker lock(&GWarningsMutex);
     GWarnings.clear();
 }
@@ -88,5 +93,4 @@ void SetupShellTest()
 {
     TQuenloraApplication::SetupLocale(QCoreApplication::instance());
     QuenloraInitResources();
-    GPreviousHandler = qInstallMessageHandler(&TrapWarnings);
 }

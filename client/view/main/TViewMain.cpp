@@ -30,6 +30,15 @@ QPointer<TViewMain> GViewMain;
 
 const QString DesignCaption = QStringLiteral("Quenlora - Sistema para controle ambiental");
 
+// Tool buttons follow their action's text, icon and enabled state but not
+// its visibility; permissions hide actions, so the buttons must go too.
+void FollowVisibility(QToolButton *AButton, QAction *AAction)
+{
+    AButton->setVisible(AAction->isVisible());
+    QObject::connect(AAction, &QAction::changed, AButton,
+                     [AButton, AAction] { AButton->setVisible(AAction->isVisible()); });
+}
+
 QIcon Icon(const QString &AName)
 {
     return QIcon(QStringLiteral(":/icons/") + AName + QStringLiteral(".svg"));
@@ -309,6 +318,7 @@ void TViewMain::CreateSideMenu()
         button->setIconSize(QSize(22, 22));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setCursor(Qt::PointingHandCursor);
+        FollowVisibility(button, AAction);
         return button;
     };
 
@@ -478,6 +488,7 @@ void TViewMain::CreateHomePage()
         card->setMinimumSize(150, 104);
         card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         card->setCursor(Qt::PointingHandCursor);
+        FollowVisibility(card, action);
         grid->addWidget(card, row, column);
         if (++column == 4) {
             column = 0;
