@@ -3,7 +3,9 @@
 #include "controller/TClearMemory.h"
 #include "core/TModelUtilsLog.h"
 #include "core/TQuenloraMessage.h"
+#include "core/TQuenloraUtilsGlobal.h"
 #include "dialogs/TVKMessageDlg.h"
+#include "model/config/TLocalCache.h"
 #include "utils/TQuenloraExceptions.h"
 
 #include <QIcon>
@@ -37,6 +39,9 @@ TQuenloraApplication::TQuenloraApplication(int &AArgc, char **AArgv)
     SetupLocale(this);
 
     FExceptions = TQuenloraExceptions::New();
+    TLocalCache::Instance().LoadDatabase();
+    TQuenloraUtilsGlobal::SetNomeUsuarioSistemaProvider(
+        [] { return TLocalCache::Instance().GetItem(QStringLiteral("Login"), QStringLiteral("UserName")); });
     (void)TModelUtilsLog::Instance();
     (void)TClearMemory::Instance();
     TQuenloraMessenger::SetShowProc(&TVKMessageDlg::Execute);
@@ -45,6 +50,7 @@ TQuenloraApplication::TQuenloraApplication(int &AArgc, char **AArgv)
 TQuenloraApplication::~TQuenloraApplication()
 {
     TQuenloraMessenger::SetShowProc({});
+    TQuenloraUtilsGlobal::SetNomeUsuarioSistemaProvider({});
     TClearMemory::ReleaseInstance();
     TModelUtilsLog::ReleaseInstance();
     FExceptions.reset();

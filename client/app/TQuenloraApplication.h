@@ -14,7 +14,8 @@ void QuenloraInitResources();
 // exists before the first window: Brazilian Portuguese as the locale and Qt's
 // own translations, the log, the memory trimmer, the application-wide
 // exception handler and the message dialog as the way every layer shows
-// messages. Its destructor releases them.
+// messages, and the local cache (loaded or created beside the program), from
+// which the logged-in user's name is read. Its destructor releases them.
 //
 // notify() is where events are delivered: an exception that escapes an event
 // handler ends there and is shown and logged by the handler; the program
