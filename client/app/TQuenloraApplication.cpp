@@ -1,6 +1,7 @@
 #include "app/TQuenloraApplication.h"
 
 #include "controller/TClearMemory.h"
+#include "controller/TControllerThread.h"
 #include "core/TModelUtilsLog.h"
 #include "core/TQuenloraMessage.h"
 #include "core/TQuenloraUtilsGlobal.h"
@@ -45,11 +46,13 @@ TQuenloraApplication::TQuenloraApplication(int &AArgc, char **AArgv)
     (void)TModelUtilsLog::Instance();
     (void)TClearMemory::Instance();
     TQuenloraMessenger::SetShowProc(&TVKMessageDlg::Execute);
+    TQuenloraMessenger::SetUiRunner(&TControllerThread::RunOnUiThread);
 }
 
 TQuenloraApplication::~TQuenloraApplication()
 {
     TQuenloraMessenger::SetShowProc({});
+    TQuenloraMessenger::SetUiRunner({});
     TQuenloraUtilsGlobal::SetNomeUsuarioSistemaProvider({});
     TClearMemory::ReleaseInstance();
     TModelUtilsLog::ReleaseInstance();

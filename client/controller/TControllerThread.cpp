@@ -140,6 +140,11 @@ iControllerThread &TControllerThread::Thread(std::function<void()> AProc)
 
 void TControllerThread::Syncronize(const std::function<void()> &AProc)
 {
+    RunOnUiThread(AProc);
+}
+
+void TControllerThread::RunOnUiThread(const std::function<void()> &AProc)
+{
     if (OnUiThread()) {
         AProc();
         return;

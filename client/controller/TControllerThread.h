@@ -61,6 +61,10 @@ public:
 
     [[nodiscard]] QString GetMesage() const { return FMesage; }
 
+    // Syncronize without a runner: runs AProc on the user-interface thread
+    // and waits. Called from inside a task, a WaitFor on that task serves it.
+    static void RunOnUiThread(const std::function<void()> &AProc);
+
 private:
     TControllerThread() = default;
     static void EndHandling(const std::shared_ptr<TControllerThreadTask> &ATask);

@@ -11,6 +11,7 @@ namespace {
 
 QMutex GProcMutex;
 TQuenloraMessenger::TShowProc GShowProc;
+TQuenloraMessenger::TUiRunner GUiRunner;
 
 bool ShowOnStderr(const TQuenloraMessage &AMessage)
 {
@@ -56,8 +57,22 @@ bool TQuenloraMessenger::ShowWith(const TShowProc &AProc, const TQuenloraMessage
     if (!app || QThread::currentThread() == app->thread())
         return AProc(AMessage);
 
+    TUiRunner runner;
+    {
+        QMutexLocker lock(&GProcMutex);
+        runner = GUiRunner;
+    }
     bool answer = false;
-    QMetaObject::invokeMethod(
-        app, [&] { answer = AProc(AMessage); }, Qt::BlockingQueuedConnection);
+    const std::function<void()> show = [&] { answer = AProc(AMessage); };
+    if (runner)
+        runner(show);
+    else
+        QMetaObject::invokeMethod(app, show, Qt::BlockingQueuedConnection);
     return answer;
+}
+
+void TQuenloraMessenger::SetUiRunner(TUiRunner ARunner)
+{
+    QMutexLocker lock(&GProcMutex);
+    GUiRunner = std::move(ARunner);
 }

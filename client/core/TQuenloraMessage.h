@@ -35,4 +35,11 @@ public:
     // Installs the dialog (or a recorder in tests); an empty proc restores
     // the default. Returns the proc that was installed before.
     static TShowProc SetShowProc(TShowProc AProc);
+
+    // How a call made on another thread reaches the user-interface thread
+    // and waits for it. By default a blocking queued call; the background
+    // task runner installs one that a WaitFor on the user-interface thread
+    // can serve, so a task that shows a message never deadlocks its waiter.
+    using TUiRunner = std::function<void(const std::function<void()> &)>;
+    static void SetUiRunner(TUiRunner ARunner);
 };

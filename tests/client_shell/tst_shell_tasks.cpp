@@ -6,6 +6,7 @@
 #include "controller/TControllerThread.h"
 #include "core/ExceptionQuenlora.h"
 #include "core/TQuenloraUtilsGlobal.h"
+#include "dialogs/TVKMessageDlg.h"
 
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -29,6 +30,7 @@ private slots:
     void nextTaskResetsFlag();
     void waitForServesSyncronize();
     void syncronizeRaisesInTask();
+    void questionFromTaskWhileWaiting();
     void waitForFromAnotherThread();
     void runnerKeptAliveUntilEnd();
     void controllerCreatesOnce();
@@ -203,6 +205,32 @@ void TestShellTasks::syncronizeRaisesInTask()
     QVERIFY(runner->GetErroThread());
     QCOMPARE(recorder.Messages.size(), 1);
     QCOMPARE(recorder.Messages.first().Body, QStringLiteral("Tela fechada"));
+}
+
+void TestShellTasks::questionFromTaskWhileWaiting()
+{
+    TTemporaryLog log;
+    bool shownOnUiThread = false;
+    const auto previous = TQuenloraMessenger::SetShowProc([&](const TQuenloraMessage &) {
+        shownOnUiThread = QThread::currentThread() == qApp->thread();
+        return true;
+    });
+    auto runner = TControllerThread::New();
+    bool answer = false;
+    runner->Thread([&answer] {
+        answer = TVKMessageDlg::New()
+                     ->MsgTitle(QStringLiteral("Cópia"))
+                     .MsgBody(QStringLiteral("Substituir os parâmetros do ponto?"))
+                     .MsgIcon(TiQuestion)
+                     .MsgType(TyQuestion)
+                     .DisplayQuestion();
+    });
+    // The dialog needs the user-interface thread, which is waiting here.
+    runner->WaitFor();
+    TQuenloraMessenger::SetShowProc(previous);
+    QVERIFY(answer);
+    QVERIFY(shownOnUiThread);
+    QVERIFY(!runner->GetErroThread());
 }
 
 void TestShellTasks::waitForFromAnotherThread()
