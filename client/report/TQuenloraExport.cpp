@@ -18,6 +18,58 @@ QString XmlEscaped(const QString &AText)
 {
     return AText.toHtmlEscaped();
 }
+
+// Qt 6.4 writes no author into the document information dictionary. The
+// entry is added here: the dictionary (object 1, at the start of the file)
+// gets "/Author", and the cross-reference offsets after it move by the same
+// number of bytes. A file whose layout is not the expected one is left as is.
+void AddAuthor(QByteArray &APdf, const QString &AAuthor)
+{
+    const qsizetype object = APdf.indexOf("\n1 0 obj\n");
+    if (object < 0 || object > 64)
+        return;
+    const qsizetype dictionary = APdf.indexOf("<<", object);
+    if (dictionary < 0 || dictionary > object + 32)
+        return;
+    const qsizetype insertAt = dictionary + 2;
+
+    QByteArray entry("\n/Author <FEFF");
+    for (const QChar c : AAuthor)
+        entry += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    entry += '>';
+    const qsizetype delta = entry.size();
+
+    const qsizetype startxref = APdf.lastIndexOf("startxref\n");
+    if (startxref < 0)
+        return;
+    bool ok = false;
+    const qsizetype xrefOffset = APdf.mid(startxref + 10).split('\n').value(0).trimmed().toLongLong(&ok);
+    if (!ok || APdf.mid(xrefOffset, 5) != "xref\n")
+        return;
+    qsizetype line = xrefOffset + 5;
+    const qsizetype lineEnd = APdf.indexOf('\n', line);
+    const QList<QByteArray> header = APdf.mid(line, lineEnd - line).trimmed().split(' ');
+    if (header.size() != 2)
+        return;
+    const int count = header.at(1).toInt(&ok);
+    if (!ok)
+        return;
+    line = lineEnd + 1;
+    if (line + qsizetype(count) * 20 > startxref)
+        return;
+    for (int i = 0; i < count; ++i, line += 20) {
+        if (APdf.at(line + 17) != 'n')
+            continue;
+        const qint64 offset = APdf.mid(line, 10).toLongLong(&ok);
+        if (!ok)
+            return;
+        if (offset > insertAt)
+            APdf.replace(line, 10, QByteArray::number(offset + delta).rightJustified(10, '0'));
+    }
+    APdf.replace(startxref + 10, APdf.indexOf('\n', startxref + 10) - (startxref + 10),
+                 QByteArray::number(xrefOffset + delta));
+    APdf.insert(insertAt, entry);
+}
 } // namespace
 
 void QuenloraRegisterReportPresenter();     // TReportPreview.cpp
@@ -70,7 +122,10 @@ void TQuenloraExport::Write(const TReportDocument &ADocument, QIODevice &ADevice
 {
     if (ADocument.PageCount() == 0)
         QUENLORA_RAISE(QStringLiteral("O relatório não tem páginas para exportar."));
-    QPdfWriter writer(&ADevice);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setResolution(PdfDpi);
     writer.setTitle(Title);
     writer.setCreator(Author);
@@ -88,6 +143,10 @@ void TQuenloraExport::Write(const TReportDocument &ADocument, QIODevice &ADevice
         ADocument.PaintPage(painter, page, pxPerMm);
     }
     painter.end();
+    buffer.close();
+    AddAuthor(bytes, Author);
+    if (ADevice.write(bytes) != bytes.size())
+        QUENLORA_RAISE(QStringLiteral("Não foi possível gravar o arquivo PDF: %1").arg(ADevice.errorString()));
 }
 
 QByteArray TQuenloraExport::PDF(const TReportDocument &ADocument) const

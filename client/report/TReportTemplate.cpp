@@ -225,12 +225,13 @@ private:
     TReportExpression CompileExpression(QString AText) const
     {
         TReportExpression expression;
-        AText = AText.trimmed();
+        while (!AText.isEmpty() && AText.front().isSpace())
+            AText.remove(0, 1);
         if (AText.startsWith(QLatin1Char('!'))) {
             expression.Negate = true;
-            AText = AText.mid(1).trimmed();
+            AText = AText.mid(1);
         }
-        // The format follows the last "|" outside quotes.
+        // The format follows the first "|" outside quotes.
         int bar = -1;
         bool quoted = false;
         for (int i = 0; i < AText.size(); ++i) {
@@ -242,7 +243,8 @@ private:
             }
         }
         if (bar >= 0) {
-            const QString format = AText.mid(bar + 1).trimmed();
+            // The argument keeps its blanks: "prefix: · " must print them.
+            const QString format = AText.mid(bar + 1);
             AText = AText.left(bar).trimmed();
             const int colon = format.indexOf(QLatin1Char(':'));
             expression.Format = (colon < 0 ? format : format.left(colon)).trimmed().toLower();
@@ -257,6 +259,7 @@ private:
             if (!formats.contains(expression.Format))
                 Fail(QStringLiteral("formato desconhecido \"%1\".").arg(expression.Format));
         }
+        AText = AText.trimmed();
         if (AText.isEmpty())
             Fail(QStringLiteral("expressão vazia entre colchetes."));
 
