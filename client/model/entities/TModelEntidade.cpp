@@ -173,6 +173,9 @@ void TModelEntidade::Carimbar()
 
 IModelEntidade &TModelEntidade::Post()
 {
+    // A row posted before a refused apply is already in the change log.
+    if (FSQl.State() != TDataSetState::dsInsert && FSQl.State() != TDataSetState::dsEdit)
+        return *this;
     Carimbar();
     DoBeforePost();
     FSQl.Post();
