@@ -1,0 +1,3 @@
+#include "model/config/TModelConfiguracaoParams.h"
+TModelConfiguracaoParams::TModelConfiguracaoParams(iModelConfiguracao *AOwner) : FOwner(AOwner) {}
+QStringList TModelConfiguracaoParams::PoolerNames() { return {}; }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QThread;
+
+// Settings of one connection to the service, as read from "appConfig.ini".
+struct TConnectionSettings {
+    enum class TAuth { None, Basic, Bearer, Token };
+    enum class TTextEncoding { ASCII, Utf8, ANSI };
+
+    QString Host;
+    int Port = 0;
+    QString PoolerName;
+    TAuth Auth = TAuth::Basic;
+    QString UserName;
+    QString Password;        // plain
+    QString Key;             // bearer/token key
+    QString TokenEvent;      // name of the service's token event
+    bool TokenIsJWT = false;
+    QString FixedToken;      // pooler-list request only
+    bool Compression = false;
+    TTextEncoding Encoding = TTextEncoding::Utf8;
+    bool UseTls = false;     // https when the environment asks for it
+    int TimeoutMs = 0;       // 0: QUENLORA_HTTP_TIMEOUT_MS or 120000
+};
+
+// Failure of one request, with the text the user sees after "Retorno do
+// servidor: " (the service's own message when it answered one).
+class TTransportError final {
+public:
+    TTransportError(int AStatus, const QString &ACode, const QString &AMessage)
+        : Status(AStatus), Code(ACode), Message(AMessage) {}
+    int Status;       // HTTP status; 0 when the service was not reached
+    QString Code;     // protocol error code ("database", "unauthenticated", ...)
+    QString Message;
+};
+
+// One connection: settings plus a synchronous HTTP transport. Calls block the
+// calling thread (with a local event loop) until the answer arrives. A
+// connection is used by one thread at a time; it rebuilds its network access
+// manager when called from another thread than the last one.
+class TModelConnectionClient final {
+public:
+    explicit TModelConnectionClient(const TConnectionSettings &ASettings);
+    ~TModelConnectionClient();
+    TModelConnectionClient(const TModelConnectionClient &) = delete;
+    TModelConnectionClient &operator=(const TModelConnectionClient &) = delete;
+
+    [[nodiscard]] const TConnectionSettings &Settings() const { return FSettings; }
+
+    // Checks what can be checked without a statement: host and port present,
+    // token event named for bearer/token (and fetches the token). Throws
+    // TTransportError.
+    void Activate();
+    [[nodiscard]] bool Active() const { return FActive; }
+    void Deactivate();
+
+    // POSTs ABody to APath (relative to /api/v1/) with authentication and
+    // compression, and returns the answer's JSON object. Throws
+    // TTransportError for an unreachable service, a non-200 answer or a body
+    // that is not a JSON object. A 401 in bearer/token mode fetches a new
+    // token and retries once.
+    QJsonObject Post(const QString &APath, const QJsonObject &ABody);
+    // The same for pooler operations: path "pooler/<PoolerName>/<AOperation>".
+    QJsonObject PoolerCall(const QString &AOperation, const QJsonObject &ABody);
+    // Uses the fixed "Token" setting instead of the token event (pooler list).
+    void SetUseFixedToken(bool AOn) { FUseFixedToken = AOn; }
+
+private:
+    QByteArray Send(const QString &APath, const QByteArray &ABody, bool AWithAuth, int *AStatus);
+    void FetchToken();
+    QNetworkAccessManager &Manager();
+
+    TConnectionSettings FSettings;
+    std::unique_ptr<QNetworkAccessManager> FManager;
+    QThread *FManagerThread = nullptr;
+    QString FToken;
+    bool FActive = false;
+    bool FUseFixedToken = false;
+};

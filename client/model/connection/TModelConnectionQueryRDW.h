@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/ExceptionQuenlora.h"
+#include "model/connection/iModelConnection.h"
+
+#include <QJsonObject>
+#include <QStringList>
+
+class TModelConnectionClient;
+
+// A query with its own connection (opened at construction) and its own data
+// set, which it also serves as provider (apply, refresh).
+class TModelConnectionQueryRDW final : public iModelConnectionQuery, public iDataSetProvider {
+public:
+    QUENLORA_UNIT("TModelConnectionQueryRDW", "Quenlora.Model.Connection.RDW.Query")
+    // Reads "appConfig.ini" and connects; raises "Erro ao se conectar no
+    // servidor. Retorno do servidor: ..." when the connection cannot be made.
+    [[nodiscard]] static std::shared_ptr<iModelConnectionQuery> New();
+    // On a given connection object (tests, settings screen).
+    [[nodiscard]] static std::shared_ptr<iModelConnectionQuery> New(std::shared_ptr<iModelConnection> AConnection);
+
+    iModelConnectionQuery &AddSQL(const QString &ASQL) override;
+    TDataSet &DataSet() override;
+    iModelConnectionQuery &ExecuteSQL(const QString &ASQL) override;
+    iModelConnectionQuery &OpenSQL(const QString &ASQL) override;
+    iModelConnectionQuery &OpenSQL() override;
+    iModelConnectionQuery &OpenTable(const QString &ATableName) override;
+    iModelConnectionQuery &Params(const QString &AName, const QString &AValue) override;
+    iModelConnectionQuery &ParamNull(const QString &AName) override;
+    qint64 RowsAffected() const override { return FRowsAffected; }
+    qint64 LastInsertId() const override { return FLastInsertId; }
+    QList<TBatchResult> ExecuteBatch(const QList<TBatchStatement> &AStatements) override;
+
+    QList<QVariant> ApplyChanges(const QString &ATable, const QString &AKeyField,
+                                 const QJsonArray &AChanges) override;
+    void RefreshDataSet() override;
+
+    explicit TModelConnectionQueryRDW(std::shared_ptr<iModelConnection> AConnection);
+    ~TModelConnectionQueryRDW() override;
+
+    // Parses an "open" answer ({"fields": [...], "rows": [...]}) into column
+    // definitions and typed rows. Throws TTransportError on a malformed answer.
+    static void ParseRows(const QJsonObject &AAnswer, QList<TFieldDef> &AFields,
+                          QList<QVariantList> &ARows);
+    // The JSON "params" object for the recorded parameters (applies the
+    // DataInicial/DataFinal rule). Raises ExceptionQuenlora for a bad date.
+    QJsonObject ParamsAsJson() const;
+
+private:
+    void Open(const QString &ASQL, const QString &APrefix);
+    std::shared_ptr<iModelConnection> FConnection;
+    std::shared_ptr<TModelConnectionClient> FClient;
+    int FIdConnection = -1;
+    TDataSet *FDataSet;           // owned (deleted in the destructor)
+    QStringList FSQL;
+    QList<QPair<QString, QVariant>> FParams;   // recorded until the next run
+    QString FLastSelect;
+    QJsonObject FLastSelectParams;
+    qint64 FRowsAffected = 0;
+    qint64 FLastInsertId = 0;
+};

@@ -1,0 +1,3 @@
+#pragma once
+// The query interfaces live together in one unit.
+#include "model/connection/iModelConnection.h"
