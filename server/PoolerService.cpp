@@ -5,16 +5,26 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFuture>
 #include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpSocket>
 #include <QUrl>
-#include <QtConcurrent>
+#include <QThread>
+#include <QTcpServer>
+#if QT_CONFIG(ssl)
+#include <QSslConfiguration>
+#include <QSslServer>
+#endif
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <zlib.h>
 
@@ -56,15 +66,15 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-PoolerService::Reply jsonReply(int status, const QJsonObject &body)
+PoolerWorker::Reply jsonReply(int status, const QJsonObject &body)
 {
-    PoolerService::Reply r;
+    PoolerWorker::Reply r;
     r.status = status;
     r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
     return r;
 }
 
-PoolerService::Reply errorReply(const ServiceError &e)
+PoolerWorker::Reply errorReply(const ServiceError &e)
 {
     QJsonObject error = e.extra();
     error.insert(QStringLiteral("code"), e.code());
@@ -135,49 +145,12 @@ QJsonObject parseBody(const QByteArray &body)
 
 } // namespace
 
-PoolerService::PoolerService(const PoolerConfig &config, QObject *parent)
-    : QAbstractHttpServer(parent), FConfig(config)
+PoolerWorker::PoolerWorker(const PoolerConfig &config, Authenticator &auth, QObject *parent)
+    : QAbstractHttpServer(parent), FConfig(config), FAuth(auth)
 {
-    FPool.setMaxThreadCount(FConfig.workers);
-    FPool.setExpiryTimeout(-1); // workers keep their database connections
 }
 
-PoolerService::~PoolerService()
-{
-    FPool.waitForDone();
-}
-
-bool PoolerService::start(QString *error)
-{
-    if (!FAuth.init(FConfig, error))
-        return false;
-    if (!FConfig.tlsCertificate.isEmpty()) {
-        QFile certFile(FConfig.tlsCertificate);
-        QFile keyFile(FConfig.tlsKey);
-        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read the TLS certificate or key");
-            return false;
-        }
-        const QSslCertificate cert(&certFile, QSsl::Pem);
-        QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
-        if (key.isNull()) {
-            keyFile.seek(0);
-            key = QSslKey(&keyFile, QSsl::Ec, QSsl::Pem);
-        }
-        if (cert.isNull() || key.isNull()) {
-            *error = QStringLiteral("the TLS certificate or key is not valid PEM");
-            return false;
-        }
-        sslSetup(cert, key);
-    }
-    if (listen(FConfig.address, FConfig.port) == 0) {
-        *error = QStringLiteral("cannot listen on %1:%2").arg(FConfig.address.toString()).arg(FConfig.port);
-        return false;
-    }
-    return true;
-}
-
-void PoolerService::send(QTcpSocket *socket, const Reply &reply, bool deflate, bool close)
+void PoolerWorker::send(QTcpSocket *socket, const Reply &reply, bool deflate, bool close)
 {
     QByteArray body = reply.body;
     bool deflated = false;
@@ -199,11 +172,14 @@ void PoolerService::send(QTcpSocket *socket, const Reply &reply, bool deflate, b
     out += "\r\n";
     out += body;
     socket->write(out);
+    // Write now rather than on the next turn of the event loop: one system
+    // call instead of a write notifier round.
+    socket->flush();
     if (close)
         socket->disconnectFromHost();
 }
 
-bool PoolerService::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+bool PoolerWorker::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     QElapsedTimer timer;
     timer.start();
@@ -298,41 +274,178 @@ bool PoolerService::handleRequest(const QHttpServerRequest &request, QTcpSocket 
             throw ServiceError(404, QStringLiteral("unknown_pooler"), QStringLiteral("unknown pooler: %1").arg(poolerName));
         const QJsonObject payload = parseBody(body);
         const QString op = parts[4];
-        const PoolerTarget targetCopy = *target;
 
-        QFuture<Reply> future = QtConcurrent::run(&FPool, [op, payload, targetCopy]() -> Reply {
-            try {
-                QJsonObject result;
-                if (op == QLatin1String("open"))
-                    result = Database::open(targetCopy, payload);
-                else if (op == QLatin1String("execute"))
-                    result = Database::execute(targetCopy, payload);
-                else if (op == QLatin1String("apply"))
-                    result = Database::apply(targetCopy, payload);
-                else
-                    result = Database::batch(targetCopy, payload);
-                return jsonReply(200, result);
-            } catch (const ServiceError &e) {
-                return errorReply(e);
-            } catch (const std::exception &e) {
-                return errorReply(ServiceError(500, QStringLiteral("internal"), QString::fromLocal8Bit(e.what())));
-            }
-        });
-        QPointer<QTcpSocket> guard(socket);
-        future.then(this, [this, guard, acceptsDeflate, close, logLine](const Reply &reply) {
-            logLine(reply.status);
-            if (guard) // the client may have gone meanwhile
-                send(guard, reply, acceptsDeflate, close);
-        });
-        return true;
+        // The database work runs right here, on this worker's thread and
+        // with its connection: no hop between threads per request.
+        Reply reply;
+        try {
+            QJsonObject result;
+            if (op == QLatin1String("open"))
+                result = Database::open(*target, payload);
+            else if (op == QLatin1String("execute"))
+                result = Database::execute(*target, payload);
+            else if (op == QLatin1String("apply"))
+                result = Database::apply(*target, payload);
+            else
+                result = Database::batch(*target, payload);
+            reply = jsonReply(200, result);
+        } catch (const ServiceError &e) {
+            reply = errorReply(e);
+        } catch (const std::exception &e) {
+            reply = errorReply(ServiceError(500, QStringLiteral("internal"), QString::fromLocal8Bit(e.what())));
+        }
+        return answer(reply);
     } catch (const ServiceError &e) {
         return answer(errorReply(e));
     }
 }
 
-void PoolerService::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+void PoolerWorker::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     const Reply r = errorReply(ServiceError(404, QStringLiteral("not_found"),
                                             QStringLiteral("no such operation: %1").arg(request.url().path())));
     send(socket, r, false, false);
+}
+
+// --- PoolerService ------------------------------------------------------------
+
+namespace {
+
+// A listening socket of its own for each worker, all on the same address and
+// port: the kernel spreads new connections over them (SO_REUSEPORT).
+qintptr listeningSocket(const QHostAddress &address, quint16 port, QString *error)
+{
+    const bool v6 = address.protocol() == QAbstractSocket::IPv6Protocol;
+    const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
+    }
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+    int rc;
+    if (v6) {
+        sockaddr_in6 sa{};
+        sa.sin6_family = AF_INET6;
+        sa.sin6_port = htons(port);
+        const Q_IPV6ADDR a = address.toIPv6Address();
+        std::memcpy(&sa.sin6_addr, &a, sizeof a);
+        rc = ::bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa);
+    } else {
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(port);
+        sa.sin_addr.s_addr = htonl(address.toIPv4Address());
+        rc = ::bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa);
+    }
+    if (rc != 0 || ::listen(fd, 256) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+PoolerService::PoolerService(const PoolerConfig &config) : FConfig(config) {}
+
+PoolerService::~PoolerService()
+{
+    stop();
+}
+
+bool PoolerService::start(QString *error)
+{
+    if (!FAuth.init(FConfig, error))
+        return false;
+#if QT_CONFIG(ssl)
+    QSslConfiguration tls;
+#endif
+    if (!FConfig.tlsCertificate.isEmpty()) {
+#if QT_CONFIG(ssl)
+        QFile certFile(FConfig.tlsCertificate);
+        QFile keyFile(FConfig.tlsKey);
+        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read the TLS certificate or key");
+            return false;
+        }
+        const QList<QSslCertificate> chain = QSslCertificate::fromDevice(&certFile, QSsl::Pem);
+        QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
+        if (key.isNull()) {
+            keyFile.seek(0);
+            key = QSslKey(&keyFile, QSsl::Ec, QSsl::Pem);
+        }
+        if (chain.isEmpty() || key.isNull()) {
+            *error = QStringLiteral("the TLS certificate or key is not valid PEM");
+            return false;
+        }
+        tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificateChain(chain);
+        tls.setPrivateKey(key);
+        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+#else
+        *error = QStringLiteral("this build has no TLS support");
+        return false;
+#endif
+    }
+
+    for (int i = 0; i < FConfig.workers; ++i) {
+        const qintptr fd = listeningSocket(FConfig.address, FConfig.port, error);
+        if (fd < 0) {
+            *error = QStringLiteral("cannot listen on %1:%2: %3")
+                         .arg(FConfig.address.toString())
+                         .arg(FConfig.port)
+                         .arg(*error);
+            stop();
+            return false;
+        }
+        auto *thread = new QThread;
+        thread->setObjectName(QStringLiteral("worker-%1").arg(i));
+        auto *anchor = new QObject;
+        anchor->moveToThread(thread);
+        QObject::connect(thread, &QThread::finished, anchor, &QObject::deleteLater);
+        thread->start();
+        bool ok = true;
+        QMetaObject::invokeMethod(
+            anchor,
+            [&, anchor, fd] {
+                QTcpServer *server = nullptr;
+#if QT_CONFIG(ssl)
+                if (!FConfig.tlsCertificate.isEmpty()) {
+                    auto *sslServer = new QSslServer(anchor);
+                    sslServer->setSslConfiguration(tls);
+                    server = sslServer;
+                }
+#endif
+                if (!server)
+                    server = new QTcpServer(anchor);
+                if (!server->setSocketDescriptor(fd)) {
+                    ok = false;
+                    ::close(int(fd));
+                    return;
+                }
+                auto *worker = new PoolerWorker(FConfig, FAuth, anchor);
+                worker->bind(server);
+            },
+            Qt::BlockingQueuedConnection);
+        FThreads.append(thread);
+        if (!ok) {
+            *error = QStringLiteral("cannot use the listening socket");
+            stop();
+            return false;
+        }
+    }
+    return true;
+}
+
+void PoolerService::stop()
+{
+    for (QThread *thread : std::as_const(FThreads)) {
+        thread->quit();
+        thread->wait();
+        delete thread;
+    }
+    FThreads.clear();
 }
