@@ -16,14 +16,11 @@
 #include <QTcpServer>
 #if QT_CONFIG(ssl)
 #include <QSslConfiguration>
-#include <QSslServer>
+#include <QSslSocket>
 #endif
 
-#include <arpa/inet.h>
-#include <cerrno>
-#include <cstring>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <atomic>
+
 #include <unistd.h>
 
 #include <zlib.h>
@@ -309,45 +306,67 @@ void PoolerWorker::missingHandler(const QHttpServerRequest &request, QTcpSocket 
 
 // --- PoolerService ------------------------------------------------------------
 
-namespace {
+// Takes connections accepted on the main thread into a worker's thread.
+class WorkerTcpServer final : public QTcpServer {
+public:
+    std::atomic<int> connections{0};
 
-// A listening socket of its own for each worker, all on the same address and
-// port: the kernel spreads new connections over them (SO_REUSEPORT).
-qintptr listeningSocket(const QHostAddress &address, quint16 port, QString *error)
-{
-    const bool v6 = address.protocol() == QAbstractSocket::IPv6Protocol;
-    const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return -1;
+    // Runs on the worker's thread.
+    // The acceptor counted the connection already.
+    void adopt(qintptr fd, const QSslConfiguration *tls)
+    {
+        QTcpSocket *socket = nullptr;
+#if QT_CONFIG(ssl)
+        if (tls) {
+            auto *ssl = new QSslSocket(this);
+            ssl->setSslConfiguration(*tls);
+            socket = ssl;
+        }
+#else
+        Q_UNUSED(tls);
+#endif
+        if (!socket)
+            socket = new QTcpSocket(this);
+        connect(socket, &QObject::destroyed, this, [this] { --connections; });
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(int(fd));
+            delete socket; // counts the connection off
+            return;
+        }
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+#if QT_CONFIG(ssl)
+        if (auto *ssl = qobject_cast<QSslSocket *>(socket)) {
+            // Handed to the HTTP layer once encrypted; dropped on failure.
+            connect(ssl, &QSslSocket::encrypted, this, [this, ssl] { hand(ssl); });
+            connect(ssl, &QSslSocket::errorOccurred, ssl, &QObject::deleteLater);
+            connect(ssl, &QAbstractSocket::disconnected, ssl, &QObject::deleteLater);
+            ssl->startServerEncryption();
+            return;
+        }
+#endif
+        hand(socket);
     }
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
-    int rc;
-    if (v6) {
-        sockaddr_in6 sa{};
-        sa.sin6_family = AF_INET6;
-        sa.sin6_port = htons(port);
-        const Q_IPV6ADDR a = address.toIPv6Address();
-        std::memcpy(&sa.sin6_addr, &a, sizeof a);
-        rc = ::bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa);
-    } else {
-        sockaddr_in sa{};
-        sa.sin_family = AF_INET;
-        sa.sin_port = htons(port);
-        sa.sin_addr.s_addr = htonl(address.toIPv4Address());
-        rc = ::bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa);
-    }
-    if (rc != 0 || ::listen(fd, 256) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
-} // namespace
+private:
+    void hand(QTcpSocket *socket)
+    {
+        addPendingConnection(socket);
+        emit newConnection();
+    }
+};
+
+// Accepts on the main thread and passes each connection, as a plain
+// descriptor, to the worker serving the fewest connections.
+class Acceptor final : public QTcpServer {
+public:
+    explicit Acceptor(PoolerService &service) : FService(service) {}
+
+protected:
+    void incomingConnection(qintptr fd) override { FService.dispatch(fd); }
+
+private:
+    PoolerService &FService;
+};
 
 PoolerService::PoolerService(const PoolerConfig &config) : FConfig(config) {}
 
@@ -360,9 +379,6 @@ bool PoolerService::start(QString *error)
 {
     if (!FAuth.init(FConfig, error))
         return false;
-#if QT_CONFIG(ssl)
-    QSslConfiguration tls;
-#endif
     if (!FConfig.tlsCertificate.isEmpty()) {
 #if QT_CONFIG(ssl)
         QFile certFile(FConfig.tlsCertificate);
@@ -381,10 +397,10 @@ bool PoolerService::start(QString *error)
             *error = QStringLiteral("the TLS certificate or key is not valid PEM");
             return false;
         }
-        tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificateChain(chain);
-        tls.setPrivateKey(key);
-        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+        FTls = std::make_unique<QSslConfiguration>(QSslConfiguration::defaultConfiguration());
+        FTls->setLocalCertificateChain(chain);
+        FTls->setPrivateKey(key);
+        FTls->setPeerVerifyMode(QSslSocket::VerifyNone);
 #else
         *error = QStringLiteral("this build has no TLS support");
         return false;
@@ -392,60 +408,54 @@ bool PoolerService::start(QString *error)
     }
 
     for (int i = 0; i < FConfig.workers; ++i) {
-        const qintptr fd = listeningSocket(FConfig.address, FConfig.port, error);
-        if (fd < 0) {
-            *error = QStringLiteral("cannot listen on %1:%2: %3")
-                         .arg(FConfig.address.toString())
-                         .arg(FConfig.port)
-                         .arg(*error);
-            stop();
-            return false;
-        }
         auto *thread = new QThread;
         thread->setObjectName(QStringLiteral("worker-%1").arg(i));
-        auto *anchor = new QObject;
-        anchor->moveToThread(thread);
-        QObject::connect(thread, &QThread::finished, anchor, &QObject::deleteLater);
+        auto *server = new WorkerTcpServer;
+        server->moveToThread(thread);
+        QObject::connect(thread, &QThread::finished, server, &QObject::deleteLater);
         thread->start();
-        bool ok = true;
         QMetaObject::invokeMethod(
-            anchor,
-            [&, anchor, fd] {
-                QTcpServer *server = nullptr;
-#if QT_CONFIG(ssl)
-                if (!FConfig.tlsCertificate.isEmpty()) {
-                    auto *sslServer = new QSslServer(anchor);
-                    sslServer->setSslConfiguration(tls);
-                    server = sslServer;
-                }
-#endif
-                if (!server)
-                    server = new QTcpServer(anchor);
-                if (!server->setSocketDescriptor(fd)) {
-                    ok = false;
-                    ::close(int(fd));
-                    return;
-                }
-                auto *worker = new PoolerWorker(FConfig, FAuth, anchor);
+            server,
+            [this, server] {
+                auto *worker = new PoolerWorker(FConfig, FAuth, server);
                 worker->bind(server);
             },
             Qt::BlockingQueuedConnection);
         FThreads.append(thread);
-        if (!ok) {
-            *error = QStringLiteral("cannot use the listening socket");
-            stop();
-            return false;
-        }
+        FServers.append(server);
+    }
+
+    FAcceptor = std::make_unique<Acceptor>(*this);
+    if (!FAcceptor->listen(FConfig.address, FConfig.port)) {
+        *error = QStringLiteral("cannot listen on %1:%2: %3")
+                     .arg(FConfig.address.toString())
+                     .arg(FConfig.port)
+                     .arg(FAcceptor->errorString());
+        stop();
+        return false;
     }
     return true;
 }
 
+void PoolerService::dispatch(qintptr fd)
+{
+    WorkerTcpServer *best = FServers.first();
+    for (WorkerTcpServer *server : std::as_const(FServers))
+        if (server->connections.load() < best->connections.load())
+            best = server;
+    ++best->connections; // now, so that a burst of connections spreads out
+    const QSslConfiguration *tls = FTls.get();
+    QMetaObject::invokeMethod(best, [best, fd, tls] { best->adopt(fd, tls); }, Qt::QueuedConnection);
+}
+
 void PoolerService::stop()
 {
+    FAcceptor.reset();
     for (QThread *thread : std::as_const(FThreads)) {
         thread->quit();
         thread->wait();
         delete thread;
     }
     FThreads.clear();
+    FServers.clear();
 }

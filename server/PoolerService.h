@@ -5,6 +5,9 @@
 
 #include <QAbstractHttpServer>
 #include <QList>
+#include <QSslConfiguration>
+
+#include <memory>
 
 class QTcpSocket;
 class QThread;
@@ -36,10 +39,10 @@ private:
     Authenticator &FAuth;
 };
 
-// The service: `workers` threads, each with a PoolerWorker and a listening
-// socket of its own on the configured address and port (the kernel spreads
-// the clients' connections over them). A long statement delays only the
-// clients whose connection its worker serves.
+// The service: the main thread accepts connections and hands each to the
+// least busy of `workers` threads, each running a PoolerWorker. A connection
+// stays with its worker; a long statement delays only the other connections
+// of that worker.
 class PoolerService final {
 public:
     explicit PoolerService(const PoolerConfig &config);
@@ -52,8 +55,14 @@ public:
     bool start(QString *error);
     void stop();
 
+    // Called by the acceptor for each new connection.
+    void dispatch(qintptr socketDescriptor);
+
 private:
     const PoolerConfig FConfig;
     Authenticator FAuth;
     QList<QThread *> FThreads;
+    QList<class WorkerTcpServer *> FServers;   // owned by their threads
+    std::unique_ptr<class Acceptor> FAcceptor;
+    std::unique_ptr<QSslConfiguration> FTls;   // null without TLS
 };
