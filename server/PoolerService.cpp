@@ -27,9 +27,10 @@
 
 namespace {
 
-QByteArray header(const QHttpServerRequest &request, const QByteArray &name)
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+QByteArray header(const HeaderList &headers, const QByteArray &name)
 {
-    const auto headers = request.headers();
     for (const auto &h : headers)
         if (h.first.compare(name, Qt::CaseInsensitive) == 0)
             return h.second.trimmed();
@@ -180,10 +181,11 @@ bool PoolerWorker::handleRequest(const QHttpServerRequest &request, QTcpSocket *
 {
     QElapsedTimer timer;
     timer.start();
+    const HeaderList headers = request.headers();
     const QString path = request.url().path();
     const auto method = request.method();
-    const bool close = header(request, "Connection").compare("close", Qt::CaseInsensitive) == 0;
-    const bool acceptsDeflate = headerHasToken(header(request, "Accept-Encoding"), "deflate");
+    const bool close = header(headers, "Connection").compare("close", Qt::CaseInsensitive) == 0;
+    const bool acceptsDeflate = headerHasToken(header(headers, "Accept-Encoding"), "deflate");
     const bool logRequests = FConfig.logRequests;
     auto logLine = [path, logRequests, timer](int status) {
         if (logRequests)
@@ -224,7 +226,7 @@ bool PoolerWorker::handleRequest(const QHttpServerRequest &request, QTcpSocket *
         if (body.size() > FConfig.maxBodyBytes)
             throw ServiceError(413, QStringLiteral("too_large"),
                                QStringLiteral("the body exceeds %1 bytes").arg(FConfig.maxBodyBytes));
-        const QByteArray encoding = header(request, "Content-Encoding");
+        const QByteArray encoding = header(headers, "Content-Encoding");
         if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0) {
             if (encoding.compare("deflate", Qt::CaseInsensitive) != 0)
                 throw ServiceError(415, QStringLiteral("bad_request"),
@@ -249,7 +251,7 @@ bool PoolerWorker::handleRequest(const QHttpServerRequest &request, QTcpSocket *
 
         // Every other operation, the pooler list included, checks
         // credentials first.
-        if (!FAuth.check(header(request, "Authorization"), kind == Kind::PoolerList)) {
+        if (!FAuth.check(header(headers, "Authorization"), kind == Kind::PoolerList)) {
             ServiceError e(401, QStringLiteral("unauthenticated"), QStringLiteral("missing or wrong credentials"));
             Reply r = errorReply(e);
             r.headers.append({"WWW-Authenticate", FAuth.challenge()});
@@ -277,9 +279,11 @@ bool PoolerWorker::handleRequest(const QHttpServerRequest &request, QTcpSocket *
         Reply reply;
         try {
             QJsonObject result;
-            if (op == QLatin1String("open"))
-                result = Database::open(*target, payload);
-            else if (op == QLatin1String("execute"))
+            if (op == QLatin1String("open")) {
+                reply.body = Database::open(*target, payload);
+                return answer(reply);
+            }
+            if (op == QLatin1String("execute"))
                 result = Database::execute(*target, payload);
             else if (op == QLatin1String("apply"))
                 result = Database::apply(*target, payload);
