@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -55,11 +56,12 @@ Figures summarize(std::vector<std::vector<qint64>> &latencies, double seconds, l
     return f;
 }
 
+// Runs the worker on every client for a slice of time, adding latencies
+// and errors to what earlier slices gathered.
 template<typename Worker>
-Figures run(int clients, double seconds, Worker worker)
+void runSlice(int clients, double seconds, Worker worker, std::vector<std::vector<qint64>> &latencies,
+              std::atomic<long> &errors)
 {
-    std::vector<std::vector<qint64>> latencies(static_cast<size_t>(clients));
-    std::atomic<long> errors{0};
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c)
@@ -68,7 +70,6 @@ Figures run(int clients, double seconds, Worker worker)
     stop = true;
     for (auto &t : threads)
         t.join();
-    return summarize(latencies, seconds, errors);
 }
 
 // A lean HTTP/1.1 keep-alive client on a plain blocking socket, so that the
@@ -151,9 +152,18 @@ int main(int argc, char **argv)
     const unsigned dbPort = stack.dbPort();
     const QString sql = QStringLiteral("select CODIGO, RAZAO_SOCIAL, CNPJ, CIDADE from cad_clientes where CODIGO = :c");
 
-    std::printf("%d clients, %.0f s per run: \"%s\"\n", clients, seconds, qPrintable(sql));
+    std::printf("%d clients, %.0f s per run, %d processor cores: \"%s\"\n", clients, seconds,
+                QThread::idealThreadCount(), qPrintable(sql));
 
-    const Figures direct = run(clients, seconds, [&](int c, std::atomic<bool> &stop, std::vector<qint64> &lat,
+    // The service reaches the database through its unix socket, as run.sh
+    // sets it up on the lab's server.
+    QuenloraPoolerOptions options;
+    options.databaseSocket = true;
+    // The service's default worker count unless BENCH_WORKERS says otherwise.
+    options.workers = qEnvironmentVariableIntValue("BENCH_WORKERS");
+    stack.restartPooler(options);
+
+    auto directWorker = [&](int c, std::atomic<bool> &stop, std::vector<qint64> &lat,
                                                      std::atomic<long> &errors) {
         MYSQL *m = mysql_init(nullptr);
         mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
@@ -179,20 +189,13 @@ int main(int argc, char **argv)
             lat.push_back(t.nsecsElapsed());
         }
         mysql_close(m);
-    });
-    print("direct", direct);
+    };
 
-    // The service reaches the database through its unix socket, as run.sh
-    // sets it up on the lab's server.
-    QuenloraPoolerOptions options;
-    options.databaseSocket = true;
-    options.workers = clients;
-    stack.restartPooler(options);
     const QByteArray path = "/api/v1/pooler/" + stack.poolerName().toUtf8() + "/open";
     const QByteArray auth = "Basic " + (stack.user() + QLatin1Char(':') + stack.password()).toUtf8().toBase64();
     const QByteArray poolerHost = stack.host().toUtf8();
     const quint16 poolerPort = stack.port();
-    const Figures pooled = run(clients, seconds, [&](int c, std::atomic<bool> &stop, std::vector<qint64> &lat,
+    auto serviceWorker = [&](int c, std::atomic<bool> &stop, std::vector<qint64> &lat,
                                                      std::atomic<long> &errors) {
         RawHttpClient client(poolerHost, poolerPort);
         QElapsedTimer t;
@@ -211,7 +214,22 @@ int main(int argc, char **argv)
             }
             lat.push_back(t.nsecsElapsed());
         }
-    });
+    };
+
+    // Alternating one-second slices, so that a change in the machine's load
+    // (other programs) weighs on both sides alike.
+    std::vector<std::vector<qint64>> directLat(static_cast<size_t>(clients)), serviceLat(static_cast<size_t>(clients));
+    std::atomic<long> directErrors{0}, serviceErrors{0};
+    const int slices = std::max(1, int(seconds));
+    for (int i = 0; i < slices; ++i) {
+        runSlice(clients, seconds / slices, directWorker, directLat, directErrors);
+        runSlice(clients, seconds / slices, serviceWorker, serviceLat, serviceErrors);
+    }
+    const Figures direct = summarize(directLat, seconds, directErrors);
+    const Figures pooled = summarize(serviceLat, seconds, serviceErrors);
+    print("direct", direct);
+    std::printf("(service: %s workers, database through its unix socket; direct: TCP on 127.0.0.1)\n",
+                options.workers ? qPrintable(QString::number(options.workers)) : "default");
     print("service", pooled);
     std::printf("ratio service/direct: %.2f\n", direct.perSecond > 0 ? pooled.perSecond / direct.perSecond : 0.0);
     mysql_library_end();
