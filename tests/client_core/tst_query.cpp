@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTcpServer>
+#include <QThread>
 #include <QTemporaryDir>
 
 namespace {
@@ -68,6 +69,7 @@ private slots:
     void joinedColumnsAreNotWritten();
     void atomicBatch();
     void factoryKeepsOneQuery();
+    void usableFromABackgroundTask();
     void otherAuthenticationModes_data();
     void otherAuthenticationModes();
     void poolerList();
@@ -94,7 +96,7 @@ void TestQuery::cleanupTestCase()
 void TestQuery::init()
 {
     FStack->execSql(u"delete from cad_bancos where CODIGO > 3"_s);
-    FStack->execSql(u"update cad_bancos set banco = 'BANCO DO BRASIL' where CODIGO = 1"_s);
+    FStack->execSql(u"update cad_bancos set banco = 'BANCO DO BRASIL', ID_USUARIO = 1 where CODIGO = 1"_s);
     WriteConfig();
 }
 
@@ -429,6 +431,29 @@ void TestQuery::factoryKeepsOneQuery()
     QVERIFY(TModelConnectionFactory::New()->Query() != factory->Query());
 }
 
+void TestQuery::usableFromABackgroundTask()
+{
+    // Made on this thread, used on a worker, then here again.
+    auto query = TModelConnectionQueryRDW::New();
+    query->OpenSQL(u"select count(*) as N from cad_bancos"_s);
+    QString workerError;
+    qint64 workerCount = -1;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        try {
+            query->ExecuteSQL(u"update cad_bancos set ID_USUARIO = 2 where CODIGO = 1"_s);
+            workerCount = query->RowsAffected();
+        } catch (const ExceptionQuenlora &e) {
+            workerError = e.Message();
+        }
+    }));
+    worker->start();
+    QVERIFY(worker->wait(60000));
+    QVERIFY2(workerError.isEmpty(), qPrintable(workerError));
+    QCOMPARE(workerCount, 1);
+    query->OpenSQL(u"select ID_USUARIO from cad_bancos where CODIGO = 1"_s);
+    QCOMPARE(query->DataSet().FieldByName(u"ID_USUARIO"_s).AsInteger(), 2);
+}
+
 void TestQuery::otherAuthenticationModes_data()
 {
     QTest::addColumn<QString>("mode");
@@ -480,8 +505,10 @@ void TestQuery::poolerList()
     const ExceptionQuenlora e = Raised([&] { (void)config->Params().PoolerNames(); });
     QVERIFY2(e.Mensagem().startsWith(u"Erro ao carregar servidores. Retorno do Servidor: "_s), qPrintable(e.Mensagem()));
     QCOMPARE(e.ClassName(), u"TModelConfiguracaoParams"_s);
-    auto query = TModelConnectionQueryRDW::New();   // "AuthOptions" of the file is basic
-    QVERIFY(query);
+    WriteConfig({{u"AuthOptions"_s, QString()}});
+    auto query = TModelConnectionQueryRDW::New();   // empty means basic for queries
+    query->OpenSQL(u"select 1 as x"_s);
+    QCOMPARE(query->DataSet().FieldByName(u"x"_s).AsInteger(), 1);
 
     // A port that is not a number means 8082 for the list request.
     auto client = TModelClientPoolerRDW::New();
