@@ -90,6 +90,7 @@ void TestShellMainWindow::init()
         OpenPlainPage(FMain, AKey);
     });
     FMain->SetVersion(QStringLiteral("1.0.0.7"));
+    FMain->setWindowState(Qt::WindowNoState);
     FMain->resize(1280, 800);
     FMain->show();
     QVERIFY(QTest::qWaitForWindowExposed(FMain));

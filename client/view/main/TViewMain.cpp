@@ -109,6 +109,10 @@ TViewMain::TViewMain(QWidget *AParent)
     CreateSideMenu();
     CreateHomePage();
     FormCreate();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
 }
 
 TViewMain::~TViewMain()
@@ -393,7 +397,6 @@ void TViewMain::CreateSideMenu()
     connect(btnSair, &QToolButton::clicked, this, QuenloraGuard([this] { PMSistemaFecharClick(); }));
     sideLayout->addWidget(btnLogOff);
     sideLayout->addWidget(btnSair);
-    FSideUser = nullptr;
 
     FTabControlForms = new QTabWidget(central);
     FTabControlForms->setObjectName(QStringLiteral("TabControlForms"));
