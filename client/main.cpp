@@ -2,8 +2,6 @@
 #include "app/TQuenloraApplication.h"
 #include "view/main/TViewMain.h"
 
-#include <QScreen>
-
 namespace {
 
 // The first window of the program.
@@ -12,9 +10,7 @@ void ShowFirstWindow()
     auto *main = new TViewMain();
     main->IsUpdate(false, QString());
     main->SetVersion(QStringLiteral(QUENLORA_VERSION));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        main->setGeometry(screen->availableGeometry());
-    main->showMaximized();
+    main->show();
 }
 
 } // namespace
