@@ -61,7 +61,9 @@ QFont TReportDocument::FontFor(const TReportStyle &AStyle)
     font.setBold(AStyle.Bold);
     font.setItalic(AStyle.Italic);
     font.setUnderline(AStyle.Underline);
-    font.setKerning(true);
+    // No ligatures: "fi" must stay two letters so that text copied or
+    // searched in the PDF reads as typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -105,7 +107,12 @@ void TReportDocument::PaintPage(QPainter &APainter, int APage, double APxPerMm) 
             if (style.Fill.isValid())
                 APainter.fillRect(r, style.Fill);
             if (op.Type == TReportOp::Kind::Text && !op.Text.isEmpty()) {
-                if (currentFont != &style) {
+                if (op.FontScale != 1.0) {
+                    QFont font = FontFor(style);
+                    font.setPointSizeF(style.Size * op.FontScale);
+                    APainter.setFont(font);
+                    currentFont = nullptr;
+                } else if (currentFont != &style) {
                     APainter.setFont(FontFor(style));
                     currentFont = &style;
                 }

@@ -25,6 +25,7 @@ struct TReportOp {
     QString Text;
     const TReportStyle *Style = nullptr;   // owned by the document's template
     QString Source;
+    double FontScale = 1.0;                // below 1 for texts shrunk to fit their width
 };
 
 struct TReportPage {

@@ -178,6 +178,7 @@ private:
         const TReportItem *Item;
         QRectF Rect;        // relative to the band's top-left, in mm
         QString Text;
+        double FontScale = 1.0;
     };
     struct Measured {
         double Height = 0;
@@ -379,6 +380,18 @@ private:
         return bounds.height() / PxPerMm + pad;
     }
 
+    // The font scale at which the text's longest line fits the width.
+    double ShrinkScale(const TReportStyle &AStyle, const QString &AText, double AWidth)
+    {
+        const double width = (AWidth - 2 * AStyle.Padding) * PxPerMm;
+        double longest = 0;
+        for (const QString &line : AText.split(QLatin1Char('\n')))
+            longest = std::max(longest, Metrics(AStyle).horizontalAdvance(line));
+        if (longest <= width || longest <= 0)
+            return 1.0;
+        return std::max(0.6, width / longest * 0.98);
+    }
+
     QRectF ItemRect(const TReportBand &ABand, const TReportItem &AItem)
     {
         double x = AItem.X;
@@ -412,6 +425,8 @@ private:
                 placed.Rect = ItemRect(ABand, item);
                 if (item.Type == TReportItem::Kind::Text) {
                     placed.Text = Text(item.Text);
+                    if (item.Shrink)
+                        placed.FontScale = ShrinkScale(item.Style, placed.Text, placed.Rect.width());
                     if (item.Stretch)
                         placed.Rect.setHeight(std::max(placed.Rect.height(),
                                                        TextHeight(item.Style, placed.Text, placed.Rect.width())));
@@ -451,6 +466,7 @@ private:
             case TReportItem::Kind::Text:
                 op.Type = TReportOp::Kind::Text;
                 op.Text = placed.Text;
+                op.FontScale = placed.FontScale;
                 break;
             }
             if (op.Type != TReportOp::Kind::Line)
