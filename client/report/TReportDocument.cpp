@@ -118,18 +118,40 @@ void TReportDocument::PaintPage(QPainter &APainter, int APage, double APxPerMm) 
                 }
                 APainter.setPen(style.Color);
                 const double pad = style.Padding * k;
-                int flags = int(style.HAlign | style.VAlign);
-                if (style.Justify)
-                    flags = int(Qt::AlignJustify | style.VAlign);
-                if (style.Wrap)
-                    flags |= Qt::TextWordWrap;
-                APainter.drawText(r.adjusted(pad, pad * 0.6, -pad, -pad * 0.6), flags, op.Text);
+                const QRectF inner = r.adjusted(pad, pad * 0.6, -pad, -pad * 0.6);
+                if (op.SingleLine) {
+                    // Most cells: one line placed by the layout's measures,
+                    // much cheaper than a formatted text.
+                    double x = inner.left();
+                    if (style.HAlign & Qt::AlignRight)
+                        x = inner.right() - op.TextWidthMm * k;
+                    else if (style.HAlign & Qt::AlignHCenter)
+                        x = inner.left() + (inner.width() - op.TextWidthMm * k) / 2;
+                    double y = inner.top();
+                    if (style.VAlign & Qt::AlignBottom)
+                        y = inner.bottom() - op.LineHeightMm * k;
+                    else if (style.VAlign & Qt::AlignVCenter)
+                        y = inner.top() + (inner.height() - op.LineHeightMm * k) / 2;
+                    APainter.drawText(QPointF(x, y + op.AscentMm * k), op.Text);
+                } else {
+                    int flags = int(style.HAlign | style.VAlign);
+                    if (style.Justify)
+                        flags = int(Qt::AlignJustify | style.VAlign);
+                    if (style.Wrap)
+                        flags |= Qt::TextWordWrap;
+                    APainter.drawText(inner, flags, op.Text);
+                }
             }
             if (!style.Border.isEmpty()) {
                 QPen pen(style.BorderColor);
                 pen.setWidthF(std::max(style.BorderWidth * k, 0.5));
                 pen.setCapStyle(Qt::SquareCap);
                 APainter.setPen(pen);
+                if (style.Border.size() == 4) {
+                    APainter.setBrush(Qt::NoBrush);
+                    APainter.drawRect(r);
+                    break;
+                }
                 if (style.Border.contains(QLatin1Char('l')))
                     APainter.drawLine(r.topLeft(), r.bottomLeft());
                 if (style.Border.contains(QLatin1Char('t')))

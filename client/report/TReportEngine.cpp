@@ -179,6 +179,8 @@ private:
         QRectF Rect;        // relative to the band's top-left, in mm
         QString Text;
         double FontScale = 1.0;
+        bool SingleLine = false;
+        double TextWidth = 0;
     };
     struct Measured {
         double Height = 0;
@@ -427,9 +429,18 @@ private:
                     placed.Text = Text(item.Text);
                     if (item.Shrink)
                         placed.FontScale = ShrinkScale(item.Style, placed.Text, placed.Rect.width());
+                    if (placed.FontScale == 1.0 && !item.Style.Justify && !placed.Text.contains(QLatin1Char('\n'))) {
+                        const double width = Metrics(item.Style).horizontalAdvance(placed.Text) / PxPerMm;
+                        if (width <= placed.Rect.width() - 2 * item.Style.Padding) {
+                            placed.SingleLine = true;
+                            placed.TextWidth = width;
+                        }
+                    }
                     if (item.Stretch)
                         placed.Rect.setHeight(std::max(placed.Rect.height(),
-                                                       TextHeight(item.Style, placed.Text, placed.Rect.width())));
+                                                       placed.SingleLine ? LineHeight(item.Style)
+                                                                         : TextHeight(item.Style, placed.Text,
+                                                                                      placed.Rect.width())));
                 }
                 result.Height = std::max(result.Height, placed.Rect.bottom());
             }
@@ -467,6 +478,13 @@ private:
                 op.Type = TReportOp::Kind::Text;
                 op.Text = placed.Text;
                 op.FontScale = placed.FontScale;
+                if (placed.SingleLine) {
+                    const QFontMetricsF &metrics = Metrics(*op.Style);
+                    op.SingleLine = true;
+                    op.TextWidthMm = placed.TextWidth;
+                    op.AscentMm = metrics.ascent() / PxPerMm;
+                    op.LineHeightMm = metrics.height() / PxPerMm;
+                }
                 break;
             }
             if (op.Type != TReportOp::Kind::Line)
