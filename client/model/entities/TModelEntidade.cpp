@@ -1,0 +1,249 @@
+#include "model/entities/TModelEntidade.h"
+#include "model/connection/TModelConnectionFactory.h"
+#include "model/data/TDataSetModel.h"
+#include "model/entities/TEntidadeAmbiente.h"
+#include "model/utils/TCodIdentificador.h"
+
+#include <QDateTime>
+
+namespace {
+
+const QString kMascaraDinheiro = QStringLiteral("###,###,##0.00");
+const QString kChave = QStringLiteral("CODIGO");
+
+// The query layer prefixes its own words; the entity's messages carry only
+// what the service said.
+QString TextoDoServidor(const ExceptionQuenlora &AError)
+{
+    static const QString prefix = QStringLiteral("Retorno do servidor: ");
+    const QString text = AError.Mensagem();
+    const auto at = text.indexOf(prefix);
+    return at >= 0 ? text.mid(at + prefix.size()) : text;
+}
+
+} // namespace
+
+TModelEntidade::TModelEntidade(const TEntidadeDef &ADef)
+    : FConexao(TModelConnectionFactory::New()),
+      FQuery(FConexao->Query()),
+      FSQl(FQuery->DataSet()),
+      FDef(ADef)
+{
+}
+
+TModelEntidade::~TModelEntidade() = default;
+
+void TModelEntidade::Raise(const QString &AMessage) const
+{
+    throw ExceptionQuenlora(AMessage, FDef.ClassName, FDef.UnitName);
+}
+
+IModelEntidade &TModelEntidade::Open()
+{
+    if (VerificaParams())
+        return OpenParams();
+    FQuery->OpenSQL(FDef.SqlLista);
+    return *this;
+}
+
+IModelEntidade &TModelEntidade::OpenParams()
+{
+    if (!VerificaParams())
+        return *this;
+    // Emptied whatever happens: a failed open must not make the next search
+    // fail with a parameter collected twice.
+    const auto params = std::exchange(*FParamsList, {});
+    for (const auto &[name, value] : params)
+        FQuery->Params(name, value);
+    FQuery->OpenSQL(FDef.SqlPesquisa);
+    return *this;
+}
+
+IModelEntidade &TModelEntidade::DataSet(TDataSetModel &ADataSource)
+{
+    if (!ADataSource.DataSet())
+        ADataSource.SetDataSet(&FSQl);
+    return *this;
+}
+
+TDataSet &TModelEntidade::DataSet()
+{
+    return FSQl;
+}
+
+IModelEntidade &TModelEntidade::Params(const QString &AParam, const QString &AValue)
+{
+    if (!FParamsList)
+        FParamsList = std::make_unique<QList<QPair<QString, QString>>>();
+    for (const auto &p : std::as_const(*FParamsList))
+        if (p.first.compare(AParam, Qt::CaseInsensitive) == 0)
+            Raise(QStringLiteral("Parâmetro '%1' informado mais de uma vez.").arg(AParam));
+    FParamsList->append({AParam, AValue});
+    return *this;
+}
+
+bool TModelEntidade::VerificaParams()
+{
+    return FParamsList != nullptr;
+}
+
+IModelEntidade &TModelEntidade::SetConfig()
+{
+    FSQl.SetUpdateTableName(FDef.Tabela);
+    if (TField *key = FSQl.FindField(kChave)) {
+        FSQl.SetAutoIncFieldName(key->FieldName());
+        key->SetFlags(TFieldFlag::AutoInc | TFieldFlag::ReadOnly | TFieldFlag::InUpdate
+                      | TFieldFlag::InWhere | TFieldFlag::InKey);
+    }
+    for (const auto &coluna : FDef.Exibicao) {
+        if (TField *field = FSQl.FindField(coluna.Nome)) {
+            field->SetFlag(TFieldFlag::InUpdate, false)
+                .SetFlag(TFieldFlag::InWhere, false)
+                .SetFlag(TFieldFlag::InKey, false)
+                .SetFlag(TFieldFlag::Required, false)
+                .SetReadOnly(!coluna.Gravavel);
+        }
+    }
+    for (const auto &nome : FDef.Mascaras)
+        if (TField *field = FSQl.FindField(nome))
+            field->SetDisplayFormat(kMascaraDinheiro);
+    return *this;
+}
+
+IModelEntidade &TModelEntidade::Insert()
+{
+    FSQl.Insert();
+    return *this;
+}
+
+IModelEntidade &TModelEntidade::Edit()
+{
+    FSQl.Edit();
+    DoAfterEdit();
+    return *this;
+}
+
+IModelEntidade &TModelEntidade::Cancel()
+{
+    FSQl.Cancel();
+    return *this;
+}
+
+void TModelEntidade::SetFieldIfExists(const QString &AName, const QVariant &AValue)
+{
+    if (TField *field = FSQl.FindField(AName))
+        field->SetValue(AValue);
+}
+
+void TModelEntidade::Carimbar()
+{
+    const bool editing = FSQl.State() == TDataSetState::dsEdit;
+    const bool inserting = FSQl.State() == TDataSetState::dsInsert;
+    const QDateTime now = QDateTime::currentDateTime();
+    switch (FDef.Carimbo) {
+    case TEntidadeCarimbo::Padrao:
+        if (editing)
+            SetFieldIfExists(QStringLiteral("DATA_ALTERACAO"), now);
+        SetFieldIfExists(QStringLiteral("ID_USUARIO"), TEntidadeAmbiente::UsuarioLogado());
+        break;
+    case TEntidadeCarimbo::SomenteUsuario:
+        SetFieldIfExists(QStringLiteral("ID_USUARIO"), TEntidadeAmbiente::UsuarioLogado());
+        break;
+    case TEntidadeCarimbo::SomenteAlteracao:
+        if (editing)
+            SetFieldIfExists(QStringLiteral("DATA_ALTERACAO"), now);
+        break;
+    case TEntidadeCarimbo::PontoColeta:
+        if (editing) {
+            SetFieldIfExists(QStringLiteral("DATA_ALTERACAO"), now);
+        } else if (inserting) {
+            const TField *portaria = FSQl.FindField(QStringLiteral("COD_PORTARIA"));
+            const bool temPortaria = portaria && portaria->AsInteger() > 0;
+            SetFieldIfExists(QStringLiteral("ADD_PARAMETRO"), temPortaria ? QStringLiteral("N") : QStringLiteral("S"));
+            SetFieldIfExists(QStringLiteral("ID_USUARIO"), TEntidadeAmbiente::UsuarioLogado());
+            SetFieldIfExists(QStringLiteral("COD_IDENTIFICADOR"), TCodIdentificador::New()->GetCodIdentificador());
+        }
+        break;
+    case TEntidadeCarimbo::Nenhum:
+    case TEntidadeCarimbo::Expedicao:
+    case TEntidadeCarimbo::ExpedicaoPatrimonio:
+        break;
+    }
+}
+
+IModelEntidade &TModelEntidade::Post()
+{
+    // A row posted before a refused apply is already in the change log.
+    if (FSQl.State() != TDataSetState::dsInsert && FSQl.State() != TDataSetState::dsEdit)
+        return *this;
+    Carimbar();
+    DoBeforePost();
+    FSQl.Post();
+    return *this;
+}
+
+void TModelEntidade::AgendarAposGravar(const TBatchStatement &AStatement)
+{
+    FAposGravar.append(AStatement);
+}
+
+IModelEntidade &TModelEntidade::ApplyUpdates()
+{
+    if (FSQl.ChangeCount() > 0 && !FSQl.ApplyUpdates())
+        Raise(QStringLiteral("Erro ao salvar o registro:\r") + FSQl.LastError());
+    if (!FAposGravar.isEmpty()) {
+        const auto statements = std::exchange(FAposGravar, {});
+        try {
+            FQuery->ExecuteBatch(statements);
+        } catch (const ExceptionQuenlora &e) {
+            Raise(QStringLiteral("Erro ao salvar o registro:\r") + TextoDoServidor(e));
+        }
+    }
+    return *this;
+}
+
+int TModelEntidade::CodigoAtual()
+{
+    return FSQl.FieldByName(kChave).AsInteger();
+}
+
+QList<TBatchStatement> TModelEntidade::DeleteStatements()
+{
+    const QString codigo = QString::number(CodigoAtual());
+    QList<TBatchStatement> statements;
+    for (const auto &sql : FDef.Dependentes)
+        statements.append(TBatchStatement(sql).Param(QStringLiteral("CODIGO"), codigo));
+    statements.append(TBatchStatement(QStringLiteral("DELETE FROM %1 WHERE CODIGO = :CODIGO").arg(FDef.Tabela))
+                          .Param(QStringLiteral("CODIGO"), codigo));
+    return statements;
+}
+
+IModelEntidade &TModelEntidade::Delete()
+{
+    if (!TEntidadeAmbiente::Perguntar(
+            QStringLiteral("Banco de dados"), QStringLiteral("Deseja realmente excluir este registro?"),
+            QStringLiteral("Caso confirme, o registro será excluído permanentemente do banco de dados.")))
+        return *this;
+
+    if (FSQl.IsEmpty())
+        Raise(QStringLiteral("Não há registro selecionado para excluir."));
+
+    // The row and the rows that depend on it go in one transaction, so a
+    // refused delete never leaves a parent without its children.
+    try {
+        FQuery->ExecuteBatch(DeleteStatements());
+    } catch (const ExceptionQuenlora &e) {
+        Raise(QStringLiteral("Erro ao salvar o registro:\r") + TextoDoServidor(e));
+    }
+    Refresh();
+    SetConfig();
+    return *this;
+}
+
+IModelEntidade &TModelEntidade::Refresh()
+{
+    FSQl.Refresh();
+    if (FDef.RefreshPrimeiro)
+        FSQl.First();
+    return *this;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/ExceptionQuenlora.h"
+#include "model/connection/iModelConnectionQuery.h"
+#include "model/entities/IModelEntidade.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// How Post stamps a row before posting it.
+enum class TEntidadeCarimbo {
+    Padrao,           // DATA_ALTERACAO on edit, ID_USUARIO always
+    SomenteUsuario,   // ID_USUARIO only
+    Nenhum,           // posts as it is
+    SomenteAlteracao, // DATA_ALTERACAO on edit, no user
+    PontoColeta,      // edit: DATA_ALTERACAO; insert: ADD_PARAMETRO, ID_USUARIO, COD_IDENTIFICADOR
+    Expedicao,        // the dispatch rules (request in-collection flags, USUARIO)
+    ExpedicaoPatrimonio // the dispatched-asset rules (asset in-use flags)
+};
+
+// A column produced by a join: never written back; Gravavel lets a window
+// copy a looked-up value into it.
+struct TColunaExibicao {
+    QString Nome;
+    bool Gravavel = true;
+};
+
+// Everything that tells one entity from another. The catalogue
+// (TModelEntidadeCatalogo.cpp) holds one of these per entity class.
+struct TEntidadeDef {
+    QString ClassName = {};
+    QString UnitName = {};
+    QString Tabela = {};                    // update table
+    QString SqlLista = {};                  // opened without parameters
+    QString SqlPesquisa = {};               // opened with the collected parameters
+    QList<TColunaExibicao> Exibicao = {};     // joined, display-only columns
+    QStringList Mascaras = {};                // money columns shown "###,###,##0.00"
+    TEntidadeCarimbo Carimbo = TEntidadeCarimbo::Padrao;
+    // Statements deleting the rows that depend on the current one, in order;
+    // each receives the row's CODIGO as :CODIGO.
+    QStringList Dependentes = {};
+    bool RefreshPrimeiro = false;        // Refresh moves to the first row
+};
+
+// The one implementation of IModelEntidade. A concrete entity is this class
+// with its catalogue entry; the few with rules of their own override the
+// protected hooks.
+class TModelEntidade : public IModelEntidade {
+public:
+    ~TModelEntidade() override;
+
+    IModelEntidade &Open() override;
+    IModelEntidade &OpenParams() override;
+    IModelEntidade &DataSet(TDataSetModel &ADataSource) override;
+    TDataSet &DataSet() override;
+    IModelEntidade &Params(const QString &AParam, const QString &AValue) override;
+    IModelEntidade &SetConfig() override;
+    bool VerificaParams() override;
+    IModelEntidade &Insert() override;
+    IModelEntidade &Edit() override;
+    IModelEntidade &Post() override;
+    IModelEntidade &Delete() override;
+    IModelEntidade &Cancel() override;
+    IModelEntidade &ApplyUpdates() override;
+    IModelEntidade &Refresh() override;
+
+    [[nodiscard]] const TEntidadeDef &Def() const { return FDef; }
+
+protected:
+    explicit TModelEntidade(const TEntidadeDef &ADef);
+
+    // Called by Post before the row is posted, after the standard stamps.
+    virtual void DoBeforePost() {}
+    // Called by Edit after the data set entered the edit state.
+    virtual void DoAfterEdit() {}
+    // The statements that remove the current row together with its
+    // dependent rows, in one transaction. Default: the catalogue's dependent
+    // deletes followed by the row's own delete.
+    virtual QList<TBatchStatement> DeleteStatements();
+    // Statements to send after the next successful ApplyUpdates (flags kept in
+    // other tables); they go together in one transaction.
+    void AgendarAposGravar(const TBatchStatement &AStatement);
+
+    [[noreturn]] void Raise(const QString &AMessage) const;
+    int CodigoAtual();
+
+    std::shared_ptr<iModelConnectionFactory> FConexao;
+    std::shared_ptr<iModelConnectionQuery> FQuery;
+    TDataSet &FSQl;
+
+private:
+    void Carimbar();
+    void SetFieldIfExists(const QString &AName, const QVariant &AValue);
+
+    TEntidadeDef FDef;
+    // Ordered: parameters reach the query in the order they were collected.
+    std::unique_ptr<QList<QPair<QString, QString>>> FParamsList;
+    QList<TBatchStatement> FAposGravar;
+};
+
+// Declares an entity class that is its catalogue entry and nothing more.
+#define QUENLORA_ENTIDADE(TClass)                                                                    \
+    class TClass final : public TModelEntidade {                                                    \
+    public:                                                                                         \
+        [[nodiscard]] static std::shared_ptr<IModelEntidade> New();                                 \
+                                                                                                    \
+    private:                                                                                        \
+        TClass();                                                                                   \
+    };

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "model/entities/TModelEntidade.h"
+
+#include <QVariant>
+
+// The entity catalogue. Each class is its entry in TModelEntidadeCatalogo.cpp
+// (update table, list and search statements, joined columns, masks, stamps,
+// dependent deletes); only the dispatch entities carry rules of their own.
+// Finance entities whose Post runs background work get their own subclass of
+// TModelEntidade overriding DoBeforePost, in place of the line here.
+
+// Registrations
+QUENLORA_ENTIDADE(TModelEntidadeAnalise)
+QUENLORA_ENTIDADE(TModelEntidadeBancos)
+QUENLORA_ENTIDADE(TModelEntidadeClientes)
+QUENLORA_ENTIDADE(TModelEntidadeClienteEngenheiro)
+QUENLORA_ENTIDADE(TModelCondicaoPagamento)
+QUENLORA_ENTIDADE(TModelEntidadeConfiguracao)
+QUENLORA_ENTIDADE(TModelEntidadeConsideracoes)
+QUENLORA_ENTIDADE(TModelContas)
+QUENLORA_ENTIDADE(TModelEntidadeEngenheiro)
+QUENLORA_ENTIDADE(TModelEntidadeFornecedores)
+QUENLORA_ENTIDADE(TModelFormaPagamento)
+QUENLORA_ENTIDADE(TModelEntidadeFuncionario)
+QUENLORA_ENTIDADE(TModelEntidadeMatriz)
+QUENLORA_ENTIDADE(TModelEntidadeParametros)
+QUENLORA_ENTIDADE(TModelEntidadePatrimonio)
+QUENLORA_ENTIDADE(TModelEntidadePortaria)
+QUENLORA_ENTIDADE(TModelEntidadePortariaParams)
+QUENLORA_ENTIDADE(TModelEntidadeUsuario)
+QUENLORA_ENTIDADE(TModelEntidadeEmitente)
+
+// Commercial proposals and test requests
+QUENLORA_ENTIDADE(TModelEntidadeProposta)
+QUENLORA_ENTIDADE(TModelEntidadePropostaPontoColeta)
+QUENLORA_ENTIDADE(TModelEntidadePropostaParametros)
+QUENLORA_ENTIDADE(TModelEntidadePropostaConsideracao)
+QUENLORA_ENTIDADE(TModelEntidadeSolicitacao)
+QUENLORA_ENTIDADE(TModelEntidadeSolicitacaoPontoColeta)
+QUENLORA_ENTIDADE(TModelEntidadeSolicitacaoParametros)
+QUENLORA_ENTIDADE(TModelEntidadeSolicitacaoAnalise)
+
+// Equipment dispatch
+QUENLORA_ENTIDADE(TModelEntidadeExpedicaoSolicitacao)
+
+// A dispatch keeps its request's in-collection flag right: a new dispatch
+// marks its request, a dispatch moved to another request frees the old one,
+// a removed dispatch frees its assets and its request.
+class TModelEntidadeExpedicao final : public TModelEntidade {
+public:
+    [[nodiscard]] static std::shared_ptr<IModelEntidade> New();
+
+protected:
+    void DoAfterEdit() override;
+    void DoBeforePost() override;
+    QList<TBatchStatement> DeleteStatements() override;
+
+private:
+    TModelEntidadeExpedicao();
+    QVariant FOldSolicitacao;
+};
+
+// A dispatched asset keeps the asset's in-use flag right.
+class TModelEntidadeExpedicaoPatrimonio final : public TModelEntidade {
+public:
+    [[nodiscard]] static std::shared_ptr<IModelEntidade> New();
+
+protected:
+    void DoAfterEdit() override;
+    void DoBeforePost() override;
+    QList<TBatchStatement> DeleteStatements() override;
+
+private:
+    TModelEntidadeExpedicaoPatrimonio();
+    QVariant FOldIdPatrimonio;
+};
+
+// Finance
+QUENLORA_ENTIDADE(TModelEntidadeContasPagar)
+QUENLORA_ENTIDADE(TModelEntidadeContasPagarBaixar)
+QUENLORA_ENTIDADE(TModelEntidadeContasReceber)
+QUENLORA_ENTIDADE(TModelEntidadeContasReceberBaixar)
+QUENLORA_ENTIDADE(TModelEntidadeFaturamento)
+QUENLORA_ENTIDADE(TModelEntidadeFaturamentoSolicitacao)
+QUENLORA_ENTIDADE(TModelEntidadeFaturamentoPontoColeta)
+QUENLORA_ENTIDADE(TModelFinanceiroTransacoes)
+QUENLORA_ENTIDADE(TModelFinanceiroTransferenciaContas)

@@ -1,0 +1,27 @@
+#include "model/factory/TModelFactory.h"
+#include "model/config/TModelConfiguracao.h"
+#include "model/config/TModelCriptografia.h"
+#include "model/connection/TModelConnectionFactory.h"
+#include "model/factory/TModelEntidadeFactory.h"
+#include "model/search/TModelPesquisaFactory.h"
+#include "model/utils/TCodIdentificador.h"
+
+std::shared_ptr<iModelFactory> TModelFactory::New()
+{
+    return std::shared_ptr<iModelFactory>(new TModelFactory());
+}
+
+template<class I, class T>
+static std::shared_ptr<I> OnFirstUse(std::shared_ptr<I> &AField)
+{
+    if (!AField)
+        AField = T::New();
+    return AField;
+}
+
+std::shared_ptr<iCodIdentificador> TModelFactory::CodIdentificador() { return OnFirstUse<iCodIdentificador, TCodIdentificador>(FCodIdentificador); }
+std::shared_ptr<iModelConnectionFactory> TModelFactory::Conexao() { return OnFirstUse<iModelConnectionFactory, TModelConnectionFactory>(FConexao); }
+std::shared_ptr<iModelConfiguracao> TModelFactory::Configuracao() { return OnFirstUse<iModelConfiguracao, TModelConfiguracao>(FConfiguracao); }
+std::shared_ptr<iModelCriptografia> TModelFactory::Criptografia() { return OnFirstUse<iModelCriptografia, TModelCriptografia>(FCriptografia); }
+std::shared_ptr<IModelEntidadeFactory> TModelFactory::Entidade() { return OnFirstUse<IModelEntidadeFactory, TModelEntidadeFactory>(FEntidade); }
+std::shared_ptr<iModelPesquisaFactory> TModelFactory::Pesquisa() { return OnFirstUse<iModelPesquisaFactory, TModelPesquisaFactory>(FPesquisa); }

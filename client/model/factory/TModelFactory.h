@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+class iCodIdentificador;
+class iModelConnectionFactory;
+class iModelConfiguracao;
+class iModelCriptografia;
+class IModelEntidadeFactory;
+class iModelPesquisaFactory;
+
+// A window's model factory, reached through its controller's Model(). Each
+// getter creates its service on the first request and returns the same one
+// afterwards; two windows have two factories, so they never share an entity
+// or its unsaved changes.
+//
+// Services of later areas (look-ups, access control, client, dispatch,
+// finance, login, resolution, proposal, reports, request, asset update,
+// password change) are added here as getters of the same shape.
+class iModelFactory {
+public:
+    virtual ~iModelFactory() = default;
+    virtual std::shared_ptr<iCodIdentificador> CodIdentificador() = 0;
+    virtual std::shared_ptr<iModelConnectionFactory> Conexao() = 0;
+    virtual std::shared_ptr<iModelConfiguracao> Configuracao() = 0;
+    virtual std::shared_ptr<iModelCriptografia> Criptografia() = 0;
+    virtual std::shared_ptr<IModelEntidadeFactory> Entidade() = 0;
+    virtual std::shared_ptr<iModelPesquisaFactory> Pesquisa() = 0;
+};
+
+class TModelFactory final : public iModelFactory {
+public:
+    [[nodiscard]] static std::shared_ptr<iModelFactory> New();
+    std::shared_ptr<iCodIdentificador> CodIdentificador() override;
+    std::shared_ptr<iModelConnectionFactory> Conexao() override;
+    std::shared_ptr<iModelConfiguracao> Configuracao() override;
+    std::shared_ptr<iModelCriptografia> Criptografia() override;
+    std::shared_ptr<IModelEntidadeFactory> Entidade() override;
+    std::shared_ptr<iModelPesquisaFactory> Pesquisa() override;
+
+private:
+    TModelFactory() = default;
+    std::shared_ptr<iCodIdentificador> FCodIdentificador;
+    std::shared_ptr<iModelConnectionFactory> FConexao;
+    std::shared_ptr<iModelConfiguracao> FConfiguracao;
+    std::shared_ptr<iModelCriptografia> FCriptografia;
+    std::shared_ptr<IModelEntidadeFactory> FEntidade;
+    std::shared_ptr<iModelPesquisaFactory> FPesquisa;
+};
