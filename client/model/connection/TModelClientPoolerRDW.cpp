@@ -1,3 +1,72 @@
 #include "model/connection/TModelClientPoolerRDW.h"
-std::shared_ptr<iModelClientPoolerRDW> TModelClientPoolerRDW::New() { return std::make_shared<TModelClientPoolerRDW>(); }
-QStringList TModelClientPoolerRDW::Poolers() { return {}; }
+
+#include "model/connection/TModelConnectionClient.h"
+
+#include <QJsonValue>
+
+std::shared_ptr<iModelClientPoolerRDW> TModelClientPoolerRDW::New()
+{
+    return std::make_shared<TModelClientPoolerRDW>();
+}
+
+QStringList TModelClientPoolerRDW::Poolers()
+{
+    TConnectionSettings s;
+    QString host = FHost.trimmed();
+    if (host.startsWith(u"https://", Qt::CaseInsensitive)) {
+        s.UseTls = true;
+        host = host.mid(8);
+    } else if (host.startsWith(u"http://", Qt::CaseInsensitive)) {
+        host = host.mid(7);
+    }
+    while (host.endsWith(u'/'))
+        host.chop(1);
+    s.Host = host;
+    bool ok = false;
+    s.Port = FPort.trimmed().toInt(&ok);
+    if (!ok)
+        s.Port = 8082;
+    // Unlike query connections, an unknown option means no authentication.
+    if (FAuthOption == u"rdwAOBasic")
+        s.Auth = TConnectionSettings::TAuth::Basic;
+    else if (FAuthOption == u"rdwAOBearer")
+        s.Auth = TConnectionSettings::TAuth::Bearer;
+    else if (FAuthOption == u"rdwAOToken")
+        s.Auth = TConnectionSettings::TAuth::Token;
+    else
+        s.Auth = TConnectionSettings::TAuth::None;
+    s.UserName = FUserName;
+    s.Password = FPassword;
+    s.Key = FKey;
+    s.TokenEvent = FTokenEvent;
+    s.FixedToken = FToken;
+    s.TokenIsJWT = FTokenType == u"rdwJWT";
+    s.Encoding = FEncoding == u"esASCII" ? TConnectionSettings::TTextEncoding::ASCII
+        : FEncoding == u"esANSI"         ? TConnectionSettings::TTextEncoding::ANSI
+                                         : TConnectionSettings::TTextEncoding::Utf8;
+
+    TModelConnectionClient client(s);
+    const bool usesToken = s.Auth == TConnectionSettings::TAuth::Bearer || s.Auth == TConnectionSettings::TAuth::Token;
+    try {
+        if (s.Host.isEmpty())
+            throw TTransportError(0, QString(), QStringLiteral("O endereço do servidor não foi informado."));
+        if (usesToken) {
+            // A fixed token is used as given; otherwise one is asked for.
+            client.SetUseFixedToken(!FToken.isEmpty());
+            if (FToken.isEmpty()) {
+                if (FTokenEvent.trimmed().isEmpty())
+                    throw TTransportError(0, QString(), QStringLiteral("O nome do evento de token não foi informado."));
+                client.Activate();
+            }
+        }
+        const QJsonObject answer = client.Post(QStringLiteral("GetPoolerList"), QJsonObject());
+        const QString result = answer.value(u"Result").toString();
+        QStringList names;
+        for (const QString &name : result.split(u'|'))
+            if (!name.isEmpty())
+                names.append(name);
+        return names;
+    } catch (const TTransportError &e) {
+        QUENLORA_RAISE(e.Message);
+    }
+}

@@ -1,8 +1,273 @@
 #include "model/connection/TModelConnectionClient.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
-TModelConnectionClient::TModelConnectionClient(const TConnectionSettings &A) : FSettings(A) {}
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <zlib.h>
+
+namespace {
+
+constexpr int DefaultTimeoutMs = 120000;
+
+QByteArray Deflate(const QByteArray &AData)
+{
+    uLongf size = compressBound(uLong(AData.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
+                  reinterpret_cast<const Bytef *>(AData.constData()), uLong(AData.size()),
+                  Z_BEST_SPEED) != Z_OK)
+        throw TTransportError(0, QString(), QStringLiteral("Falha ao compactar a requisição."));
+    out.resize(qsizetype(size));
+    return out;
+}
+
+QByteArray Inflate(const QByteArray &AData)
+{
+    z_stream zs{};
+    if (inflateInit(&zs) != Z_OK)
+        throw TTransportError(0, QString(), QStringLiteral("Falha ao descompactar a resposta."));
+    QByteArray out;
+    char chunk[64 * 1024];
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(AData.constData()));
+    zs.avail_in = uInt(AData.size());
+    int rc = Z_OK;
+    do {
+        zs.next_out = reinterpret_cast<Bytef *>(chunk);
+        zs.avail_out = sizeof chunk;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) {
+            inflateEnd(&zs);
+            throw TTransportError(0, QString(), QStringLiteral("Resposta compactada inválida."));
+        }
+        out.append(chunk, qsizetype(sizeof chunk - zs.avail_out));
+    } while (rc != Z_STREAM_END && zs.avail_in > 0);
+    inflateEnd(&zs);
+    if (rc != Z_STREAM_END)
+        throw TTransportError(0, QString(), QStringLiteral("Resposta compactada incompleta."));
+    return out;
+}
+
+QString NetworkErrorText(QNetworkReply::NetworkError AError, const QString &AHost, int APort,
+                         const QString &AQtText)
+{
+    const QString where = AHost + u':' + QString::number(APort);
+    switch (AError) {
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("Conexão recusada pelo servidor ") + where + u'.';
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("Servidor não encontrado: ") + AHost + u'.';
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("O servidor ") + where + QStringLiteral(" não respondeu a tempo.");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("O servidor ") + where + QStringLiteral(" encerrou a conexão.");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("Falha na conexão segura com ") + where + QStringLiteral(": ") + AQtText;
+    default:
+        return QStringLiteral("Falha na comunicação com ") + where + QStringLiteral(": ") + AQtText;
+    }
+}
+
+}
+
+TModelConnectionClient::TModelConnectionClient(const TConnectionSettings &ASettings)
+    : FSettings(ASettings)
+{
+}
+
 TModelConnectionClient::~TModelConnectionClient() = default;
-void TModelConnectionClient::Activate() { FActive = true; }
-void TModelConnectionClient::Deactivate() { FActive = false; }
-QJsonObject TModelConnectionClient::Post(const QString &, const QJsonObject &) { return {}; }
-QJsonObject TModelConnectionClient::PoolerCall(const QString &, const QJsonObject &) { return {}; }
+
+QNetworkAccessManager &TModelConnectionClient::Manager()
+{
+    if (!FManager || FManagerThread != QThread::currentThread()) {
+        // A network access manager belongs to the thread that made it; a
+        // query used from a background task gets one of that thread.
+        FManager.reset();
+        FManager = std::make_unique<QNetworkAccessManager>();
+        FManagerThread = QThread::currentThread();
+    }
+    return *FManager;
+}
+
+void TModelConnectionClient::Activate()
+{
+    FActive = false;
+    if (FSettings.Host.trimmed().isEmpty())
+        throw TTransportError(0, QString(), QStringLiteral("O endereço do servidor não foi informado."));
+    if (FSettings.Port <= 0 || FSettings.Port > 65535)
+        throw TTransportError(0, QString(), QStringLiteral("Porta do servidor inválida: ")
+                                                + QString::number(FSettings.Port) + u'.');
+    const bool usesToken = FSettings.Auth == TConnectionSettings::TAuth::Bearer
+        || FSettings.Auth == TConnectionSettings::TAuth::Token;
+    if (usesToken && !FUseFixedToken) {
+        if (FSettings.TokenEvent.trimmed().isEmpty())
+            throw TTransportError(0, QString(), QStringLiteral("O nome do evento de token não foi informado."));
+        FetchToken();
+    }
+    // The pooler list checks reachability and credentials without a statement.
+    Post(QStringLiteral("GetPoolerList"), QJsonObject());
+    FActive = true;
+}
+
+void TModelConnectionClient::Deactivate()
+{
+    FActive = false;
+    FToken.clear();
+    FManager.reset();
+    FManagerThread = nullptr;
+}
+
+void TModelConnectionClient::FetchToken()
+{
+    QJsonObject body;
+    body.insert(u"key", FSettings.Key);
+    int status = 0;
+    const QByteArray answer = Send(QStringLiteral("token/")
+                                       + QString::fromLatin1(QUrl::toPercentEncoding(FSettings.TokenEvent)),
+                                   QJsonDocument(body).toJson(QJsonDocument::Compact), false, &status);
+    const QJsonObject obj = QJsonDocument::fromJson(answer).object();
+    FToken = obj.value(u"token").toString();
+    if (FToken.isEmpty())
+        throw TTransportError(status, QString(), QStringLiteral("O servidor não devolveu um token."));
+}
+
+QJsonObject TModelConnectionClient::Post(const QString &APath, const QJsonObject &ABody)
+{
+    const QByteArray body = QJsonDocument(ABody).toJson(QJsonDocument::Compact);
+    int status = 0;
+    QByteArray answer;
+    try {
+        answer = Send(APath, body, true, &status);
+    } catch (const TTransportError &e) {
+        const bool usesEvent = (FSettings.Auth == TConnectionSettings::TAuth::Bearer
+                                || FSettings.Auth == TConnectionSettings::TAuth::Token)
+            && !FUseFixedToken;
+        if (e.Status != 401 || !usesEvent || FToken.isEmpty())
+            throw;
+        // The token may have expired: one new token, one more try.
+        FetchToken();
+        answer = Send(APath, body, true, &status);
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(answer, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        throw TTransportError(status, QString(), QStringLiteral("Resposta inválida do servidor."));
+    return doc.object();
+}
+
+QJsonObject TModelConnectionClient::PoolerCall(const QString &AOperation, const QJsonObject &ABody)
+{
+    return Post(QStringLiteral("pooler/") + QString::fromLatin1(QUrl::toPercentEncoding(FSettings.PoolerName))
+                    + u'/' + AOperation,
+                ABody);
+}
+
+QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &ABody, bool AWithAuth,
+                                        int *AStatus)
+{
+    *AStatus = 0;
+    QUrl url;
+    url.setScheme(FSettings.UseTls ? QStringLiteral("https") : QStringLiteral("http"));
+    url.setHost(FSettings.Host);
+    url.setPort(FSettings.Port);
+    url.setPath(QStringLiteral("/api/v1/") + APath, QUrl::TolerantMode);
+    if (!url.isValid())
+        throw TTransportError(0, QString(), QStringLiteral("Endereço do servidor inválido: ") + FSettings.Host + u'.');
+
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    QByteArray payload = ABody;
+    if (FSettings.Compression) {
+        payload = Deflate(ABody);
+        request.setRawHeader("Content-Encoding", "deflate");
+        request.setRawHeader("Accept-Encoding", "deflate");
+    } else {
+        // Without this Qt asks for gzip on its own.
+        request.setRawHeader("Accept-Encoding", "identity");
+    }
+    if (AWithAuth) {
+        switch (FSettings.Auth) {
+        case TConnectionSettings::TAuth::None:
+            break;
+        case TConnectionSettings::TAuth::Basic:
+            request.setRawHeader("Authorization",
+                                 "Basic " + (FSettings.UserName + u':' + FSettings.Password).toUtf8().toBase64());
+            break;
+        case TConnectionSettings::TAuth::Bearer:
+        case TConnectionSettings::TAuth::Token: {
+            const QString token = FUseFixedToken ? FSettings.FixedToken : FToken;
+            const QByteArray scheme = FSettings.Auth == TConnectionSettings::TAuth::Bearer ? "Bearer " : "Token ";
+            if (!token.isEmpty())
+                request.setRawHeader("Authorization", scheme + token.toUtf8());
+            break;
+        }
+        }
+    }
+    if (FSettings.UseTls) {
+        const QString caFile = qEnvironmentVariable("QUENLORA_TLS_CAFILE");
+        if (!caFile.isEmpty()) {
+            QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+            ssl.addCaCertificates(QSslCertificate::fromPath(caFile));
+            request.setSslConfiguration(ssl);
+        }
+    }
+
+    int timeout = FSettings.TimeoutMs;
+    if (timeout <= 0) {
+        bool ok = false;
+        timeout = qEnvironmentVariableIntValue("QUENLORA_HTTP_TIMEOUT_MS", &ok);
+        if (!ok || timeout <= 0)
+            timeout = DefaultTimeoutMs;
+    }
+
+    QNetworkReply *reply = Manager().post(request, payload);
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    timer.start(timeout);
+    if (reply->isRunning())
+        // User input waits: a second click on "Salvar" must not start a second
+        // request while the first one is under way.
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    timer.stop();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError netError = reply->error();
+    const QString qtText = reply->errorString();
+    QByteArray answer = reply->readAll();
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    delete reply;
+    *AStatus = status;
+
+    if (status == 0) {
+        throw TTransportError(0, QString(),
+                              NetworkErrorText(timedOut ? QNetworkReply::TimeoutError : netError,
+                                               FSettings.Host, FSettings.Port, qtText));
+    }
+    if (encoding == "deflate" && !answer.isEmpty())
+        answer = Inflate(answer);
+    if (status != 200) {
+        const QJsonObject error = QJsonDocument::fromJson(answer).object().value(u"error").toObject();
+        QString message = error.value(u"message").toString();
+        if (message.isEmpty())
+            message = QStringLiteral("HTTP ") + QString::number(status) + QStringLiteral(" do servidor.");
+        throw TTransportError(status, error.value(u"code").toString(), message);
+    }
+    return answer;
+}

@@ -1,21 +1,402 @@
 #include "model/connection/TModelConnectionQueryRDW.h"
+
+#include "core/QuenloraFormat.h"
 #include "model/connection/TModelConnectionClient.h"
 #include "model/connection/TModelConnectionRDW.h"
-std::shared_ptr<iModelConnectionQuery> TModelConnectionQueryRDW::New() { return New(TModelConnectionRDW::New()); }
-std::shared_ptr<iModelConnectionQuery> TModelConnectionQueryRDW::New(std::shared_ptr<iModelConnection> A) { return std::make_shared<TModelConnectionQueryRDW>(std::move(A)); }
-TModelConnectionQueryRDW::TModelConnectionQueryRDW(std::shared_ptr<iModelConnection> A) : FConnection(std::move(A)), FDataSet(new TDataSet) { FDataSet->SetProvider(this); }
-TModelConnectionQueryRDW::~TModelConnectionQueryRDW() { delete FDataSet; }
-iModelConnectionQuery &TModelConnectionQueryRDW::AddSQL(const QString &A) { FSQL << A; return *this; }
-TDataSet &TModelConnectionQueryRDW::DataSet() { return *FDataSet; }
-iModelConnectionQuery &TModelConnectionQueryRDW::ExecuteSQL(const QString &) { return *this; }
-iModelConnectionQuery &TModelConnectionQueryRDW::OpenSQL(const QString &) { return *this; }
-iModelConnectionQuery &TModelConnectionQueryRDW::OpenSQL() { return *this; }
-iModelConnectionQuery &TModelConnectionQueryRDW::OpenTable(const QString &) { return *this; }
-iModelConnectionQuery &TModelConnectionQueryRDW::Params(const QString &, const QString &) { return *this; }
-iModelConnectionQuery &TModelConnectionQueryRDW::ParamNull(const QString &) { return *this; }
-QList<TBatchResult> TModelConnectionQueryRDW::ExecuteBatch(const QList<TBatchStatement> &) { return {}; }
-QList<QVariant> TModelConnectionQueryRDW::ApplyChanges(const QString &, const QString &, const QJsonArray &) { return {}; }
-void TModelConnectionQueryRDW::RefreshDataSet() {}
-void TModelConnectionQueryRDW::ParseRows(const QJsonObject &, QList<TFieldDef> &, QList<QVariantList> &) {}
-QJsonObject TModelConnectionQueryRDW::ParamsAsJson() const { return {}; }
-void TModelConnectionQueryRDW::Open(const QString &, const QString &) {}
+#include "model/data/FieldValue.h"
+
+#include <QJsonArray>
+#include <QRegularExpression>
+
+namespace {
+
+const QString SqlErrorPrefix = QStringLiteral("Erro ao executar o SQL. Retorno do servidor: ");
+const QString TableErrorPrefix = QStringLiteral("Erro ao abrir tabela. Retorno do servidor: ");
+
+TFieldType TypeFromText(const QString &AType)
+{
+    static const QHash<QString, TFieldType> types = {
+        {QStringLiteral("integer"), TFieldType::Integer}, {QStringLiteral("boolean"), TFieldType::Boolean},
+        {QStringLiteral("decimal"), TFieldType::Decimal}, {QStringLiteral("float"), TFieldType::Float},
+        {QStringLiteral("string"), TFieldType::String},   {QStringLiteral("text"), TFieldType::Text},
+        {QStringLiteral("date"), TFieldType::Date},       {QStringLiteral("datetime"), TFieldType::DateTime},
+        {QStringLiteral("time"), TFieldType::Time},       {QStringLiteral("blob"), TFieldType::Blob},
+    };
+    return types.value(AType, TFieldType::Unknown);
+}
+
+// Fast path for the service's own formats; anything unexpected goes through
+// the general conversion.
+QVariant CellValue(TFieldType AType, const QJsonValue &ACell)
+{
+    if (ACell.isNull() || ACell.isUndefined())
+        return {};
+    switch (AType) {
+    case TFieldType::Integer:
+        if (ACell.isDouble())
+            return qlonglong(ACell.toInteger());
+        break;
+    case TFieldType::Boolean:
+        if (ACell.isBool())
+            return ACell.toBool();
+        break;
+    case TFieldType::Decimal:
+        if (ACell.isString()) {
+            bool ok = false;
+            const TMoney m = TMoney::FromString(ACell.toString(), &ok);
+            if (ok)
+                return QVariant::fromValue(m);
+        }
+        break;
+    case TFieldType::Float:
+        if (ACell.isDouble())
+            return ACell.toDouble();
+        break;
+    case TFieldType::String:
+    case TFieldType::Text:
+    case TFieldType::Unknown:
+        if (ACell.isString())
+            return ACell.toString();
+        break;
+    case TFieldType::DateTime:
+        if (ACell.isString()) {
+            const QString s = ACell.toString();
+            // "0000-00-00 00:00:00" and other non-dates read as null.
+            const QDateTime dt = FieldValue::ParseDateTime(s);
+            return dt.isValid() ? QVariant(dt) : QVariant();
+        }
+        break;
+    case TFieldType::Date:
+        if (ACell.isString()) {
+            const QDate d = FieldValue::ParseDate(ACell.toString());
+            return d.isValid() ? QVariant(d) : QVariant();
+        }
+        break;
+    case TFieldType::Time:
+        if (ACell.isString()) {
+            const QTime t = FieldValue::ParseTime(ACell.toString());
+            return t.isValid() ? QVariant(t) : QVariant();
+        }
+        break;
+    case TFieldType::Blob:
+        if (ACell.isString())
+            return QByteArray::fromBase64(ACell.toString().toLatin1());
+        break;
+    }
+    bool ok = false;
+    const QVariant v = FieldValue::Convert(AType, ACell.toVariant(), &ok);
+    return ok ? v : QVariant();
+}
+
+QString TextOf(const ExceptionQuenlora &AError)
+{
+    return AError.Mensagem().isEmpty() ? AError.Message() : AError.Mensagem();
+}
+
+}
+
+std::shared_ptr<iModelConnectionQuery> TModelConnectionQueryRDW::New()
+{
+    return New(TModelConnectionRDW::New());
+}
+
+std::shared_ptr<iModelConnectionQuery> TModelConnectionQueryRDW::New(std::shared_ptr<iModelConnection> AConnection)
+{
+    return std::make_shared<TModelConnectionQueryRDW>(std::move(AConnection));
+}
+
+TModelConnectionQueryRDW::TModelConnectionQueryRDW(std::shared_ptr<iModelConnection> AConnection)
+    : FConnection(std::move(AConnection))
+    , FDataSet(new TDataSet)
+{
+    FDataSet->SetProvider(this);
+    FIdConnection = FConnection->IdConnection();
+    FClient = FConnection->GetConnection(FIdConnection);
+}
+
+TModelConnectionQueryRDW::~TModelConnectionQueryRDW()
+{
+    FDataSet->SetProvider(nullptr);
+    delete FDataSet;
+    FClient.reset();
+    if (FIdConnection >= 0) {
+        try {
+            FConnection->Disconnected(FIdConnection);
+        } catch (const ExceptionQuenlora &) {
+            // Already gone: nothing left to close.
+        }
+    }
+}
+
+iModelConnectionQuery &TModelConnectionQueryRDW::AddSQL(const QString &ASQL)
+{
+    FSQL.append(ASQL);
+    return *this;
+}
+
+TDataSet &TModelConnectionQueryRDW::DataSet()
+{
+    return *FDataSet;
+}
+
+iModelConnectionQuery &TModelConnectionQueryRDW::Params(const QString &AName, const QString &AValue)
+{
+    for (const auto &p : std::as_const(FParams))
+        if (p.first.compare(AName, Qt::CaseInsensitive) == 0)
+            QUENLORA_RAISE(QStringLiteral("Parâmetro '") + AName + QStringLiteral("' informado mais de uma vez."));
+    FParams.append({AName, AValue});
+    return *this;
+}
+
+iModelConnectionQuery &TModelConnectionQueryRDW::ParamNull(const QString &AName)
+{
+    for (const auto &p : std::as_const(FParams))
+        if (p.first.compare(AName, Qt::CaseInsensitive) == 0)
+            QUENLORA_RAISE(QStringLiteral("Parâmetro '") + AName + QStringLiteral("' informado mais de uma vez."));
+    FParams.append({AName, QVariant()});
+    return *this;
+}
+
+QJsonObject TModelConnectionQueryRDW::ParamsAsJson() const
+{
+    QJsonObject params;
+    for (const auto &[name, value] : FParams) {
+        if (value.isNull()) {
+            params.insert(name, QJsonValue::Null);
+            continue;
+        }
+        const QString text = value.toString();
+        const bool start = name.compare(u"DataInicial", Qt::CaseInsensitive) == 0;
+        const bool end = name.compare(u"DataFinal", Qt::CaseInsensitive) == 0;
+        if (start || end) {
+            const QDate date = TQuenloraFormat::FromShortDate(text);
+            if (!date.isValid())
+                throw ExceptionQuenlora(QStringLiteral("'") + text + QStringLiteral("' não é uma data válida (")
+                                        + name + QStringLiteral(")."));
+            // The final day counts whole: rows stamped during it are inside.
+            const QString stamp = TQuenloraFormat::ToDate(date)
+                + (start ? QStringLiteral(" 00:00:00") : QStringLiteral(" 23:59:59"));
+            params.insert(name, stamp);
+        } else {
+            params.insert(name, text);
+        }
+    }
+    return params;
+}
+
+void TModelConnectionQueryRDW::ParseRows(const QJsonObject &AAnswer, QList<TFieldDef> &AFields,
+                                         QList<QVariantList> &ARows)
+{
+    const QJsonValue fieldsValue = AAnswer.value(u"fields");
+    const QJsonValue rowsValue = AAnswer.value(u"rows");
+    if (!fieldsValue.isArray() || !rowsValue.isArray())
+        throw TTransportError(200, QString(), QStringLiteral("Resposta sem campos ou linhas."));
+    const QJsonArray fields = fieldsValue.toArray();
+    AFields.clear();
+    AFields.reserve(fields.size());
+    QList<TFieldType> types;
+    for (const QJsonValue &f : fields) {
+        const QJsonObject o = f.toObject();
+        TFieldDef def;
+        def.Name = o.value(u"name").toString();
+        def.Type = TypeFromText(o.value(u"type").toString());
+        def.Size = o.value(u"size").toInt();
+        def.Decimals = o.value(u"decimals").toInt();
+        def.Nullable = o.value(u"nullable").toBool(true);
+        def.AutoIncrement = o.value(u"autoIncrement").toBool();
+        def.PrimaryKey = o.value(u"primaryKey").toBool();
+        def.Table = o.value(u"table").toString();
+        types.append(def.Type);
+        AFields.append(def);
+    }
+    const QJsonArray rows = rowsValue.toArray();
+    const qsizetype columns = AFields.size();
+    ARows.clear();
+    ARows.reserve(rows.size());
+    for (const QJsonValue &r : rows) {
+        const QJsonArray cells = r.toArray();
+        QVariantList row;
+        row.reserve(columns);
+        for (qsizetype c = 0; c < columns; ++c)
+            row.append(c < cells.size() ? CellValue(types[c], cells.at(c)) : QVariant());
+        ARows.append(std::move(row));
+    }
+}
+
+void TModelConnectionQueryRDW::Open(const QString &ASQL, const QString &APrefix)
+{
+    FDataSet->Close();
+    QJsonObject params;
+    try {
+        params = ParamsAsJson();
+    } catch (const ExceptionQuenlora &e) {
+        FParams.clear();
+        QUENLORA_RAISE(APrefix + TextOf(e));
+    }
+    // Cleared whatever the outcome, so that one failure does not turn every
+    // later call into a duplicate-parameter error.
+    FParams.clear();
+    QJsonObject body;
+    body.insert(u"sql", ASQL);
+    body.insert(u"params", params);
+    QList<TFieldDef> fields;
+    QList<QVariantList> rows;
+    try {
+        const QJsonObject answer = FClient->PoolerCall(QStringLiteral("open"), body);
+        ParseRows(answer, fields, rows);
+    } catch (const TTransportError &e) {
+        QUENLORA_RAISE(APrefix + e.Message);
+    }
+    FLastSelect = ASQL;
+    FLastSelectParams = params;
+    FDataSet->Load(fields, std::move(rows));
+}
+
+iModelConnectionQuery &TModelConnectionQueryRDW::OpenSQL(const QString &ASQL)
+{
+    Open(ASQL, SqlErrorPrefix);
+    return *this;
+}
+
+iModelConnectionQuery &TModelConnectionQueryRDW::OpenSQL()
+{
+    Open(FSQL.join(u'\n'), SqlErrorPrefix);
+    FSQL.clear();
+    return *this;
+}
+
+iModelConnectionQuery &TModelConnectionQueryRDW::OpenTable(const QString &ATableName)
+{
+    if (FDataSet->Active())
+        return *this;
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_$]+(\\.[A-Za-z0-9_$]+)?$"));
+    if (!plainName.match(ATableName.trimmed()).hasMatch())
+        QUENLORA_RAISE(TableErrorPrefix + QStringLiteral("nome de tabela inválido: '") + ATableName
+                       + QStringLiteral("'."));
+    // The table's statement has no parameters; recorded ones wait for the next run.
+    const auto recorded = FParams;
+    FParams.clear();
+    try {
+        Open(QStringLiteral("select * from ") + ATableName.trimmed(), TableErrorPrefix);
+    } catch (...) {
+        FParams = recorded;
+        throw;
+    }
+    FParams = recorded;
+    return *this;
+}
+
+iModelConnectionQuery &TModelConnectionQueryRDW::ExecuteSQL(const QString &ASQL)
+{
+    FDataSet->Close();
+    QJsonObject params;
+    try {
+        params = ParamsAsJson();
+    } catch (const ExceptionQuenlora &e) {
+        FParams.clear();
+        QUENLORA_RAISE(SqlErrorPrefix + TextOf(e));
+    }
+    FParams.clear();
+    FRowsAffected = 0;
+    FLastInsertId = 0;
+    QJsonObject body;
+    body.insert(u"sql", ASQL);
+    body.insert(u"params", params);
+    try {
+        const QJsonObject answer = FClient->PoolerCall(QStringLiteral("execute"), body);
+        FRowsAffected = answer.value(u"rowsAffected").toInteger();
+        FLastInsertId = answer.value(u"lastInsertId").toInteger();
+    } catch (const TTransportError &e) {
+        QUENLORA_RAISE(SqlErrorPrefix + e.Message);
+    }
+    return *this;
+}
+
+QList<TBatchResult> TModelConnectionQueryRDW::ExecuteBatch(const QList<TBatchStatement> &AStatements)
+{
+    QJsonArray statements;
+    for (qsizetype i = 0; i < AStatements.size(); ++i) {
+        const TBatchStatement &s = AStatements[i];
+        QJsonObject params;
+        for (auto p = s.ParamList.cbegin(); p != s.ParamList.cend(); ++p) {
+            switch (p->Kind) {
+            case TBatchParam::TKind::Text:
+                params.insert(p.key(), p->Text);
+                break;
+            case TBatchParam::TKind::Null:
+                params.insert(p.key(), QJsonValue::Null);
+                break;
+            case TBatchParam::TKind::Ref:
+                if (p->Ref < 0 || p->Ref >= i)
+                    QUENLORA_RAISE(SqlErrorPrefix + QStringLiteral("a instrução ") + QString::number(i)
+                                   + QStringLiteral(" refere-se à chave de uma instrução que não vem antes dela."));
+                params.insert(p.key(), QJsonObject{{QStringLiteral("ref"), p->Ref}});
+                break;
+            }
+        }
+        QJsonObject statement{{QStringLiteral("sql"), s.SQL}, {QStringLiteral("params"), params}};
+        if (s.ReturnRows)
+            statement.insert(u"returnRows", true);
+        statements.append(statement);
+    }
+    QList<TBatchResult> results;
+    if (statements.isEmpty())
+        return results;
+    try {
+        const QJsonObject answer = FClient->PoolerCall(QStringLiteral("batch"),
+                                                       QJsonObject{{QStringLiteral("statements"), statements}});
+        const QJsonArray items = answer.value(u"results").toArray();
+        for (const QJsonValue &item : items) {
+            const QJsonObject o = item.toObject();
+            TBatchResult r;
+            r.RowsAffected = o.value(u"rowsAffected").toInteger();
+            r.LastInsertId = o.value(u"lastInsertId").toInteger();
+            if (o.contains(u"fields"))
+                ParseRows(o, r.Fields, r.Rows);
+            results.append(std::move(r));
+        }
+    } catch (const TTransportError &e) {
+        QUENLORA_RAISE(SqlErrorPrefix + e.Message);
+    }
+    return results;
+}
+
+QList<QVariant> TModelConnectionQueryRDW::ApplyChanges(const QString &ATable, const QString &AKeyField,
+                                                       const QJsonArray &AChanges)
+{
+    QJsonObject body;
+    body.insert(u"table", ATable);
+    body.insert(u"keyField", AKeyField);
+    body.insert(u"changes", AChanges);
+    QList<QVariant> keys;
+    try {
+        const QJsonObject answer = FClient->PoolerCall(QStringLiteral("apply"), body);
+        const QJsonArray results = answer.value(u"results").toArray();
+        for (const QJsonValue &r : results) {
+            const QJsonValue key = r.toObject().value(u"generatedKey");
+            keys.append(key.isDouble() ? QVariant(qlonglong(key.toInteger())) : QVariant());
+        }
+    } catch (const TTransportError &e) {
+        // The data set keeps its change log; the entity adds its own prefix.
+        throw ExceptionQuenlora(e.Message);
+    }
+    return keys;
+}
+
+void TModelConnectionQueryRDW::RefreshDataSet()
+{
+    if (FLastSelect.isEmpty())
+        QUENLORA_RAISE(SqlErrorPrefix + QStringLiteral("nenhuma consulta foi aberta para ser atualizada."));
+    QJsonObject body;
+    body.insert(u"sql", FLastSelect);
+    body.insert(u"params", FLastSelectParams);
+    QList<TFieldDef> fields;
+    QList<QVariantList> rows;
+    try {
+        const QJsonObject answer = FClient->PoolerCall(QStringLiteral("open"), body);
+        ParseRows(answer, fields, rows);
+    } catch (const TTransportError &e) {
+        QUENLORA_RAISE(SqlErrorPrefix + e.Message);
+    }
+    FDataSet->Reload(fields, std::move(rows));
+}

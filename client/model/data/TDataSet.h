@@ -55,6 +55,9 @@ public:
     // the first row. Each row must have one value per column, of the column's
     // storage type (see TFieldType) or null.
     void Load(const QList<TFieldDef> &AFields, QList<QVariantList> ARows);
+    // As Load, but the same statement again: when the columns are the same,
+    // field flags, masks, labels and update settings are kept (refresh).
+    void Reload(const QList<TFieldDef> &AFields, QList<QVariantList> ARows);
     // For in-memory tables: declare columns, then CreateDataSet opens the
     // table empty.
     TDataSet &AddFieldDef(const TFieldDef &ADef);
@@ -193,6 +196,12 @@ private:
     QVariant KeyValueOf(const QVariantList &AValues) const;
     bool IncludedInUpdate(const TField &AField) const;
     void ClearAll();
+    void LoadInternal(const QList<TFieldDef> &AFields, QList<QVariantList> &ARows, bool AKeepConfig);
+    void ApplyAutoIncFlags();
+    void ResetChangeLog();
+    QJsonArray BuildChanges(QList<quint64> *AIds) const;
+    bool Quiet() const { return FDisabled > 0; }
+    void RaiseIfInactive() const;
 
     std::vector<std::unique_ptr<TField>> FFields;
     QHash<QString, int> FFieldIndex;      // lower-case name -> index

@@ -1,25 +1,342 @@
 #include "view/binding/TDataBinder.h"
-#include "model/data/TDataSet.h"
+
+#include "core/ExceptionQuenlora.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-TDataBinder::TDataBinder(TDataSet *ADataSet, QObject *AParent) : QObject(AParent), FDataSet(ADataSet) {}
-TDataBinder &TDataBinder::Bind(QLineEdit *W, const QString &F, bool) { return Add(TKind::Line, W, F); }
-TDataBinder &TDataBinder::Bind(QPlainTextEdit *W, const QString &F) { return Add(TKind::Plain, W, F); }
-TDataBinder &TDataBinder::Bind(QTextEdit *W, const QString &F) { return Add(TKind::Rich, W, F); }
-TDataBinder &TDataBinder::Bind(QComboBox *W, const QString &F) { return Add(TKind::Combo, W, F); }
-TDataBinder &TDataBinder::Bind(QDateEdit *W, const QString &F) { return Add(TKind::Date, W, F); }
-TDataBinder &TDataBinder::Bind(QDateTimeEdit *W, const QString &F) { return Add(TKind::DateTime, W, F); }
-TDataBinder &TDataBinder::Bind(QCheckBox *W, const QString &F, TCheckStore S) { return Add(TKind::Check, W, F, S); }
-TDataBinder &TDataBinder::Bind(QLabel *W, const QString &F) { return Add(TKind::Label, W, F); }
-TDataBinder &TDataBinder::Add(TKind K, QWidget *W, const QString &F, TCheckStore S) { FBindings.append({K, W, F, S, false}); return *this; }
-void TDataBinder::Refresh() {}
-void TDataBinder::Flush() {}
-void TDataBinder::Show(TBinding &) {}
-void TDataBinder::Write(TBinding &) {}
-void TDataBinder::WriteAt(int) {}
-void TDataBinder::OnFieldChanged(int, int) {}
+
+namespace {
+std::function<void(const ExceptionQuenlora &)> &ErrorHandler()
+{
+    static std::function<void(const ExceptionQuenlora &)> handler;
+    return handler;
+}
+
+class TUpdating {
+public:
+    explicit TUpdating(bool &AFlag) : FFlag(AFlag), FOld(AFlag) { FFlag = true; }
+    ~TUpdating() { FFlag = FOld; }
+private:
+    bool &FFlag;
+    bool FOld;
+};
+}
+
+void TDataBinder::SetErrorHandler(std::function<void(const ExceptionQuenlora &)> AHandler)
+{
+    ErrorHandler() = std::move(AHandler);
+}
+
+TDataBinder::TDataBinder(TDataSet *ADataSet, QObject *AParent)
+    : QObject(AParent)
+    , FDataSet(ADataSet)
+{
+    if (!ADataSet)
+        return;
+    connect(ADataSet, &TDataSet::wasReset, this, &TDataBinder::Refresh);
+    connect(ADataSet, &TDataSet::currentRowChanged, this, &TDataBinder::Refresh);
+    connect(ADataSet, &TDataSet::stateChanged, this, &TDataBinder::Refresh);
+    connect(ADataSet, &TDataSet::rowChanged, this, [this](int ARow) {
+        if (FDataSet && ARow == FDataSet->CurrentRow())
+            Refresh();
+    });
+    connect(ADataSet, &TDataSet::fieldChanged, this, &TDataBinder::OnFieldChanged);
+}
+
+TDataBinder &TDataBinder::Bind(QLineEdit *AEdit, const QString &AField)
+{
+    Add(TKind::Line, AEdit, AField);
+    const int i = int(FBindings.size()) - 1;
+    connect(AEdit, &QLineEdit::textEdited, this, [this, i] {
+        FBindings[i].Dirty = true;
+        Write(i, TOnError::Keep);
+    });
+    connect(AEdit, &QLineEdit::editingFinished, this, [this, i] {
+        if (FBindings[i].Dirty)
+            Write(i, TOnError::Report);
+    });
+    Show(i);
+    return *this;
+}
+
+TDataBinder &TDataBinder::Bind(QPlainTextEdit *AEdit, const QString &AField)
+{
+    Add(TKind::Plain, AEdit, AField);
+    const int i = int(FBindings.size()) - 1;
+    connect(AEdit, &QPlainTextEdit::textChanged, this, [this, i] { Write(i, TOnError::Report); });
+    Show(i);
+    return *this;
+}
+
+TDataBinder &TDataBinder::Bind(QTextEdit *AEdit, const QString &AField)
+{
+    Add(TKind::Rich, AEdit, AField);
+    const int i = int(FBindings.size()) - 1;
+    connect(AEdit, &QTextEdit::textChanged, this, [this, i] { Write(i, TOnError::Report); });
+    Show(i);
+    return *this;
+}
+
+TDataBinder &TDataBinder::Bind(QComboBox *ACombo, const QString &AField)
+{
+    Add(TKind::Combo, ACombo, AField);
+    const int i = int(FBindings.size()) - 1;
+    connect(ACombo, &QComboBox::currentTextChanged, this, [this, i] { Write(i, TOnError::Report); });
+    Show(i);
+    return *this;
+}
+
+TDataBinder &TDataBinder::Bind(QDateEdit *AEdit, const QString &AField)
+{
+    if (AEdit->specialValueText().isEmpty())
+        AEdit->setSpecialValueText(QStringLiteral(" "));
+    Add(TKind::Date, AEdit, AField);
+    const int i = int(FBindings.size()) - 1;
+    connect(AEdit, &QDateEdit::dateChanged, this, [this, i] { Write(i, TOnError::Report); });
+    Show(i);
+    return *this;
+}
+
+TDataBinder &TDataBinder::Bind(QDateTimeEdit *AEdit, const QString &AField)
+{
+    if (AEdit->specialValueText().isEmpty())
+        AEdit->setSpecialValueText(QStringLiteral(" "));
+    Add(TKind::DateTime, AEdit, AField);
+    const int i = int(FBindings.size()) - 1;
+    connect(AEdit, &QDateTimeEdit::dateTimeChanged, this, [this, i] { Write(i, TOnError::Report); });
+    Show(i);
+    return *this;
+}
+
+TDataBinder &TDataBinder::Bind(QCheckBox *ABox, const QString &AField, TCheckStore AStore)
+{
+    Add(TKind::Check, ABox, AField, AStore);
+    const int i = int(FBindings.size()) - 1;
+    connect(ABox, &QCheckBox::toggled, this, [this, i] { Write(i, TOnError::Report); });
+    Show(i);
+    return *this;
+}
+
+TDataBinder &TDataBinder::Bind(QLabel *ALabel, const QString &AField)
+{
+    Add(TKind::Label, ALabel, AField);
+    Show(int(FBindings.size()) - 1);
+    return *this;
+}
+
+TDataBinder &TDataBinder::Add(TKind AKind, QWidget *AWidget, const QString &AField, TCheckStore AStore)
+{
+    TBinding b;
+    b.Kind = AKind;
+    b.Widget = AWidget;
+    b.Field = AField;
+    b.Store = AStore;
+    FBindings.append(b);
+    return *this;
+}
+
+void TDataBinder::Refresh()
+{
+    for (int i = 0; i < FBindings.size(); ++i)
+        if (i != FWriting)
+            Show(i);
+}
+
+void TDataBinder::OnFieldChanged(int ARow, int AField)
+{
+    if (!FDataSet || ARow != FDataSet->CurrentRow() || AField < 0 || AField >= FDataSet->FieldCount())
+        return;
+    const QString &name = FDataSet->Field(AField).FieldName();
+    for (int i = 0; i < FBindings.size(); ++i)
+        if (i != FWriting && FBindings[i].Field.compare(name, Qt::CaseInsensitive) == 0)
+            Show(i);
+}
+
+void TDataBinder::Show(int AIndex)
+{
+    TBinding &b = FBindings[AIndex];
+    QWidget *w = b.Widget;
+    if (!w)
+        return;
+    TUpdating guard(FUpdating);
+    b.Dirty = false;
+    TField *field = (FDataSet && FDataSet->Active() && FDataSet->CurrentRow() >= 0)
+        ? FDataSet->FindField(b.Field) : nullptr;
+    const QVariant value = field ? field->Value() : QVariant();
+    const bool readOnly = FDataSet && FDataSet->Active() && FDataSet->FindField(b.Field)
+        && FDataSet->FindField(b.Field)->ReadOnly();
+
+    switch (b.Kind) {
+    case TKind::Line: {
+        auto *e = static_cast<QLineEdit *>(w);
+        const QString text = field ? field->AsString() : QString();
+        if (e->text() != text)
+            e->setText(text);
+        if (FDataSet && FDataSet->FindField(b.Field)) {
+            const TField &f = *FDataSet->FindField(b.Field);
+            if (f.DataType() == TFieldType::String && f.Size() > 0)
+                e->setMaxLength(f.Size());
+        }
+        if (readOnly != b.MadeReadOnly && (readOnly || e->isReadOnly())) {
+            e->setReadOnly(readOnly);
+            b.MadeReadOnly = readOnly;
+        }
+        break;
+    }
+    case TKind::Plain: {
+        auto *e = static_cast<QPlainTextEdit *>(w);
+        const QString text = field ? field->AsString() : QString();
+        if (e->toPlainText() != text)
+            e->setPlainText(text);
+        if (readOnly != b.MadeReadOnly && (readOnly || e->isReadOnly())) {
+            e->setReadOnly(readOnly);
+            b.MadeReadOnly = readOnly;
+        }
+        break;
+    }
+    case TKind::Rich: {
+        auto *e = static_cast<QTextEdit *>(w);
+        const QString text = field ? field->AsString() : QString();
+        if (e->toPlainText() != text)
+            e->setPlainText(text);
+        if (readOnly != b.MadeReadOnly && (readOnly || e->isReadOnly())) {
+            e->setReadOnly(readOnly);
+            b.MadeReadOnly = readOnly;
+        }
+        break;
+    }
+    case TKind::Combo: {
+        auto *c = static_cast<QComboBox *>(w);
+        const QString text = field ? field->AsString() : QString();
+        if (c->isEditable()) {
+            if (c->currentText() != text)
+                c->setEditText(text);
+        } else {
+            c->setCurrentIndex(text.isEmpty() ? -1 : c->findText(text));
+        }
+        break;
+    }
+    case TKind::Date: {
+        auto *e = static_cast<QDateEdit *>(w);
+        const QDate d = field && !value.isNull() ? field->AsDate() : QDate();
+        e->setDate(d.isValid() ? d : e->minimumDate());
+        break;
+    }
+    case TKind::DateTime: {
+        auto *e = static_cast<QDateTimeEdit *>(w);
+        const QDateTime dt = field && !value.isNull() ? field->AsDateTime() : QDateTime();
+        e->setDateTime(dt.isValid() ? dt : e->minimumDateTime());
+        break;
+    }
+    case TKind::Check: {
+        auto *c = static_cast<QCheckBox *>(w);
+        c->setChecked(field && field->AsBoolean());
+        break;
+    }
+    case TKind::Label:
+        static_cast<QLabel *>(w)->setText(field ? field->DisplayText() : QString());
+        break;
+    }
+}
+
+QVariant TDataBinder::WidgetValue(const TBinding &ABinding) const
+{
+    QWidget *w = ABinding.Widget;
+    switch (ABinding.Kind) {
+    case TKind::Line:
+        return static_cast<QLineEdit *>(w)->text();
+    case TKind::Plain:
+        return static_cast<QPlainTextEdit *>(w)->toPlainText();
+    case TKind::Rich:
+        return static_cast<QTextEdit *>(w)->toPlainText();
+    case TKind::Combo:
+        return static_cast<QComboBox *>(w)->currentText();
+    case TKind::Date: {
+        auto *e = static_cast<QDateEdit *>(w);
+        return e->date() == e->minimumDate() ? QVariant() : QVariant(e->date());
+    }
+    case TKind::DateTime: {
+        auto *e = static_cast<QDateTimeEdit *>(w);
+        return e->dateTime() == e->minimumDateTime() ? QVariant() : QVariant(e->dateTime());
+    }
+    case TKind::Check: {
+        const bool on = static_cast<QCheckBox *>(w)->isChecked();
+        switch (ABinding.Store) {
+        case TCheckStore::Boolean:
+            return on;
+        case TCheckStore::OneZero:
+            return qlonglong(on ? 1 : 0);
+        case TCheckStore::SN:
+            return on ? QStringLiteral("S") : QStringLiteral("N");
+        case TCheckStore::SimNao:
+            return on ? QStringLiteral("SIM") : QStringLiteral("NÃO");
+        }
+        return on;
+    }
+    case TKind::Label:
+        break;
+    }
+    return {};
+}
+
+bool TDataBinder::Write(int AIndex, TOnError AReport)
+{
+    if (FUpdating || AIndex < 0 || AIndex >= FBindings.size())
+        return true;
+    TBinding &b = FBindings[AIndex];
+    if (!b.Widget || b.Kind == TKind::Label)
+        return true;
+    TField *field = FDataSet && FDataSet->Active() ? FDataSet->FindField(b.Field) : nullptr;
+    if (!field || field->ReadOnly()) {
+        // Nothing to write to: the widget goes back to what the data holds.
+        Show(AIndex);
+        return true;
+    }
+    const int previous = FWriting;
+    FWriting = AIndex;
+    try {
+        if (FDataSet->State() == TDataSetState::dsBrowse)
+            FDataSet->Edit();
+        // Edit may have appended a row; the field object stays the same.
+        const QVariant value = WidgetValue(b);
+        if (b.Kind == TKind::Check && b.Store == TCheckStore::OneZero
+            && (field->DataType() == TFieldType::String || field->DataType() == TFieldType::Text))
+            field->SetValue(value.toLongLong() ? QStringLiteral("1") : QStringLiteral("0"));
+        else
+            field->SetValue(value);
+        b.Dirty = false;
+    } catch (const ExceptionQuenlora &e) {
+        FWriting = previous;
+        if (b.Kind != TKind::Line)
+            Show(AIndex);
+        if (AReport == TOnError::Throw)
+            throw;
+        if (AReport == TOnError::Report)
+            Report(e);
+        return false;
+    }
+    FWriting = previous;
+    return true;
+}
+
+void TDataBinder::Flush()
+{
+    for (int i = 0; i < FBindings.size(); ++i) {
+        if (FBindings[i].Dirty)
+            Write(i, TOnError::Throw);
+    }
+}
+
+void TDataBinder::Report(const ExceptionQuenlora &AError)
+{
+    if (ErrorHandler())
+        ErrorHandler()(AError);
+    else
+        throw AError;
+}

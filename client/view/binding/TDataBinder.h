@@ -1,10 +1,15 @@
 #pragma once
 
+#include "model/data/TDataSet.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
+class ExceptionQuenlora;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -14,7 +19,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
 class QWidget;
-#include "model/data/TDataSet.h"
 
 // How a check box stores its state in the field.
 enum class TCheckStore {
@@ -25,28 +29,36 @@ enum class TCheckStore {
 };
 
 // Binds widgets to fields of one data set, both ways, like data-aware
-// controls: a user edit puts the data set into edit state (or inserts a row
+// controls: a user edit puts the data set into edit state (or appends a row
 // when it is empty) and writes the field; moving the current row, posting,
 // cancelling, refreshing or a field changed by code update the widgets.
-// Widgets stay read-only while the data set is inactive or the field is
-// read-only.
+// Widgets of read-only fields are made read-only (edits, memos) or have their
+// user changes undone (the others); while the data set is closed user changes
+// are undone.
 //
-// The binder does not own the data set nor the widgets (both may go first).
-// Write errors (a text that does not convert) restore the widget from the
-// field and are re-raised as ExceptionQuenlora to the application handler.
+// Line edits write on every edit. A text that does not convert yet (a
+// half-typed number or date) stays in the widget and is written, or its error
+// reported, when editing finishes or Flush() is called; nothing typed is lost.
+// Other widgets write on every change.
+//
+// Errors of a write are handed to the error handler (SetErrorHandler; the
+// application installs one that shows and logs them); without one they are
+// rethrown.
+//
+// The binder does not own the data set nor the widgets; either may go first.
 class TDataBinder final : public QObject {
     Q_OBJECT
 public:
     explicit TDataBinder(TDataSet *ADataSet, QObject *AParent = nullptr);
 
-    // Line edits write when editing finishes (focus out or Enter), so the
-    // user's text is converted once; set AImmediate to write on every change.
-    TDataBinder &Bind(QLineEdit *AEdit, const QString &AField, bool AImmediate = false);
+    TDataBinder &Bind(QLineEdit *AEdit, const QString &AField);
     TDataBinder &Bind(QPlainTextEdit *AEdit, const QString &AField);
     TDataBinder &Bind(QTextEdit *AEdit, const QString &AField);   // plain text
     // The combo's current text is the field's value; an editable combo takes
     // any text, a fixed one selects the matching item (none when absent).
     TDataBinder &Bind(QComboBox *ACombo, const QString &AField);
+    // A null date shows blank (the widget's minimum date with a " " special
+    // text); choosing the minimum date writes null.
     TDataBinder &Bind(QDateEdit *AEdit, const QString &AField);
     TDataBinder &Bind(QDateTimeEdit *AEdit, const QString &AField);
     TDataBinder &Bind(QCheckBox *ABox, const QString &AField, TCheckStore AStore = TCheckStore::Boolean);
@@ -55,10 +67,14 @@ public:
 
     // Pushes every field's value into its widget.
     void Refresh();
-    // Writes line edits that have not yet reported the end of editing (call
-    // before Post so that the text being typed is not lost).
+    // Writes line edits whose text has not been written yet; raises
+    // ExceptionQuenlora for the first one that does not convert (always, also
+    // with an error handler installed). Call before Post.
     void Flush();
     [[nodiscard]] TDataSet *DataSet() const { return FDataSet; }
+
+    // Process-wide handler for write errors raised inside widget signals.
+    static void SetErrorHandler(std::function<void(const ExceptionQuenlora &)> AHandler);
 
 private:
     enum class TKind { Line, Plain, Rich, Combo, Date, DateTime, Check, Label };
@@ -67,15 +83,20 @@ private:
         QPointer<QWidget> Widget;
         QString Field;
         TCheckStore Store = TCheckStore::Boolean;
-        bool Dirty = false;
+        bool Dirty = false;         // text not yet written (line edits)
+        bool MadeReadOnly = false;  // read-only set by the binder
     };
     TDataBinder &Add(TKind AKind, QWidget *AWidget, const QString &AField, TCheckStore AStore = TCheckStore::Boolean);
-    void Show(TBinding &ABinding);
-    void Write(TBinding &ABinding);
-    void WriteAt(int AIndex);
+    void Show(int AIndex);
+    enum class TOnError { Keep, Report, Throw };
+    // Writes binding AIndex; returns false when the value was refused.
+    bool Write(int AIndex, TOnError AOnError);
+    QVariant WidgetValue(const TBinding &ABinding) const;
     void OnFieldChanged(int ARow, int AField);
+    void Report(const ExceptionQuenlora &AError);
 
     QPointer<TDataSet> FDataSet;
     QList<TBinding> FBindings;
     bool FUpdating = false;   // true while widgets are filled from the data set
+    int FWriting = -1;        // binding being written (not re-shown)
 };

@@ -1,0 +1,84 @@
+#include "app/TQuenloraApplication.h"
+
+#include "controller/TClearMemory.h"
+#include "controller/TControllerThread.h"
+#include "core/TModelUtilsLog.h"
+#include "core/TQuenloraMessage.h"
+#include "core/TQuenloraUtilsGlobal.h"
+#include "dialogs/TVKMessageDlg.h"
+#include "model/config/TLocalCache.h"
+#include "utils/TQuenloraExceptions.h"
+
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+static void InitResourcesOnce()
+{
+    Q_INIT_RESOURCE(quenlora);
+}
+
+void QuenloraInitResources()
+{
+    static const bool done = [] {
+        InitResourcesOnce();
+        return true;
+    }();
+    (void)done;
+}
+
+TQuenloraApplication::TQuenloraApplication(int &AArgc, char **AArgv)
+    : QApplication(AArgc, AArgv)
+{
+    QuenloraInitResources();
+    setApplicationName(QStringLiteral("Quenlora"));
+    setApplicationDisplayName(QStringLiteral("Quenlora"));
+    setApplicationVersion(QStringLiteral(QUENLORA_VERSION));
+    setOrganizationName(QStringLiteral("Quenlora"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/logo.svg")));
+    SetupLocale(this);
+
+    FExceptions = TQuenloraExceptions::New();
+    TLocalCache::Instance().LoadDatabase();
+    TQuenloraUtilsGlobal::SetNomeUsuarioSistemaProvider(
+        [] { return TLocalCache::Instance().GetItem(QStringLiteral("Login"), QStringLiteral("UserName")); });
+    (void)TModelUtilsLog::Instance();
+    (void)TClearMemory::Instance();
+    TQuenloraMessenger::SetShowProc(&TVKMessageDlg::Execute);
+    TQuenloraMessenger::SetUiRunner(&TControllerThread::RunOnUiThread);
+}
+
+TQuenloraApplication::~TQuenloraApplication()
+{
+    TQuenloraMessenger::SetShowProc({});
+    TQuenloraMessenger::SetUiRunner({});
+    TQuenloraUtilsGlobal::SetNomeUsuarioSistemaProvider({});
+    TClearMemory::ReleaseInstance();
+    TModelUtilsLog::ReleaseInstance();
+    FExceptions.reset();
+}
+
+void TQuenloraApplication::SetupLocale(QCoreApplication *AApplication)
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString &catalogue : {QStringLiteral("qtbase_pt_BR"), QStringLiteral("qt_pt_BR")}) {
+        auto *translator = new QTranslator(AApplication);
+        if (translator->load(catalogue, folder)) {
+            QCoreApplication::installTranslator(translator);
+            break;
+        }
+        delete translator;
+    }
+}
+
+bool TQuenloraApplication::notify(QObject *AReceiver, QEvent *AEvent)
+{
+    try {
+        return QApplication::notify(AReceiver, AEvent);
+    } catch (...) {
+        TQuenloraExceptions::HandleCurrentException();
+        return false;
+    }
+}

@@ -1,0 +1,269 @@
+#include "controller/TControllerThread.h"
+
+#include "core/ExceptionQuenlora.h"
+#include "core/TModelUtilsLog.h"
+#include "core/TQuenloraMessage.h"
+#include "core/TQuenloraUtilsGlobal.h"
+#include "utils/TQuenloraExceptions.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QMetaObject>
+#include <QMutex>
+#include <QPointer>
+#include <QThread>
+#include <QWaitCondition>
+
+namespace {
+
+struct TSyncRequest {
+    std::function<void()> Proc;
+    std::exception_ptr Error;
+    bool Done = false;
+};
+
+thread_local std::weak_ptr<TControllerThreadTask> tCurrentTask;
+
+bool OnUiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+QString ErrorText(const std::exception_ptr &AError)
+{
+    try {
+        std::rethrow_exception(AError);
+    } catch (const ExceptionQuenlora &E) {
+        return E.Message();
+    } catch (const std::exception &E) {
+        return QString::fromUtf8(E.what());
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido.");
+    }
+}
+
+} // namespace
+
+// One task: shared by the worker, the runner and the end handling. Guarded by
+// Mutex except EndHandled and OnFinaly, which only the user-interface thread touches.
+struct TControllerThreadTask {
+    QMutex Mutex;
+    QWaitCondition Changed;
+    bool Finished = false;
+    std::exception_ptr Error;
+    QList<std::shared_ptr<TSyncRequest>> Pending;
+
+    bool EndHandled = false;
+    std::function<void()> OnFinaly;
+    QPointer<QThread> Worker;
+    std::shared_ptr<TControllerThread> Owner;
+
+    void RunPending()
+    {
+        QMutexLocker lock(&Mutex);
+        while (!Pending.isEmpty()) {
+            const std::shared_ptr<TSyncRequest> request = Pending.takeFirst();
+            lock.unlock();
+            try {
+                request->Proc();
+            } catch (...) {
+                request->Error = std::current_exception();
+            }
+            lock.relock();
+            request->Done = true;
+            Changed.wakeAll();
+        }
+    }
+};
+
+std::shared_ptr<iControllerThread> TControllerThread::New()
+{
+    return std::shared_ptr<TControllerThread>(new TControllerThread());
+}
+
+TControllerThread::~TControllerThread() = default;
+
+bool TControllerThread::GetErroThread() const
+{
+    return FErro;
+}
+
+QThread *TControllerThread::GetThread() const
+{
+    return FTask ? FTask->Worker.data() : nullptr;
+}
+
+iControllerThread &TControllerThread::Mesage(const QString &AValue)
+{
+    FMesage = AValue;
+    return *this;
+}
+
+iControllerThread &TControllerThread::OnFinalyProc(std::function<void()> AProc)
+{
+    FOnFinaly = std::move(AProc);
+    return *this;
+}
+
+iControllerThread &TControllerThread::Thread(std::function<void()> AProc)
+{
+    auto task = std::make_shared<TControllerThreadTask>();
+    task->OnFinaly = std::exchange(FOnFinaly, {});
+    task->Owner = shared_from_this();
+    FErro = false;
+    FTask = task;
+
+    QThread *worker = QThread::create([task, proc = std::move(AProc)] {
+        tCurrentTask = task;
+        std::exception_ptr error;
+        try {
+            if (proc)
+                proc();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        tCurrentTask.reset();
+        QMutexLocker lock(&task->Mutex);
+        task->Error = error;
+        task->Finished = true;
+        task->Changed.wakeAll();
+    });
+    task->Worker = worker;
+    QObject *context = QCoreApplication::instance();
+    QObject::connect(worker, &QThread::finished, context, [task] { EndHandling(task); },
+                     Qt::QueuedConnection);
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    return *this;
+}
+
+void TControllerThread::Syncronize(const std::function<void()> &AProc)
+{
+    RunOnUiThread(AProc);
+}
+
+void TControllerThread::RunOnUiThread(const std::function<void()> &AProc)
+{
+    if (OnUiThread()) {
+        AProc();
+        return;
+    }
+    auto request = std::make_shared<TSyncRequest>();
+    request->Proc = AProc;
+
+    if (const std::shared_ptr<TControllerThreadTask> task = tCurrentTask.lock()) {
+        // Queued on the task so that a WaitFor on the user-interface thread
+        // can serve it; the posted call serves it when nobody waits.
+        QMutexLocker lock(&task->Mutex);
+        task->Pending.append(request);
+        task->Changed.wakeAll();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [task] { task->RunPending(); }, Qt::QueuedConnection);
+        while (!request->Done)
+            task->Changed.wait(&task->Mutex);
+    } else {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [request] {
+                try {
+                    request->Proc();
+                } catch (...) {
+                    request->Error = std::current_exception();
+                }
+            },
+            Qt::BlockingQueuedConnection);
+    }
+    if (request->Error)
+        std::rethrow_exception(request->Error);
+}
+
+void TControllerThread::WaitFor()
+{
+    const std::shared_ptr<TControllerThreadTask> task = FTask;
+    if (!task)
+        return;
+
+    if (OnUiThread()) {
+        QMutexLocker lock(&task->Mutex);
+        for (;;) {
+            if (!task->Pending.isEmpty()) {
+                lock.unlock();
+                task->RunPending();
+                lock.relock();
+                continue;
+            }
+            if (task->Finished)
+                break;
+            task->Changed.wait(&task->Mutex);
+        }
+        lock.unlock();
+        if (task->Worker) {
+            task->Worker->wait();
+            delete task->Worker.data();
+        }
+        EndHandling(task);
+        return;
+    }
+
+    {
+        QMutexLocker lock(&task->Mutex);
+        while (!task->Finished)
+            task->Changed.wait(&task->Mutex);
+    }
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [task] { EndHandling(task); }, Qt::BlockingQueuedConnection);
+}
+
+void TControllerThread::EndHandling(const std::shared_ptr<TControllerThreadTask> &ATask)
+{
+    if (ATask->EndHandled)
+        return;
+    ATask->EndHandled = true;
+    // A Syncronize call cannot be left behind (the worker waited for each),
+    // but serve any stragglers before reporting.
+    ATask->RunPending();
+
+    std::exception_ptr error;
+    {
+        QMutexLocker lock(&ATask->Mutex);
+        error = ATask->Error;
+    }
+    const std::shared_ptr<TControllerThread> owner = std::move(ATask->Owner);
+    if (error) {
+        if (owner && owner->FTask == ATask)
+            owner->FErro = true;
+        ReportFailure(error);
+    }
+    if (ATask->OnFinaly) {
+        const std::function<void()> proc = std::move(ATask->OnFinaly);
+        ATask->OnFinaly = nullptr;
+        QuenloraRun(proc);
+    }
+}
+
+void TControllerThread::ReportFailure(const std::exception_ptr &AError)
+{
+    const TQuenloraErrorParts parts =
+        TQuenloraErrorParts::Split(TModelUtilsLog::MaskSecrets(ErrorText(AError)));
+
+    QString osUser;
+    try {
+        osUser = TQuenloraUtilsGlobal::New()->ObterNomeUsuario();
+    } catch (...) {
+    }
+    const QString systemUser = TQuenloraUtilsGlobal::NomeUsuarioSistema();
+
+    TModelUtilsLog::Instance()
+        ->AddTimesTamp()
+        .LogMensage(QStringLiteral("............ERRO DE THREAD............"))
+        .LogMensage(QStringLiteral("Usuário do Windows.......: ") + osUser)
+        .LogMensage(QStringLiteral("Usuário do Sistema.......: ") + systemUser)
+        .LogMensage(QStringLiteral("Classe Exceção...........: ") + parts.ClassName)
+        .LogMensage(QStringLiteral("Unit.....................: ") + parts.UnitName)
+        .LogMensage(QStringLiteral("Erro.....................: ") + parts.Mensagem)
+        .SalvarLog();
+
+    TQuenloraMessenger::Show({TQuenloraExceptions::Title, TQuenloraExceptions::Question,
+                              parts.Mensagem, TiError, TyOK});
+}

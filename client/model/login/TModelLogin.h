@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/ExceptionQuenlora.h"
+#include "model/login/iModelLogin.h"
+
+class iModelConnectionQuery;
+class iModelCriptografia;
+
+class TModelLogin final : public IModelLogin {
+public:
+    QUENLORA_UNIT("TModelLogin", "Quenlora.Model.Login")
+    // Loads (or creates) the local cache file, as the current user lives there.
+    [[nodiscard]] static std::shared_ptr<IModelLogin> New(TModelLoginNotifier ANotifier = {});
+    // With a given query (tests).
+    [[nodiscard]] static std::shared_ptr<IModelLogin> New(std::shared_ptr<iModelConnectionQuery> AQuery,
+                                                          TModelLoginNotifier ANotifier);
+
+    bool Logar() override;
+    IModelLogin &Usuario(const QString &AValue) override { FUsuario = AValue; return *this; }
+    IModelLogin &Senha(const QString &AValue) override { FSenha = AValue; return *this; }
+    IModelLogin &MainMenu(QObject *AValue) override { FMainMenu = AValue; return *this; }
+    IModelLogin &ActionList(QObject *AValue) override { FActionList = AValue; return *this; }
+    IModelLogin &CarregarPemissoes() override;
+
+    // After a successful Logar.
+    [[nodiscard]] const QString &NomeCompleto() const { return FNomeCompleto; }
+    [[nodiscard]] const QString &IdUsuario() const { return FIdUsuario; }
+
+    // The process-wide permission applier (set once by the access-control
+    // layer at start-up). Without one, CarregarPemissoes changes nothing.
+    static void SetPermissionApplier(TModelLoginPermissionApplier AApplier);
+
+    // The statement that finds the user: name without regard to case,
+    // password exact, deactivated users (STATUS 0) never match.
+    static QString LoginSQL();
+
+    TModelLogin(std::shared_ptr<iModelConnectionQuery> AQuery, TModelLoginNotifier ANotifier);
+
+private:
+    std::shared_ptr<iModelConnectionQuery> FQuery;   // created on the first check
+    std::shared_ptr<iModelCriptografia> FCripto;
+    TModelLoginNotifier FNotifier;
+    QString FUsuario;
+    QString FSenha;
+    QObject *FMainMenu = nullptr;     // not owned
+    QObject *FActionList = nullptr;   // not owned
+    QString FNomeCompleto;
+    QString FIdUsuario;
+};

@@ -1,0 +1,194 @@
+#include "report/TQuenloraExport.h"
+
+#include "core/ExceptionQuenlora.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace {
+TQuenloraExport *GInstance = nullptr;
+constexpr int PdfDpi = 1200;
+
+QString XmlEscaped(const QString &AText)
+{
+    return AText.toHtmlEscaped();
+}
+
+// Qt 6.4 writes no author into the document information dictionary. The
+// entry is added here: the dictionary (object 1, at the start of the file)
+// gets "/Author", and the cross-reference offsets after it move by the same
+// number of bytes. A file whose layout is not the expected one is left as is.
+void AddAuthor(QByteArray &APdf, const QString &AAuthor)
+{
+    const qsizetype object = APdf.indexOf("\n1 0 obj\n");
+    if (object < 0 || object > 64)
+        return;
+    const qsizetype dictionary = APdf.indexOf("<<", object);
+    if (dictionary < 0 || dictionary > object + 32)
+        return;
+    const qsizetype insertAt = dictionary + 2;
+
+    QByteArray entry("\n/Author <FEFF");
+    for (const QChar c : AAuthor)
+        entry += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    entry += '>';
+    const qsizetype delta = entry.size();
+
+    const qsizetype startxref = APdf.lastIndexOf("startxref\n");
+    if (startxref < 0)
+        return;
+    bool ok = false;
+    const qsizetype xrefOffset = APdf.mid(startxref + 10).split('\n').value(0).trimmed().toLongLong(&ok);
+    if (!ok || APdf.mid(xrefOffset, 5) != "xref\n")
+        return;
+    qsizetype line = xrefOffset + 5;
+    const qsizetype lineEnd = APdf.indexOf('\n', line);
+    const QList<QByteArray> header = APdf.mid(line, lineEnd - line).trimmed().split(' ');
+    if (header.size() != 2)
+        return;
+    const int count = header.at(1).toInt(&ok);
+    if (!ok)
+        return;
+    line = lineEnd + 1;
+    if (line + qsizetype(count) * 20 > startxref)
+        return;
+    for (int i = 0; i < count; ++i, line += 20) {
+        if (APdf.at(line + 17) != 'n')
+            continue;
+        const qint64 offset = APdf.mid(line, 10).toLongLong(&ok);
+        if (!ok)
+            return;
+        if (offset > insertAt)
+            APdf.replace(line, 10, QByteArray::number(offset + delta).rightJustified(10, '0'));
+    }
+    APdf.replace(startxref + 10, APdf.indexOf('\n', startxref + 10) - (startxref + 10),
+                 QByteArray::number(xrefOffset + delta));
+    APdf.insert(insertAt, entry);
+}
+} // namespace
+
+void QuenloraRegisterReportPresenter();     // TReportPreview.cpp
+void QuenloraUnregisterReportPresenter();
+
+TQuenloraExport::TQuenloraExport()
+{
+    GInstance = this;
+    QuenloraRegisterReportPresenter();
+}
+
+TQuenloraExport::~TQuenloraExport()
+{
+    if (GInstance == this) {
+        GInstance = nullptr;
+        QuenloraUnregisterReportPresenter();
+    }
+}
+
+TQuenloraExport *TQuenloraExport::Instance()
+{
+    return GInstance;
+}
+
+QByteArray TQuenloraExport::XmpMetadata() const
+{
+    const QString now = QDateTime::currentDateTime().toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
+                            .toString(Qt::ISODate);
+    const QString xmp = QStringLiteral(
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+        "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+        "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+        "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/'"
+        " xmlns:xmp='http://ns.adobe.com/xap/1.0/' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'>\n"
+        "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>%1</rdf:li></rdf:Alt></dc:title>\n"
+        "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+        "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>%3</rdf:li></rdf:Alt></dc:description>\n"
+        "<xmp:CreatorTool>%2</xmp:CreatorTool>\n"
+        "<xmp:CreateDate>%4</xmp:CreateDate>\n"
+        "<pdf:Producer>Quenlora</pdf:Producer>\n"
+        "</rdf:Description>\n"
+        "</rdf:RDF>\n"
+        "</x:xmpmeta>\n"
+        "<?xpacket end='w'?>")
+        .arg(XmlEscaped(Title), XmlEscaped(Author), XmlEscaped(Subject), now);
+    return xmp.toUtf8();
+}
+
+void TQuenloraExport::Write(const TReportDocument &ADocument, QIODevice &ADevice) const
+{
+    if (ADocument.PageCount() == 0)
+        QUENLORA_RAISE(QStringLiteral("O relatório não tem páginas para exportar."));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(PdfDpi);
+    writer.setTitle(Title);
+    writer.setCreator(Author);
+    writer.setDocumentXmpMetadata(XmpMetadata());
+    writer.setPageLayout(ADocument.PageLayout());
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+
+    QPainter painter;
+    if (!painter.begin(&writer))
+        QUENLORA_RAISE(QStringLiteral("Não foi possível iniciar o arquivo PDF."));
+    const double pxPerMm = PdfDpi / 25.4;
+    for (int page = 0; page < ADocument.PageCount(); ++page) {
+        if (page > 0)
+            writer.newPage();
+        ADocument.PaintPage(painter, page, pxPerMm);
+    }
+    painter.end();
+    buffer.close();
+    AddAuthor(bytes, Author);
+    if (ADevice.write(bytes) != bytes.size())
+        QUENLORA_RAISE(QStringLiteral("Não foi possível gravar o arquivo PDF: %1").arg(ADevice.errorString()));
+}
+
+QByteArray TQuenloraExport::PDF(const TReportDocument &ADocument) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Write(ADocument, buffer);
+    buffer.close();
+    return bytes;
+}
+
+void TQuenloraExport::ExportPDF(const TReportDocument &ADocument, const QString &AFileName) const
+{
+    if (AFileName.trimmed().isEmpty())
+        QUENLORA_RAISE(QStringLiteral("Informe o nome do arquivo PDF."));
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        QUENLORA_RAISE(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                           .arg(QDir::toNativeSeparators(AFileName), file.errorString()));
+    Write(ADocument, file);
+    if (!file.commit())
+        QUENLORA_RAISE(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                           .arg(QDir::toNativeSeparators(AFileName), file.errorString()));
+}
+
+void TQuenloraExport::Print(const TReportDocument &ADocument, QPrinter &APrinter)
+{
+    APrinter.setFullPage(true);
+    APrinter.setDocName(ADocument.Title);
+    QPainter painter;
+    if (!painter.begin(&APrinter))
+        throw ExceptionQuenlora(QStringLiteral("Não foi possível iniciar a impressão."), QuenloraClassName(),
+                                QuenloraUnitName());
+    const double pxPerMm = APrinter.resolution() / 25.4;
+    const int from = APrinter.fromPage() > 0 ? APrinter.fromPage() - 1 : 0;
+    const int to = APrinter.toPage() > 0 ? std::min(APrinter.toPage(), ADocument.PageCount()) - 1
+                                         : ADocument.PageCount() - 1;
+    for (int page = from; page <= to; ++page) {
+        if (page > from)
+            APrinter.newPage();
+        ADocument.PaintPage(painter, page, pxPerMm);
+    }
+    painter.end();
+}

@@ -1,0 +1,140 @@
+#include "report/TReportDocument.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QMutex>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace {
+
+// Images are decoded once per process: the same logo is painted on every page
+// of every report.
+struct TImageCache {
+    QMutex Lock;
+    QHash<QString, QImage> Raster;
+    QHash<QString, std::shared_ptr<QSvgRenderer>> Vector;
+};
+
+TImageCache &Images()
+{
+    static TImageCache cache;
+    return cache;
+}
+
+void PaintImage(QPainter &APainter, const QString &AFile, const QRectF &ARect)
+{
+    auto &cache = Images();
+    QMutexLocker locker(&cache.Lock);
+    if (AFile.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
+        auto renderer = cache.Vector.value(AFile);
+        if (!renderer) {
+            renderer = std::make_shared<QSvgRenderer>(AFile);
+            cache.Vector.insert(AFile, renderer);
+        }
+        if (!renderer->isValid())
+            return;
+        QSizeF size = renderer->defaultSize();
+        size.scale(ARect.size(), Qt::KeepAspectRatio);
+        renderer->render(&APainter, QRectF(ARect.topLeft(), size));
+        return;
+    }
+    auto it = cache.Raster.find(AFile);
+    if (it == cache.Raster.end())
+        it = cache.Raster.insert(AFile, QImage(AFile));
+    if (it->isNull())
+        return;
+    QSizeF size = it->size();
+    size.scale(ARect.size(), Qt::KeepAspectRatio);
+    APainter.drawImage(QRectF(ARect.topLeft(), size), *it);
+}
+
+} // namespace
+
+QFont TReportDocument::FontFor(const TReportStyle &AStyle)
+{
+    QFont font(AStyle.Family);
+    font.setPointSizeF(AStyle.Size);
+    font.setBold(AStyle.Bold);
+    font.setItalic(AStyle.Italic);
+    font.setUnderline(AStyle.Underline);
+    font.setKerning(true);
+    return font;
+}
+
+QPageLayout TReportDocument::PageLayout() const
+{
+    const bool landscape = PageSizeMm.width() > PageSizeMm.height();
+    const QSizeF portrait = landscape ? PageSizeMm.transposed() : PageSizeMm;
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+void TReportDocument::PaintPage(QPainter &APainter, int APage, double APxPerMm) const
+{
+    if (APage < 0 || APage >= Pages.size())
+        return;
+    const double k = APxPerMm;
+    auto scaled = [k](const QRectF &r) { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); };
+
+    APainter.save();
+    APainter.setRenderHint(QPainter::Antialiasing, true);
+    APainter.setRenderHint(QPainter::TextAntialiasing, true);
+    const TReportStyle *currentFont = nullptr;
+    for (const TReportOp &op : Pages.at(APage).Ops) {
+        const TReportStyle &style = *op.Style;
+        switch (op.Type) {
+        case TReportOp::Kind::Line: {
+            QPen pen(style.BorderColor.isValid() ? style.BorderColor : style.Color);
+            pen.setWidthF(std::max(style.BorderWidth * k, 0.5));
+            pen.setCapStyle(Qt::FlatCap);
+            APainter.setPen(pen);
+            APainter.drawLine(QLineF(op.Line.p1() * k, op.Line.p2() * k));
+            break;
+        }
+        case TReportOp::Kind::Image:
+            PaintImage(APainter, op.Source, scaled(op.Rect));
+            break;
+        case TReportOp::Kind::Rect:
+        case TReportOp::Kind::Text: {
+            const QRectF r = scaled(op.Rect);
+            if (style.Fill.isValid())
+                APainter.fillRect(r, style.Fill);
+            if (op.Type == TReportOp::Kind::Text && !op.Text.isEmpty()) {
+                if (currentFont != &style) {
+                    APainter.setFont(FontFor(style));
+                    currentFont = &style;
+                }
+                APainter.setPen(style.Color);
+                const double pad = style.Padding * k;
+                int flags = int(style.HAlign | style.VAlign);
+                if (style.Justify)
+                    flags = int(Qt::AlignJustify | style.VAlign);
+                if (style.Wrap)
+                    flags |= Qt::TextWordWrap;
+                APainter.drawText(r.adjusted(pad, pad * 0.6, -pad, -pad * 0.6), flags, op.Text);
+            }
+            if (!style.Border.isEmpty()) {
+                QPen pen(style.BorderColor);
+                pen.setWidthF(std::max(style.BorderWidth * k, 0.5));
+                pen.setCapStyle(Qt::SquareCap);
+                APainter.setPen(pen);
+                if (style.Border.contains(QLatin1Char('l')))
+                    APainter.drawLine(r.topLeft(), r.bottomLeft());
+                if (style.Border.contains(QLatin1Char('t')))
+                    APainter.drawLine(r.topLeft(), r.topRight());
+                if (style.Border.contains(QLatin1Char('r')))
+                    APainter.drawLine(r.topRight(), r.bottomRight());
+                if (style.Border.contains(QLatin1Char('b')))
+                    APainter.drawLine(r.bottomLeft(), r.bottomRight());
+            }
+            break;
+        }
+        }
+    }
+    APainter.restore();
+}

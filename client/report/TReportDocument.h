@@ -1,0 +1,52 @@
+#pragma once
+
+#include "report/TReportTemplate.h"
+
+#include <QLineF>
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QFont;
+
+// One drawing instruction of a laid-out page, in millimetres from the page's
+// top-left corner.
+struct TReportOp {
+    enum class Kind { Text, Line, Rect, Image };
+    Kind Type = Kind::Text;
+    QRectF Rect;
+    QLineF Line;
+    QString Text;
+    const TReportStyle *Style = nullptr;   // owned by the document's template
+    QString Source;
+};
+
+struct TReportPage {
+    QList<TReportOp> Ops;
+};
+
+// A report laid out in pages, ready to paint on any device (preview image,
+// printer, PDF). Keeps its template alive because the operations point into it.
+class TReportDocument {
+public:
+    QString Title;
+    QSizeF PageSizeMm;
+    QMarginsF MarginsMm;
+    std::shared_ptr<const TReportTemplate> Template;
+    QList<TReportPage> Pages;
+
+    int PageCount() const { return int(Pages.size()); }
+    // The page layout to give a printer or PDF writer so that its page matches.
+    QPageLayout PageLayout() const;
+    // Paints one page; APxPerMm is the device's pixels per millimetre, and the
+    // device's logical DPI must agree with it (fonts are sized in points).
+    void PaintPage(QPainter &APainter, int APage, double APxPerMm) const;
+    // The font that a style describes, for painting and measuring alike.
+    static QFont FontFor(const TReportStyle &AStyle);
+};

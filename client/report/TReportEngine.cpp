@@ -1,0 +1,759 @@
+#include "report/TReportEngine.h"
+
+#include "core/ExceptionQuenlora.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// Measurements are made at 1200 dpi, the resolution the PDF writer paints at,
+// so that line breaks are the same in the measured and the painted text.
+constexpr double MeasureDpi = 1200.0;
+constexpr double PxPerMm = MeasureDpi / 25.4;
+constexpr double VerticalPaddingFactor = 0.6;   // as painted by TReportDocument
+
+const QChar PageMark(0xE000);
+const QChar PagesMark(0xE001);
+
+QLocale Brazil()
+{
+    static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    return locale;
+}
+
+QString Digits(const QString &AText)
+{
+    QString digits;
+    for (const QChar c : AText)
+        if (c.isDigit())
+            digits += c;
+    return digits;
+}
+
+QString Mask(const QString &AText, const QString &AMask, int ADigits)
+{
+    const QString digits = Digits(AText);
+    if (digits.size() != ADigits)
+        return AText;
+    QString result;
+    int next = 0;
+    for (const QChar m : AMask)
+        result += m == QLatin1Char('0') ? digits.at(next++) : m;
+    return result;
+}
+
+bool ToDateTime(const QVariant &AValue, QDateTime &ADateTime, bool &AHasTime)
+{
+    AHasTime = false;
+    switch (AValue.typeId()) {
+    case QMetaType::QDate:
+        ADateTime = QDateTime(AValue.toDate(), QTime(0, 0));
+        return ADateTime.isValid();
+    case QMetaType::QDateTime:
+        ADateTime = AValue.toDateTime();
+        AHasTime = true;
+        return ADateTime.isValid();
+    default:
+        break;
+    }
+    const QString text = AValue.toString().trimmed();
+    if (text.isEmpty())
+        return false;
+    static const char *const dateTimeFormats[] = {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm",
+                                                  "dd/MM/yyyy HH:mm:ss", "dd/MM/yyyy HH:mm"};
+    for (const char *format : dateTimeFormats) {
+        const QDateTime dt = QDateTime::fromString(text, QString::fromLatin1(format));
+        if (dt.isValid()) {
+            ADateTime = dt;
+            AHasTime = true;
+            return true;
+        }
+    }
+    static const char *const dateFormats[] = {"yyyy-MM-dd", "dd/MM/yyyy"};
+    for (const char *format : dateFormats) {
+        const QDate d = QDate::fromString(text, QString::fromLatin1(format));
+        if (d.isValid()) {
+            ADateTime = QDateTime(d, QTime(0, 0));
+            return true;
+        }
+    }
+    return false;
+}
+
+QString PlainText(const QVariant &AValue)
+{
+    if (AValue.isNull() || !AValue.isValid())
+        return QString();
+    switch (AValue.typeId()) {
+    case QMetaType::QDate:
+        return AValue.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QDateTime: {
+        const QDateTime dt = AValue.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    }
+    case QMetaType::QTime:
+        return AValue.toTime().toString(QStringLiteral("HH:mm"));
+    case QMetaType::Bool:
+        return AValue.toBool() ? QStringLiteral("Sim") : QStringLiteral("Não");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Brazil().toString(AValue.toDouble(), 'f', QLocale::FloatingPointShortest);
+    default: {
+        QString text = AValue.toString();
+        if (text.contains(QLatin1Char('\r'))) {
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        }
+        return text;
+    }
+    }
+}
+
+QString AmountText(qint64 AAmount, int ADecimals)
+{
+    return Brazil().toString(double(AAmount) / 10000.0, 'f', ADecimals);
+}
+
+bool Truthy(const QString &AText)
+{
+    const QString text = AText.trimmed();
+    return !text.isEmpty() && text != u"0" && text.compare(u"false", Qt::CaseInsensitive) != 0;
+}
+
+// ---------------------------------------------------------------------------
+
+class TLayout {
+public:
+    QUENLORA_UNIT("TReportEngine", "Quenlora.Report.Engine")
+
+    TLayout(const std::shared_ptr<const TReportTemplate> &ATemplate, const TReportData &AData,
+            const std::optional<TReportPageSetup> &ASetup)
+        : FTemplate(ATemplate), T(*ATemplate), FData(AData)
+    {
+        FDocument.Template = ATemplate;
+        FDocument.Title = T.Title;
+        FDocument.PageSizeMm = ASetup ? ASetup->PageSizeMm : T.PageSizeMm();
+        FDocument.MarginsMm = ASetup ? ASetup->MarginsMm : T.Margins;
+        FMeasure = QImage(1, 1, QImage::Format_RGB32);
+        FMeasure.setDotsPerMeterX(qRound(MeasureDpi / 0.0254));
+        FMeasure.setDotsPerMeterY(qRound(MeasureDpi / 0.0254));
+        FLeft = FDocument.MarginsMm.left();
+        FTop = FDocument.MarginsMm.top();
+        FWidth = FDocument.PageSizeMm.width() - FDocument.MarginsMm.left() - FDocument.MarginsMm.right();
+        FPageBottom = FDocument.PageSizeMm.height() - FDocument.MarginsMm.bottom();
+        if (FWidth < 20 || FPageBottom - FTop < 30)
+            QUENLORA_RAISE(QStringLiteral("As margens não deixam espaço para imprimir na página."));
+    }
+
+    TReportDocument Run()
+    {
+        FFooterHeight = T.PageFooter.Defined ? MeasureBand(T.PageFooter).Height : 0;
+        FLimit = FPageBottom - FFooterHeight;
+        NewPage();
+        for (const TReportNode &node : T.Body)
+            EmitNode(node);
+        ClosePage();
+        ResolvePageNumbers();
+        return std::move(FDocument);
+    }
+
+private:
+    struct Frame {
+        const TReportDataBlock *Block = nullptr;
+        const TReportTable *Table = nullptr;
+        QList<int> Rows;
+        int Position = 0;
+        bool HeadersPrinted = false;
+    };
+
+    struct Placed {
+        const TReportItem *Item;
+        QRectF Rect;        // relative to the band's top-left, in mm
+        QString Text;
+    };
+    struct Measured {
+        double Height = 0;
+        QList<Placed> Items;
+    };
+
+    std::shared_ptr<const TReportTemplate> FTemplate;
+    const TReportTemplate &T;
+    const TReportData &FData;
+    TReportDocument FDocument;
+    QImage FMeasure;
+    QHash<const TReportStyle *, std::shared_ptr<QFontMetricsF>> FMetrics;
+    QHash<QString, QHash<QString, QList<int>>> FLinkIndex;
+    QList<Frame> FFrames;
+
+    double FLeft = 0, FTop = 0, FWidth = 0, FPageBottom = 0, FLimit = 0, FFooterHeight = 0;
+    double FY = 0;
+    double FBodyTop = 0;     // where the body of the current page starts (after repeated headers)
+    bool FRepeating = false;
+
+    // ---- data access ----------------------------------------------------
+
+    const TReportTable &Table(const QString &ADataSet) const
+    {
+        const TReportTable *table = FData.Find(ADataSet);
+        if (!table)
+            QUENLORA_RAISE(QStringLiteral("O modelo \"%1\" usa o conjunto de dados \"%2\", que este relatório não tem.")
+                               .arg(T.FileName, ADataSet));
+        return *table;
+    }
+
+    int Column(const TReportTable &ATable, const QString &AField) const
+    {
+        const int column = ATable.ColumnIndex(AField);
+        if (column < 0)
+            QUENLORA_RAISE(QStringLiteral("O modelo \"%1\" usa o campo \"%2.%3\", que não existe nos dados.")
+                               .arg(T.FileName, ATable.Name(), AField));
+        return column;
+    }
+
+    const Frame *FrameOf(const TReportTable &ATable) const
+    {
+        for (auto it = FFrames.crbegin(); it != FFrames.crend(); ++it)
+            if (it->Table == &ATable)
+                return &*it;
+        return nullptr;
+    }
+
+    int CurrentRow(const TReportTable &ATable) const
+    {
+        if (const Frame *frame = FrameOf(ATable))
+            return frame->Rows.isEmpty() ? -1 : frame->Rows.at(std::min(frame->Position, int(frame->Rows.size()) - 1));
+        return ATable.RowCount() > 0 ? 0 : -1;
+    }
+
+    // The data set of an unqualified field: the innermost block's data set
+    // that has such a column.
+    const TReportTable &TableForField(const QString &AField) const
+    {
+        for (auto it = FFrames.crbegin(); it != FFrames.crend(); ++it)
+            if (it->Table->ColumnIndex(AField) >= 0)
+                return *it->Table;
+        QUENLORA_RAISE(QStringLiteral("O modelo \"%1\" usa o campo \"%2\" fora de um bloco de dados que o tenha; "
+                                      "escreva o nome do conjunto de dados antes dele, como DBDados.%2.")
+                           .arg(T.FileName, AField));
+    }
+
+    QVariant Aggregate(const TReportTerm &ATerm) const
+    {
+        const TReportTable *table = nullptr;
+        if (!ATerm.DataSet.isEmpty())
+            table = &Table(ATerm.DataSet);
+        else if (!ATerm.Field.isEmpty())
+            table = &TableForField(ATerm.Field);
+        else if (!FFrames.isEmpty())
+            table = FFrames.last().Table;
+        else
+            QUENLORA_RAISE(QStringLiteral("O modelo \"%1\" usa COUNT() fora de um bloco de dados.").arg(T.FileName));
+
+        QList<int> all;
+        const QList<int> *rows = nullptr;
+        if (const Frame *frame = FrameOf(*table)) {
+            rows = &frame->Rows;
+        } else {
+            all.reserve(table->RowCount());
+            for (int i = 0; i < table->RowCount(); ++i)
+                all.append(i);
+            rows = &all;
+        }
+        if (ATerm.Function == u"COUNT")
+            return int(rows->size());
+
+        const int column = Column(*table, ATerm.Field);
+        qint64 sum = 0;
+        int count = 0;
+        QVariant best;
+        qint64 bestAmount = 0;
+        for (const int row : *rows) {
+            const QVariant value = table->Value(row, column);
+            qint64 amount = 0;
+            if (value.isNull() || !TReportEngine::ToAmount(value, amount))
+                continue;
+            ++count;
+            sum += amount;
+            if (!best.isValid() || (ATerm.Function == u"MIN" ? amount < bestAmount : amount > bestAmount)) {
+                best = value;
+                bestAmount = amount;
+            }
+        }
+        if (ATerm.Function == u"SUM")
+            return double(sum) / 10000.0;
+        if (ATerm.Function == u"AVG")
+            return count == 0 ? QVariant() : QVariant(double(sum) / 10000.0 / count);
+        return count == 0 ? QVariant() : QVariant(double(bestAmount) / 10000.0);
+    }
+
+    QVariant Term(const TReportTerm &ATerm) const
+    {
+        switch (ATerm.Type) {
+        case TReportTerm::Kind::Literal:
+            return ATerm.Text;
+        case TReportTerm::Kind::Variable:
+            if (ATerm.Text == u"Page")
+                return QString(PageMark);
+            if (ATerm.Text == u"Pages")
+                return QString(PagesMark);
+            if (ATerm.Text == u"Date")
+                return QDate::currentDate();
+            if (ATerm.Text == u"Time")
+                return QTime::currentTime().toString(QStringLiteral("HH:mm"));
+            if (ATerm.Text == u"Now")
+                return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+            return FFrames.isEmpty() ? 0 : FFrames.last().Position + 1;   // Line
+        case TReportTerm::Kind::Aggregate:
+            return Aggregate(ATerm);
+        case TReportTerm::Kind::Field: {
+            const TReportTable &table = ATerm.DataSet.isEmpty() ? TableForField(ATerm.Field) : Table(ATerm.DataSet);
+            const int column = Column(table, ATerm.Field);
+            const int row = CurrentRow(table);
+            return row < 0 ? QVariant() : table.Value(row, column);
+        }
+        }
+        return {};
+    }
+
+    QString Evaluate(const TReportExpression &AExpression) const
+    {
+        QVariant value;
+        for (const TReportTerm &term : AExpression.Alternatives) {
+            value = Term(term);
+            if (!PlainText(value).trimmed().isEmpty())
+                break;
+        }
+        return TReportEngine::FormatValue(value, AExpression.Format, AExpression.FormatArgument);
+    }
+
+    bool Condition(const TReportExpression &AExpression) const
+    {
+        const bool value = Truthy(Evaluate(AExpression));
+        return AExpression.Negate ? !value : value;
+    }
+
+    QString Text(const TReportText &AText) const
+    {
+        QString result;
+        for (const auto &segment : AText.Segments)
+            result += segment.IsExpression ? Evaluate(segment.Expression) : segment.Literal;
+        return result;
+    }
+
+    // ---- measuring ------------------------------------------------------
+
+    const QFontMetricsF &Metrics(const TReportStyle &AStyle)
+    {
+        auto &metrics = FMetrics[&AStyle];
+        if (!metrics)
+            metrics = std::make_shared<QFontMetricsF>(TReportDocument::FontFor(AStyle), &FMeasure);
+        return *metrics;
+    }
+
+    double LineHeight(const TReportStyle &AStyle)
+    {
+        return Metrics(AStyle).height() / PxPerMm + 2 * AStyle.Padding * VerticalPaddingFactor;
+    }
+
+    double TextHeight(const TReportStyle &AStyle, const QString &AText, double AWidth)
+    {
+        const QFontMetricsF &metrics = Metrics(AStyle);
+        const double pad = 2 * AStyle.Padding * VerticalPaddingFactor;
+        if (AText.isEmpty())
+            return metrics.height() / PxPerMm + pad;
+        const double width = std::max(1.0, (AWidth - 2 * AStyle.Padding) * PxPerMm);
+        if (!AText.contains(QLatin1Char('\n')) && (!AStyle.Wrap || metrics.horizontalAdvance(AText) <= width))
+            return metrics.height() / PxPerMm + pad;
+        int flags = int(AStyle.HAlign);
+        if (AStyle.Wrap)
+            flags |= Qt::TextWordWrap;
+        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e9), flags, AText);
+        return bounds.height() / PxPerMm + pad;
+    }
+
+    QRectF ItemRect(const TReportBand &ABand, const TReportItem &AItem)
+    {
+        double x = AItem.X;
+        double w = AItem.W;
+        if (ABand.IsTable) {
+            const double tableWidth = ABand.TableWidth < 0 ? FWidth - ABand.TableX : ABand.TableWidth;
+            x = ABand.TableX + AItem.RelX * tableWidth;
+            w = AItem.RelW * tableWidth;
+        } else if (w < 0) {
+            w = FWidth - x;
+        }
+        double h = AItem.H;
+        if (h < 0)
+            h = LineHeight(AItem.Style);
+        return QRectF(x, AItem.Y, std::max(0.0, w), h);
+    }
+
+    Measured MeasureBand(const TReportBand &ABand)
+    {
+        Measured result;
+        result.Height = ABand.Height;
+        for (const TReportItem &item : ABand.Items) {
+            if (item.HasCondition && !Condition(item.Condition))
+                continue;
+            Placed placed{&item, {}, {}};
+            if (item.Type == TReportItem::Kind::Line) {
+                const double x2 = item.X2 < 0 ? FWidth : item.X2;
+                placed.Rect = QRectF(QPointF(item.X, item.Y), QPointF(x2, item.Y2));
+                result.Height = std::max(result.Height, std::max(item.Y, item.Y2));
+            } else {
+                placed.Rect = ItemRect(ABand, item);
+                if (item.Type == TReportItem::Kind::Text) {
+                    placed.Text = Text(item.Text);
+                    if (item.Stretch)
+                        placed.Rect.setHeight(std::max(placed.Rect.height(),
+                                                       TextHeight(item.Style, placed.Text, placed.Rect.width())));
+                }
+                result.Height = std::max(result.Height, placed.Rect.bottom());
+            }
+            result.Items.append(placed);
+        }
+        // Stretching items fill the band, so the cells of a table row keep one height.
+        for (Placed &placed : result.Items)
+            if (placed.Item->Stretch && placed.Item->Type != TReportItem::Kind::Line)
+                placed.Rect.setBottom(result.Height);
+        return result;
+    }
+
+    // ---- placing --------------------------------------------------------
+
+    void Emit(const Measured &ABand, double ATop)
+    {
+        auto &ops = FDocument.Pages.last().Ops;
+        for (const Placed &placed : ABand.Items) {
+            TReportOp op;
+            op.Style = &placed.Item->Style;
+            switch (placed.Item->Type) {
+            case TReportItem::Kind::Line:
+                op.Type = TReportOp::Kind::Line;
+                op.Line = QLineF(FLeft + placed.Rect.left(), ATop + placed.Rect.top(), FLeft + placed.Rect.right(),
+                                 ATop + placed.Rect.bottom());
+                break;
+            case TReportItem::Kind::Rect:
+                op.Type = TReportOp::Kind::Rect;
+                break;
+            case TReportItem::Kind::Image:
+                op.Type = TReportOp::Kind::Image;
+                op.Source = placed.Item->Source;
+                break;
+            case TReportItem::Kind::Text:
+                op.Type = TReportOp::Kind::Text;
+                op.Text = placed.Text;
+                break;
+            }
+            if (op.Type != TReportOp::Kind::Line)
+                op.Rect = placed.Rect.translated(FLeft, ATop);
+            ops.append(op);
+        }
+    }
+
+    void ClosePage()
+    {
+        if (T.PageFooter.Defined && !FDocument.Pages.isEmpty()) {
+            const Measured footer = MeasureBand(T.PageFooter);
+            Emit(footer, FPageBottom - FFooterHeight);
+        }
+    }
+
+    void NewPage()
+    {
+        if (!FDocument.Pages.isEmpty())
+            ClosePage();
+        FDocument.Pages.append(TReportPage());
+        FY = FTop;
+        if (T.PageHeader.Defined && (!T.PageHeader.HasCondition || Condition(T.PageHeader.Condition))) {
+            const Measured header = MeasureBand(T.PageHeader);
+            Emit(header, FY);
+            FY += header.Height;
+        }
+        // Headers of the tables that go on from the previous page.
+        FRepeating = true;
+        for (const Frame &frame : FFrames) {
+            if (!frame.HeadersPrinted)
+                continue;
+            for (const TReportBand &band : frame.Block->Headers) {
+                if (!band.Repeat || (band.HasCondition && !Condition(band.Condition)))
+                    continue;
+                const Measured measured = MeasureBand(band);
+                Emit(measured, FY);
+                FY += measured.Height;
+            }
+        }
+        FRepeating = false;
+        FBodyTop = FY;
+    }
+
+    bool AtPageTop() const { return FY <= FBodyTop + 0.01; }
+
+    void Place(const TReportBand &ABand)
+    {
+        if (ABand.HasCondition && !Condition(ABand.Condition))
+            return;
+        if (ABand.NewPage && !AtPageTop())
+            NewPage();
+        Measured measured = MeasureBand(ABand);
+        const double needed = std::max(measured.Height, ABand.MinSpace);
+        if (FY + needed > FLimit + 0.01 && !AtPageTop())
+            NewPage();
+        if (FY + measured.Height > FLimit + 0.01)
+            Clip(measured, FLimit - FY);
+        Emit(measured, FY);
+        FY += measured.Height;
+    }
+
+    // A band taller than a whole page is cut at the page's end rather than
+    // painted over the page footer.
+    static void Clip(Measured &ABand, double AHeight)
+    {
+        ABand.Height = std::max(0.0, AHeight);
+        for (Placed &placed : ABand.Items)
+            if (placed.Rect.bottom() > ABand.Height)
+                placed.Rect.setBottom(std::max(placed.Rect.top(), ABand.Height));
+    }
+
+    void EmitNode(const TReportNode &ANode)
+    {
+        if (ANode.Band)
+            Place(*ANode.Band);
+        else if (ANode.Data)
+            EmitData(*ANode.Data);
+    }
+
+    QList<int> RowsOf(const TReportDataBlock &ABlock, const TReportTable &ATable)
+    {
+        QList<int> rows;
+        if (ABlock.LinkChild.isEmpty()) {
+            rows.reserve(ATable.RowCount());
+            for (int i = 0; i < ATable.RowCount(); ++i)
+                rows.append(i);
+            return rows;
+        }
+        // The master row: the named data set, or the enclosing block's.
+        const TReportTable *master = nullptr;
+        if (!ABlock.LinkMasterDataSet.isEmpty())
+            master = &Table(ABlock.LinkMasterDataSet);
+        else if (!FFrames.isEmpty())
+            master = FFrames.last().Table;
+        else
+            QUENLORA_RAISE(QStringLiteral("O bloco de \"%1\" tem link mas não está dentro de um bloco mestre; "
+                                          "escreva link=\"CAMPO=DBMestre.CAMPO\".")
+                               .arg(ABlock.DataSet));
+        const int masterColumn = Column(*master, ABlock.LinkMaster);
+        const int masterRow = CurrentRow(*master);
+        if (masterRow < 0)
+            return rows;
+        const QString key = PlainText(master->Value(masterRow, masterColumn));
+
+        const int childColumn = Column(ATable, ABlock.LinkChild);
+        const QString indexKey = ATable.Name() + QLatin1Char('\n') + ABlock.LinkChild.toUpper();
+        auto it = FLinkIndex.find(indexKey);
+        if (it == FLinkIndex.end()) {
+            QHash<QString, QList<int>> index;
+            for (int i = 0; i < ATable.RowCount(); ++i)
+                index[PlainText(ATable.Value(i, childColumn))].append(i);
+            it = FLinkIndex.insert(indexKey, index);
+        }
+        return it->value(key);
+    }
+
+    void EmitData(const TReportDataBlock &ABlock)
+    {
+        const TReportTable &table = Table(ABlock.DataSet);
+        Frame frame;
+        frame.Block = &ABlock;
+        frame.Table = &table;
+        frame.Rows = RowsOf(ABlock, table);
+        FFrames.append(frame);
+
+        const bool empty = FFrames.last().Rows.isEmpty();
+        if (empty && !ABlock.PrintIfEmpty) {
+            if (ABlock.Empty.Defined)
+                Place(ABlock.Empty);
+            FFrames.removeLast();
+            return;
+        }
+
+        // The headers go with the first row (or the empty note): never alone
+        // at the foot of a page.
+        double needed = 0;
+        for (const TReportBand &band : ABlock.Headers)
+            if (!band.HasCondition || Condition(band.Condition))
+                needed += std::max(MeasureBand(band).Height, band.MinSpace);
+        if (!empty && ABlock.Row.Defined)
+            needed += MeasureBand(ABlock.Row).Height;
+        else if (empty && ABlock.Empty.Defined)
+            needed += MeasureBand(ABlock.Empty).Height;
+        if (FY + needed > FLimit + 0.01 && !AtPageTop())
+            NewPage();
+        for (const TReportBand &band : ABlock.Headers)
+            Place(band);
+        FFrames.last().HeadersPrinted = true;
+
+        if (empty) {
+            if (ABlock.Empty.Defined)
+                Place(ABlock.Empty);
+        } else {
+            const int count = int(FFrames.last().Rows.size());
+            for (int i = 0; i < count; ++i) {
+                FFrames.last().Position = i;
+                if (ABlock.Row.Defined)
+                    Place(ABlock.Row);
+                for (const TReportNode &child : ABlock.Children)
+                    EmitNode(child);
+            }
+        }
+        // Footers (totals) no longer repeat the headers if they open a page.
+        FFrames.last().HeadersPrinted = false;
+        for (const TReportBand &band : ABlock.Footers)
+            Place(band);
+        FFrames.removeLast();
+    }
+
+    void ResolvePageNumbers()
+    {
+        const QString total = QString::number(FDocument.Pages.size());
+        for (int p = 0; p < FDocument.Pages.size(); ++p) {
+            const QString number = QString::number(p + 1);
+            for (TReportOp &op : FDocument.Pages[p].Ops) {
+                if (op.Type != TReportOp::Kind::Text)
+                    continue;
+                if (op.Text.contains(PageMark))
+                    op.Text.replace(PageMark, number);
+                if (op.Text.contains(PagesMark))
+                    op.Text.replace(PagesMark, total);
+            }
+        }
+    }
+};
+
+} // namespace
+
+TReportDocument TReportEngine::Run(const std::shared_ptr<const TReportTemplate> &ATemplate, const TReportData &AData,
+                                   const std::optional<TReportPageSetup> &APageSetup)
+{
+    TLayout layout(ATemplate, AData, APageSetup);
+    return layout.Run();
+}
+
+bool TReportEngine::ToAmount(const QVariant &AValue, qint64 &AAmount)
+{
+    switch (AValue.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        AAmount = AValue.toLongLong() * 10000;
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        AAmount = std::llround(AValue.toDouble() * 10000.0);
+        return true;
+    default:
+        break;
+    }
+    // Decimal text as the service sends it ("-1500.5"), read exactly.
+    const QString text = AValue.toString().trimmed();
+    static const QRegularExpression decimal(QStringLiteral(R"(^([+-]?)(\d+)(?:\.(\d*))?$)"));
+    const auto match = decimal.match(text);
+    if (!match.hasMatch())
+        return false;
+    QString fraction = match.captured(3);
+    const bool roundUp = fraction.size() > 4 && fraction.at(4) >= QLatin1Char('5');
+    fraction = fraction.left(4).leftJustified(4, QLatin1Char('0'));
+    qint64 amount = match.captured(2).toLongLong() * 10000 + fraction.toLongLong() + (roundUp ? 1 : 0);
+    AAmount = match.captured(1) == u"-" ? -amount : amount;
+    return true;
+}
+
+QString TReportEngine::FormatValue(const QVariant &AValue, const QString &AFormat, const QString &AArgument)
+{
+    if (AFormat.isEmpty())
+        return PlainText(AValue);
+    const QString plain = PlainText(AValue);
+
+    if (AFormat == u"money" || AFormat == u"currency" || AFormat == u"number" || AFormat == u"int") {
+        qint64 amount = 0;
+        if (AValue.isNull() || plain.isEmpty())
+            return QString();
+        if (!ToAmount(AValue, amount))
+            return plain;
+        if (AFormat == u"int")
+            return Brazil().toString(double(std::llround(double(amount) / 10000.0)), 'f', 0);
+        if (AFormat == u"number") {
+            bool ok = false;
+            const int decimals = AArgument.toInt(&ok);
+            return AmountText(amount, ok ? std::clamp(decimals, 0, 4) : 2);
+        }
+        const QString text = AmountText(amount, 2);
+        return AFormat == u"currency" ? QStringLiteral("R$ ") + text : text;
+    }
+    if (AFormat == u"date" || AFormat == u"datetime" || AFormat == u"time") {
+        QDateTime dt;
+        bool hasTime = false;
+        if (!ToDateTime(AValue, dt, hasTime))
+            return plain;
+        if (!AArgument.isEmpty())
+            return Brazil().toString(dt, AArgument);
+        if (AFormat == u"date")
+            return dt.toString(QStringLiteral("dd/MM/yyyy"));
+        if (AFormat == u"time")
+            return dt.toString(QStringLiteral("HH:mm"));
+        return dt.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    }
+    if (AFormat == u"upper")
+        return plain.toUpper();
+    if (AFormat == u"lower")
+        return plain.toLower();
+    if (AFormat == u"cnpj")
+        return Mask(plain, QStringLiteral("00.000.000/0000-00"), 14);
+    if (AFormat == u"cpf")
+        return Mask(plain, QStringLiteral("000.000.000-00"), 11);
+    if (AFormat == u"cep")
+        return Mask(plain, QStringLiteral("00000-000"), 8);
+    if (AFormat == u"yesno") {
+        if (plain.isEmpty())
+            return QString();
+        const QString upper = plain.trimmed().toUpper();
+        const bool yes = upper == u"1" || upper == u"S" || upper == u"SIM" || upper == u"TRUE" || upper == u"Y";
+        return yes ? QStringLiteral("Sim") : QStringLiteral("Não");
+    }
+    if (AFormat == u"odd" || AFormat == u"even") {
+        bool ok = false;
+        const qint64 n = plain.toLongLong(&ok);
+        if (!ok)
+            return QString();
+        return ((n % 2 != 0) == (AFormat == u"odd")) ? QStringLiteral("1") : QString();
+    }
+    if (AFormat == u"prefix")
+        return plain.isEmpty() ? QString() : AArgument + plain;
+    if (AFormat == u"suffix")
+        return plain.isEmpty() ? QString() : plain + AArgument;
+    if (AFormat == u"map") {
+        // map:A=ABERTO;V=VENCIDO;*=OUTRO
+        QString fallback = plain;
+        for (const QString &pair : AArgument.split(QLatin1Char(';'))) {
+            const int eq = pair.indexOf(QLatin1Char('='));
+            if (eq < 0)
+                continue;
+            const QString key = pair.left(eq).trimmed();
+            if (key == u"*")
+                fallback = pair.mid(eq + 1);
+            else if (key.compare(plain.trimmed(), Qt::CaseInsensitive) == 0)
+                return pair.mid(eq + 1);
+        }
+        return fallback;
+    }
+    return plain;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/reports/iModelRelatorio.h"
+#include "report/TReportDocument.h"
+#include "report/TReportEngine.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+class TReportPageView;
+
+// The report preview: print, PDF export, page setup, page navigation and close,
+// nothing else. Modal, not maximised, opening with the page width filling the
+// window. Page setup lays the report out again for the chosen paper.
+class TReportPreview final : public QDialog {
+    Q_OBJECT
+public:
+    // Keeps the template and data so that page setup can lay the report out again.
+    TReportPreview(std::shared_ptr<const TReportTemplate> ATemplate, TReportData AData, QWidget *AParent = nullptr);
+    ~TReportPreview() override;
+
+    const TReportDocument &Document() const { return FDocument; }
+    int CurrentPage() const { return FPage; }
+    void ShowPage(int APage);
+
+    // Loads the template of a job, lays it out and shows the modal preview.
+    // Raises (before any window opens) when the template is missing or bad.
+    static void Present(const TReportJob &AJob);
+
+    QAction *acImprimir = nullptr;
+    QAction *acExportarPDF = nullptr;
+    QAction *acConfigurarPagina = nullptr;
+    QAction *acPrimeira = nullptr;
+    QAction *acAnterior = nullptr;
+    QAction *acProxima = nullptr;
+    QAction *acUltima = nullptr;
+    QAction *acFechar = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent *AEvent) override;
+
+private:
+    void CreateActions();
+    void ConnectActions();
+    void UpdateNavigation();
+    void Print();
+    void ExportPDF();
+    void PageSetup();
+    void Guarded(const std::function<void()> &AAction);
+
+    std::shared_ptr<const TReportTemplate> FTemplate;
+    TReportData FData;
+    TReportDocument FDocument;
+    std::optional<TReportPageSetup> FSetup;
+    int FPage = 0;
+    QScrollArea *FScroll = nullptr;
+    TReportPageView *FView = nullptr;
+    QSpinBox *FPageBox = nullptr;
+    QLabel *FPageCount = nullptr;
+};

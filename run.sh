@@ -1,0 +1,263 @@
+#!/usr/bin/env bash
+# Quenlora: build and run.
+#
+#   ./run.sh          database + service + client on this machine
+#   ./run.sh server   database + service only (the lab's server machine)
+#   ./run.sh client   the client only, against the configured service
+#   ./run.sh stop     stop what ./run.sh started (by pid)
+#
+# Data and settings live in ${QUENLORA_HOME:-$HOME/.quenlora}. The first start
+# creates the database with the demo laboratory, generates every credential
+# and prints the ones a person needs once. Nothing secret is kept in clear.
+#
+# Environment: QUENLORA_HOME, QUENLORA_PORT (service port, 8082),
+# QUENLORA_DB_PORT (private MariaDB port, 3307), QUENLORA_ADDRESS (service
+# address, 127.0.0.1), QUENLORA_CIPHER_KEY (client cipher key).
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+BUILD="$ROOT/build"
+HOME_DIR="${QUENLORA_HOME:-$HOME/.quenlora}"
+DATA="$HOME_DIR/mariadb"
+RUN="$HOME_DIR/run"
+CONF="$HOME_DIR/quenlora-pooler.conf"
+SOCKET="$RUN/mariadb.sock"
+PORT="${QUENLORA_PORT:-8082}"
+DB_PORT="${QUENLORA_DB_PORT:-3307}"
+ADDRESS="${QUENLORA_ADDRESS:-127.0.0.1}"
+POOLER="$BUILD/server/quenlora-pooler"
+CLIENT="$BUILD/client/quenlora"
+APPCONFIG="$BUILD/client/appConfig.ini"
+ME="$(id -un)"
+
+say() { printf '%s\n' "$*"; }
+die() { printf 'run.sh: %s\n' "$*" >&2; exit 1; }
+
+PACKAGES=(qt6-base-dev qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev
+          qt6-translations-l10n libgl-dev libmariadb-dev mariadb-server mariadb-client
+          zlib1g-dev libssl-dev ccache fonts-dejavu-core libquazip1-qt6-dev pkg-config
+          ninja-build cmake g++)
+
+ensure_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  say "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  ensure_packages
+  if [ ! -f "$BUILD/CMakeCache.txt" ]; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  fi
+  cmake --build "$BUILD" -j2 --target "$@"
+}
+
+alive() { [ -f "$1" ] && kill -0 "$(cat "$1")" 2>/dev/null; }
+
+random_secret() { head -c 64 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c "${1:-24}"; }
+
+sql() { mariadb --no-defaults --socket="$SOCKET" --user="$ME" "$@"; }
+
+start_database() {
+  mkdir -p "$RUN"
+  chmod 700 "$HOME_DIR"
+  if alive "$RUN/mariadb.pid"; then return 0; fi
+  local first=0
+  if [ ! -d "$DATA/mysql" ]; then
+    first=1
+    say "Creating the database in $DATA ..."
+    mariadb-install-db --no-defaults --datadir="$DATA" --user="$ME" --skip-test-db \
+      --lower-case-table-names=1 >"$RUN/install.log" 2>&1 || die "mariadb-install-db failed, see $RUN/install.log"
+  fi
+  mariadbd --no-defaults --datadir="$DATA" --socket="$SOCKET" --port="$DB_PORT" \
+    --bind-address=127.0.0.1 --lower-case-table-names=1 --character-set-server=utf8mb4 \
+    --collation-server=utf8mb4_unicode_ci --skip-log-bin --user="$ME" \
+    --pid-file="$RUN/mariadb.pid" --log-error="$RUN/mariadb.err" >/dev/null 2>&1 &
+  for _ in $(seq 1 120); do
+    mariadb-admin --no-defaults --socket="$SOCKET" --user="$ME" ping >/dev/null 2>&1 && break
+    kill -0 $! 2>/dev/null || die "the database did not start, see $RUN/mariadb.err"
+    sleep 0.5
+  done
+  mariadb-admin --no-defaults --socket="$SOCKET" --user="$ME" ping >/dev/null 2>&1 ||
+    die "the database did not answer, see $RUN/mariadb.err"
+  if [ "$first" = 1 ] || [ ! -f "$HOME_DIR/.loaded" ]; then
+    # Schema and demo data go into a new, empty database only.
+    if [ -n "$(sql -N -e "SHOW DATABASES LIKE 'quenlora'")" ]; then
+      die "database 'quenlora' exists but was not loaded completely; remove $HOME_DIR to start over"
+    fi
+    say "Loading the schema and the demo laboratory ..."
+    sql -e "CREATE DATABASE quenlora CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
+    sql quenlora <"$ROOT/db/schema.sql"
+    sql quenlora <"$ROOT/db/demo.sql"
+    touch "$HOME_DIR/.loaded"
+  fi
+}
+
+# The service's own database account, a new password each time the
+# configuration is written.
+write_pooler_config() {
+  local db_password basic_password
+  db_password="$(random_secret 24)"
+  basic_password="$1"
+  sql -e "CREATE OR REPLACE USER 'quenlora'@'localhost' IDENTIFIED BY '$db_password';
+          GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES, LOCK TABLES ON quenlora.* TO 'quenlora'@'localhost';"
+  local hash
+  hash="$(printf '%s\n' "$basic_password" | "$POOLER" --hash-password)"
+  umask 077
+  cat >"$CONF" <<CONF
+# Written by run.sh; see server/quenlora-pooler.example.conf for every key.
+[server]
+address = $ADDRESS
+port = $PORT
+workers = 8
+maxBodyBytes = 16777216
+
+[auth]
+mode = basic
+basicUser = quenlora
+basicPasswordHash = $hash
+
+[pooler:quenlora]
+socket = $SOCKET
+database = quenlora
+user = quenlora
+password = $db_password
+CONF
+  chmod 600 "$CONF"
+}
+
+write_app_config() {
+  local enciphered
+  enciphered="$(printf '%s\n' "$1" | "$POOLER" --config "$CONF" --encipher -)"
+  mkdir -p "$(dirname "$APPCONFIG")"
+  cat >"$APPCONFIG" <<INI
+[RDW]
+AuthOptions=rdwAOBasic
+Compression=False
+Encoding=esUtf8
+GrantCodeEvent=
+GrantTokenEvent=
+Key=
+Password=$enciphered
+PoolerName=quenlora
+PoolerPort=$PORT
+PoolerService=$ADDRESS
+Token=
+TokenType=
+TokenEvent=
+TokenRequestType=
+UserName=quenlora
+
+[LOGIN]
+UserName=
+LembrarLogin=0
+INI
+}
+
+start_server() {
+  build quenlora-pooler
+  start_database
+  local first_admin=0 basic_password=""
+  if [ ! -f "$CONF" ] || [ ! -f "$APPCONFIG" ]; then
+    # New service credentials: the old ones (if any) are known to nobody
+    # once the client's file is gone.
+    basic_password="$(random_secret 20)"
+    write_pooler_config "$basic_password"
+    write_app_config "$basic_password"
+  fi
+  if [ ! -f "$HOME_DIR/.admin" ]; then
+    first_admin=1
+  fi
+  if ! alive "$RUN/pooler.pid"; then
+    "$POOLER" --config "$CONF" >>"$RUN/pooler.log" 2>&1 &
+    echo $! >"$RUN/pooler.pid"
+    for _ in $(seq 1 50); do
+      grep -q "listening" "$RUN/pooler.log" 2>/dev/null && break
+      kill -0 "$(cat "$RUN/pooler.pid")" 2>/dev/null || die "the service did not start, see $RUN/pooler.log"
+      sleep 0.2
+    done
+  fi
+  say ""
+  say "Quenlora service: http://$ADDRESS:$PORT  (pooler 'quenlora', basic authentication)"
+  say "  configuration:  $CONF"
+  say "  client file:    $APPCONFIG"
+  say "  database:       $DATA (socket $SOCKET, port $DB_PORT on 127.0.0.1)"
+  say "  logs:           $RUN/pooler.log, $RUN/mariadb.err"
+  if [ -n "$basic_password" ]; then
+    say "  service user 'quenlora', password: $basic_password"
+    say "    (shown only this once; it is also in the client file above, enciphered:"
+    say "     copy that file beside the client on the lab's other machines)"
+  fi
+  if [ "$first_admin" = 1 ]; then
+    say ""
+    "$POOLER" --config "$CONF" --init-admin
+    touch "$HOME_DIR/.admin"
+  fi
+  say ""
+}
+
+start_client() {
+  if [ ! -x "$CLIENT" ]; then
+    say "The client is not built yet; the server side is running."
+    return 0
+  fi
+  [ -f "$APPCONFIG" ] || die "no $APPCONFIG: start the server side first (./run.sh server) or copy the lab's file there"
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    say "No graphical display here: the client was not started (the server side is running)."
+    return 0
+  fi
+  mkdir -p "$RUN"
+  say "Starting the client ..."
+  "$CLIENT" &
+  echo $! >"$RUN/client.pid"
+  wait "$(cat "$RUN/client.pid")" || true
+  rm -f "$RUN/client.pid"
+}
+
+stop_pid() {
+  local file="$1" name="$2"
+  if alive "$file"; then
+    local pid
+    pid="$(cat "$file")"
+    kill "$pid"
+    for _ in $(seq 1 120); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+    kill -0 "$pid" 2>/dev/null && kill -9 "$pid"
+    say "stopped $name ($pid)"
+  fi
+  rm -f "$file"
+}
+
+case "${1:-all}" in
+  server)
+    start_server
+    say "Stop with: ./run.sh stop"
+    ;;
+  client)
+    build quenlora || die "the client did not build"
+    start_client
+    ;;
+  all)
+    start_server
+    if build quenlora; then
+      start_client
+    else
+      say "The client did not build; the server side is running."
+    fi
+    say "The service keeps running; stop it with: ./run.sh stop"
+    ;;
+  stop)
+    stop_pid "$RUN/client.pid" "client"
+    stop_pid "$RUN/pooler.pid" "service"
+    stop_pid "$RUN/mariadb.pid" "database"
+    ;;
+  *)
+    die "usage: ./run.sh [server|client|stop]"
+    ;;
+esac

@@ -1,0 +1,653 @@
+#include "Database.h"
+
+#include "ServiceError.h"
+#include "SqlStatement.h"
+
+#include <QHash>
+#include <QJsonValue>
+#include <QStringList>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include <errmsg.h>
+#include <mysql.h>
+
+namespace {
+
+// Thrown when the connection to the database broke; firstCommand tells
+// whether nothing of this request had reached the database before.
+struct ConnectionLost {
+    QString message;
+    bool firstCommand;
+};
+
+bool isConnectionError(unsigned code)
+{
+    return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_CONNECTION_ERROR
+           || code == CR_CONN_HOST_ERROR || code == CR_SERVER_LOST_EXTENDED || code == 1927 /* ER_CONNECTION_KILLED */
+           || code == 1053 /* ER_SERVER_SHUTDOWN */;
+}
+
+class Connection {
+public:
+    explicit Connection(const PoolerTarget &target) : FTarget(target) {}
+    ~Connection() { close(); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    void close()
+    {
+        if (FHandle)
+            mysql_close(FHandle);
+        FHandle = nullptr;
+    }
+
+    // Opens the connection when closed. Throws ServiceError 503.
+    void ensureOpen()
+    {
+        if (FHandle)
+            return;
+        MYSQL *m = mysql_init(nullptr);
+        if (!m)
+            throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("out of memory"));
+        const unsigned int timeout = 5;
+        const my_bool off = 0;
+        mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+        // A statement must never make the service read its own files.
+        mysql_optionsv(m, MYSQL_OPT_LOCAL_INFILE, &off);
+        const QByteArray host = FTarget.host.toUtf8();
+        const QByteArray user = FTarget.user.toUtf8();
+        const QByteArray password = FTarget.password.toUtf8();
+        const QByteArray database = FTarget.database.toUtf8();
+        const QByteArray socket = FTarget.socket.toUtf8();
+        // No CLIENT_MULTI_STATEMENTS: the server itself refuses stacked
+        // statements, whatever the scanner let through.
+        if (!mysql_real_connect(m, FTarget.socket.isEmpty() ? host.constData() : "localhost", user.constData(),
+                                password.constData(), database.constData(),
+                                FTarget.socket.isEmpty() ? unsigned(FTarget.port) : 0,
+                                FTarget.socket.isEmpty() ? nullptr : socket.constData(), CLIENT_FOUND_ROWS)) {
+            const QString message = QString::fromUtf8(mysql_error(m));
+            const unsigned code = mysql_errno(m);
+            mysql_close(m);
+            if (isConnectionError(code) || code == 2005 /* unknown host */)
+                throw ServiceError(503, QStringLiteral("unavailable"),
+                                   QStringLiteral("database unreachable: ") + message);
+            throw ServiceError(500, QStringLiteral("database"), message);
+        }
+        FHandle = m;
+        if (!FTarget.sqlMode.isNull()) {
+            const QByteArray set = "SET SESSION sql_mode = '" + FTarget.sqlMode.toLatin1() + "'";
+            if (mysql_real_query(FHandle, set.constData(), set.size()) != 0) {
+                const QString message = QString::fromUtf8(mysql_error(FHandle));
+                close();
+                throw ServiceError(500, QStringLiteral("database"), message);
+            }
+        }
+        mysql_get_character_set_info(FHandle, &FCharset);
+    }
+
+    MYSQL *handle() const { return FHandle; }
+    unsigned mbMaxLen() const { return FCharset.mbmaxlen ? FCharset.mbmaxlen : 4; }
+
+    QByteArray escape(const QByteArray &raw) const
+    {
+        QByteArray out(raw.size() * 2 + 1, Qt::Uninitialized);
+        const unsigned long len = mysql_real_escape_string(FHandle, out.data(), raw.constData(), raw.size());
+        out.truncate(qsizetype(len));
+        return out;
+    }
+
+    // Runs one statement. Throws ConnectionLost or ServiceError (500, the
+    // database's own message).
+    void query(const QByteArray &sql)
+    {
+        const bool first = FCommands == 0;
+        ++FCommands;
+        if (mysql_real_query(FHandle, sql.constData(), sql.size()) != 0)
+            raise(first);
+    }
+
+    [[noreturn]] void raise(bool first)
+    {
+        const unsigned code = mysql_errno(FHandle);
+        const QString message = QString::fromUtf8(mysql_error(FHandle));
+        if (isConnectionError(code))
+            throw ConnectionLost{message, first};
+        throw ServiceError(500, QStringLiteral("database"), message);
+    }
+
+    void beginRequest() { FCommands = 0; }
+
+    bool inTransaction() const
+    {
+        unsigned int status = 0;
+        mariadb_get_infov(FHandle, MARIADB_CONNECTION_SERVER_STATUS, &status);
+        return status & SERVER_STATUS_IN_TRANS;
+    }
+
+    // Best effort: a failed rollback leaves nothing committed either, and the
+    // broken connection is dropped.
+    void rollbackQuietly()
+    {
+        static const QByteArray sql("ROLLBACK");
+        if (mysql_real_query(FHandle, sql.constData(), sql.size()) != 0)
+            close();
+    }
+
+private:
+    const PoolerTarget FTarget;
+    MYSQL *FHandle = nullptr;
+    MY_CHARSET_INFO FCharset{};
+    int FCommands = 0;
+};
+
+struct ThreadConnections {
+    std::map<QString, std::unique_ptr<Connection>> byPooler;
+};
+thread_local ThreadConnections t_connections;
+
+Connection &connectionFor(const PoolerTarget &target)
+{
+    auto &slot = t_connections.byPooler[target.name];
+    if (!slot)
+        slot = std::make_unique<Connection>(target);
+    return *slot;
+}
+
+template<typename Op>
+QJsonObject withConnection(const PoolerTarget &target, Op &&op)
+{
+    for (int attempt = 0;; ++attempt) {
+        Connection &c = connectionFor(target);
+        c.ensureOpen();
+        c.beginRequest();
+        try {
+            QJsonObject result = op(c);
+            if (c.handle() && c.inTransaction())
+                c.rollbackQuietly();
+            return result;
+        } catch (const ConnectionLost &lost) {
+            c.close();
+            if (attempt == 0 && lost.firstCommand)
+                continue;
+            throw ServiceError(503, QStringLiteral("unavailable"),
+                               QStringLiteral("connection to the database lost: ") + lost.message);
+        } catch (...) {
+            if (c.handle() && c.inTransaction())
+                c.rollbackQuietly();
+            throw;
+        }
+    }
+}
+
+QByteArray renderValue(const Connection &c, const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return QByteArrayLiteral("NULL");
+    case QJsonValue::Bool:
+        return v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case QJsonValue::Double: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            throw ServiceError::badRequest(QStringLiteral("a number parameter must be finite"));
+        if (std::floor(d) == d && std::fabs(d) < 9007199254740992.0)
+            return QByteArray::number(qint64(d));
+        return QByteArray::number(d, 'g', 17);
+    }
+    case QJsonValue::String:
+        return '\'' + c.escape(v.toString().toUtf8()) + '\'';
+    default:
+        throw ServiceError::badRequest(QStringLiteral("a parameter value must be text, a number, a boolean or null"));
+    }
+}
+
+QJsonObject requireObject(const QJsonObject &request, const QString &key)
+{
+    const QJsonValue v = request.value(key);
+    if (v.isUndefined() || v.isNull())
+        return {};
+    if (!v.isObject())
+        throw ServiceError::badRequest(QStringLiteral("'%1' must be an object").arg(key));
+    return v.toObject();
+}
+
+QString requireString(const QJsonObject &request, const QString &key)
+{
+    const QJsonValue v = request.value(key);
+    if (!v.isString() || v.toString().trimmed().isEmpty())
+        throw ServiceError::badRequest(QStringLiteral("'%1' is missing or not a text").arg(key));
+    return v.toString();
+}
+
+QString fieldType(const MYSQL_FIELD &f)
+{
+    const bool binary = f.charsetnr == 63;
+    switch (f.type) {
+    case MYSQL_TYPE_TINY:
+        return f.length == 1 ? QStringLiteral("boolean") : QStringLiteral("integer");
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_YEAR:
+    case MYSQL_TYPE_BIT:
+        return QStringLiteral("integer");
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+        return QStringLiteral("decimal");
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+        return QStringLiteral("float");
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE:
+        return QStringLiteral("date");
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP:
+        return QStringLiteral("datetime");
+    case MYSQL_TYPE_TIME:
+        return QStringLiteral("time");
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+        return binary ? QStringLiteral("blob") : QStringLiteral("text");
+    case MYSQL_TYPE_GEOMETRY:
+        return QStringLiteral("blob");
+    default: // char, varchar, enum, set, json
+        return binary ? QStringLiteral("blob") : QStringLiteral("string");
+    }
+}
+
+QJsonValue cellValue(const QString &type, const MYSQL_FIELD &f, const char *data, unsigned long len)
+{
+    if (!data)
+        return QJsonValue::Null;
+    const QByteArray raw = QByteArray::fromRawData(data, qsizetype(len));
+    if (type == QLatin1String("integer")) {
+        if (f.type == MYSQL_TYPE_BIT) {
+            quint64 v = 0;
+            for (char ch : raw)
+                v = (v << 8) | quint8(ch);
+            return double(v);
+        }
+        bool ok = false;
+        const qint64 v = raw.toLongLong(&ok);
+        if (ok && std::llabs(v) < 9007199254740992LL)
+            return double(v);
+        return QString::fromLatin1(raw); // beyond a double's exact range
+    }
+    if (type == QLatin1String("boolean"))
+        return raw != "0";
+    if (type == QLatin1String("float"))
+        return raw.toDouble();
+    if (type == QLatin1String("date") || type == QLatin1String("datetime")) {
+        // Zero dates (what a non-strict server stores for an empty text)
+        // read as null.
+        if (raw.startsWith("0000-00-00"))
+            return QJsonValue::Null;
+        return QString::fromLatin1(raw);
+    }
+    if (type == QLatin1String("blob"))
+        return QString::fromLatin1(raw.toBase64());
+    return QString::fromUtf8(raw);
+}
+
+// Fields and rows of the statement just run; empty when it gave no rows.
+void readResult(Connection &c, QJsonObject &out)
+{
+    MYSQL *m = c.handle();
+    if (mysql_field_count(m) == 0) {
+        out.insert(QStringLiteral("fields"), QJsonArray());
+        out.insert(QStringLiteral("rows"), QJsonArray());
+        return;
+    }
+    MYSQL_RES *res = mysql_store_result(m);
+    if (!res)
+        c.raise(false);
+    const unsigned count = mysql_num_fields(res);
+    const MYSQL_FIELD *fields = mysql_fetch_fields(res);
+    QStringList types;
+    QJsonArray fieldArray;
+    for (unsigned i = 0; i < count; ++i) {
+        const MYSQL_FIELD &f = fields[i];
+        const QString type = fieldType(f);
+        types << type;
+        qint64 size = qint64(f.length);
+        if ((type == QLatin1String("string") || type == QLatin1String("text")) && f.charsetnr != 63)
+            size /= c.mbMaxLen();
+        QJsonObject fo;
+        fo.insert(QStringLiteral("name"), QString::fromUtf8(f.name, int(f.name_length)));
+        fo.insert(QStringLiteral("type"), type);
+        fo.insert(QStringLiteral("size"), double(size));
+        fo.insert(QStringLiteral("nullable"), !(f.flags & NOT_NULL_FLAG));
+        fo.insert(QStringLiteral("autoIncrement"), bool(f.flags & AUTO_INCREMENT_FLAG));
+        fo.insert(QStringLiteral("primaryKey"), bool(f.flags & PRI_KEY_FLAG));
+        fo.insert(QStringLiteral("table"), QString::fromUtf8(f.org_table, int(f.org_table_length)));
+        fo.insert(QStringLiteral("decimals"), int(f.decimals));
+        fieldArray.append(fo);
+    }
+    QJsonArray rows;
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long *lengths = mysql_fetch_lengths(res);
+        QJsonArray r;
+        for (unsigned i = 0; i < count; ++i)
+            r.append(cellValue(types.at(int(i)), fields[i], row[i], lengths[i]));
+        rows.append(r);
+    }
+    mysql_free_result(res);
+    out.insert(QStringLiteral("fields"), fieldArray);
+    out.insert(QStringLiteral("rows"), rows);
+}
+
+void discardResult(Connection &c)
+{
+    if (mysql_field_count(c.handle()) == 0)
+        return;
+    MYSQL_RES *res = mysql_store_result(c.handle());
+    if (!res)
+        c.raise(false);
+    mysql_free_result(res);
+}
+
+double rowsAffected(Connection &c)
+{
+    const my_ulonglong n = mysql_affected_rows(c.handle());
+    return n == my_ulonglong(-1) ? 0.0 : double(n);
+}
+
+SqlStatement parseForSharedConnection(const QString &sql)
+{
+    SqlStatement st(sql);
+    if (st.changesSession())
+        throw ServiceError::badRequest(
+            QStringLiteral("%1 statements are not accepted: connections are shared between clients")
+                .arg(st.firstKeyword()));
+    return st;
+}
+
+QString quoteIdentifier(const QString &name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('`'), QStringLiteral("``"));
+    return QLatin1Char('`') + n + QLatin1Char('`');
+}
+
+} // namespace
+
+namespace Database {
+
+QJsonObject open(const PoolerTarget &target, const QJsonObject &request)
+{
+    const SqlStatement st = parseForSharedConnection(requireString(request, QStringLiteral("sql")));
+    const QJsonObject params = requireObject(request, QStringLiteral("params"));
+    return withConnection(target, [&](Connection &c) {
+        const QByteArray sql = st.bind(params, [&](const QJsonValue &v) { return renderValue(c, v); });
+        c.query(sql);
+        QJsonObject out;
+        readResult(c, out);
+        if (out.value(QStringLiteral("fields")).toArray().isEmpty())
+            out.insert(QStringLiteral("rowsAffected"), rowsAffected(c));
+        return out;
+    });
+}
+
+QJsonObject execute(const PoolerTarget &target, const QJsonObject &request)
+{
+    const SqlStatement st = parseForSharedConnection(requireString(request, QStringLiteral("sql")));
+    const QJsonObject params = requireObject(request, QStringLiteral("params"));
+    return withConnection(target, [&](Connection &c) {
+        const QByteArray sql = st.bind(params, [&](const QJsonValue &v) { return renderValue(c, v); });
+        c.query(sql);
+        discardResult(c);
+        QJsonObject out;
+        out.insert(QStringLiteral("rowsAffected"), rowsAffected(c));
+        out.insert(QStringLiteral("lastInsertId"), double(mysql_insert_id(c.handle())));
+        return out;
+    });
+}
+
+QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
+{
+    const QString table = requireString(request, QStringLiteral("table"));
+    const QString keyField = requireString(request, QStringLiteral("keyField"));
+    const QJsonValue changesValue = request.value(QStringLiteral("changes"));
+    if (!changesValue.isArray())
+        throw ServiceError::badRequest(QStringLiteral("'changes' is missing or not a list"));
+    const QJsonArray changes = changesValue.toArray();
+
+    // The shape of every change is checked before anything reaches the
+    // database.
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        const QJsonObject ch = changes.at(i).toObject();
+        const QString op = ch.value(QStringLiteral("op")).toString();
+        auto bad = [&](const QString &what) {
+            return ServiceError::badRequest(QStringLiteral("change %1: %2").arg(i).arg(what)).with(
+                QStringLiteral("change"), double(i));
+        };
+        if (!changes.at(i).isObject())
+            throw bad(QStringLiteral("not an object"));
+        if (op != QLatin1String("insert") && op != QLatin1String("update") && op != QLatin1String("delete"))
+            throw bad(QStringLiteral("'op' must be insert, update or delete"));
+        if (op != QLatin1String("delete") && !ch.value(QStringLiteral("values")).isObject()
+            && !(op == QLatin1String("insert") && ch.value(QStringLiteral("values")).isUndefined()))
+            throw bad(QStringLiteral("'values' must be an object"));
+        if (op != QLatin1String("insert")) {
+            const QJsonValue key = ch.value(QStringLiteral("key"));
+            if (!key.isString() && !key.isDouble())
+                throw bad(QStringLiteral("'key' must be a text or a number"));
+        }
+    }
+
+    return withConnection(target, [&](Connection &c) {
+        // Names are taken from the database's catalogue, never from the
+        // request: an unknown name stops the batch before any SQL is built.
+        c.query("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+                "LOWER(TABLE_NAME) = LOWER('"
+                + c.escape(table.toUtf8()) + "')");
+        QJsonObject found;
+        readResult(c, found);
+        const QJsonArray tableRows = found.value(QStringLiteral("rows")).toArray();
+        if (tableRows.isEmpty())
+            throw ServiceError::badRequest(QStringLiteral("unknown table %1").arg(table));
+        const QString tableName = tableRows.at(0).toArray().at(0).toString();
+
+        c.query("SELECT COLUMN_NAME, EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                "TABLE_NAME = '"
+                + c.escape(tableName.toUtf8()) + "'");
+        QJsonObject cols;
+        readResult(c, cols);
+        QHash<QString, QString> columns; // lower-case name -> catalogue name
+        bool hasAutoIncrement = false;
+        for (const QJsonValue &row : cols.value(QStringLiteral("rows")).toArray()) {
+            const QString name = row.toArray().at(0).toString();
+            columns.insert(name.toLower(), name);
+            if (row.toArray().at(1).toString().contains(QLatin1String("auto_increment"), Qt::CaseInsensitive))
+                hasAutoIncrement = true;
+        }
+        auto column = [&](const QString &name) {
+            const auto it = columns.constFind(name.toLower());
+            if (it == columns.constEnd())
+                throw ServiceError::badRequest(QStringLiteral("unknown column %1 in table %2").arg(name, tableName));
+            return quoteIdentifier(*it);
+        };
+        const QString key = column(keyField);
+        const QString quotedTable = quoteIdentifier(tableName);
+
+        QList<QByteArray> statements;
+        for (const QJsonValue &value : changes) {
+            const QJsonObject ch = value.toObject();
+            const QString op = ch.value(QStringLiteral("op")).toString();
+            const QJsonObject values = ch.value(QStringLiteral("values")).toObject();
+            QByteArray sql;
+            if (op == QLatin1String("insert")) {
+                // A null value on insert means "not given": the column's
+                // default applies, as for a row the client never filled in.
+                QByteArray names, literals;
+                for (auto it = values.begin(); it != values.end(); ++it) {
+                    const QByteArray name = column(it.key()).toUtf8();
+                    if (it.value().isNull())
+                        continue;
+                    if (!names.isEmpty()) {
+                        names += ", ";
+                        literals += ", ";
+                    }
+                    names += name;
+                    literals += renderValue(c, it.value());
+                }
+                sql = "INSERT INTO " + quotedTable.toUtf8() + " (" + names + ") VALUES (" + literals + ")";
+            } else if (op == QLatin1String("update")) {
+                QByteArray assignments;
+                for (auto it = values.begin(); it != values.end(); ++it) {
+                    if (!assignments.isEmpty())
+                        assignments += ", ";
+                    assignments += column(it.key()).toUtf8() + " = " + renderValue(c, it.value());
+                }
+                if (!assignments.isEmpty())
+                    sql = "UPDATE " + quotedTable.toUtf8() + " SET " + assignments + " WHERE " + key.toUtf8()
+                          + " = " + renderValue(c, ch.value(QStringLiteral("key")));
+            } else {
+                sql = "DELETE FROM " + quotedTable.toUtf8() + " WHERE " + key.toUtf8() + " = "
+                      + renderValue(c, ch.value(QStringLiteral("key")));
+            }
+            statements.append(sql);
+        }
+
+        c.query("START TRANSACTION");
+        QJsonArray results;
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            QJsonObject r;
+            if (statements.at(i).isEmpty()) {
+                r.insert(QStringLiteral("rowsAffected"), 0);
+                r.insert(QStringLiteral("generatedKey"), QJsonValue::Null);
+                results.append(r);
+                continue;
+            }
+            try {
+                c.query(statements.at(i));
+            } catch (ServiceError &e) {
+                throw e.with(QStringLiteral("change"), double(i));
+            }
+            r.insert(QStringLiteral("rowsAffected"), rowsAffected(c));
+            const bool insert = changes.at(i).toObject().value(QStringLiteral("op")).toString()
+                                == QLatin1String("insert");
+            const my_ulonglong id = mysql_insert_id(c.handle());
+            r.insert(QStringLiteral("generatedKey"),
+                     insert && hasAutoIncrement && id ? QJsonValue(double(id)) : QJsonValue(QJsonValue::Null));
+            results.append(r);
+        }
+        c.query("COMMIT");
+        QJsonObject out;
+        out.insert(QStringLiteral("results"), results);
+        return out;
+    });
+}
+
+QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
+{
+    const QJsonValue listValue = request.value(QStringLiteral("statements"));
+    if (!listValue.isArray() || listValue.toArray().isEmpty())
+        throw ServiceError::badRequest(QStringLiteral("'statements' is missing or empty"));
+    const QJsonArray list = listValue.toArray();
+
+    struct Item {
+        SqlStatement statement;
+        QJsonObject params;
+        QHash<QString, int> refs; // parameter -> index of the statement whose key it takes
+        bool returnRows = false;
+    };
+    std::vector<Item> items;
+    items.reserve(size_t(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        try {
+            if (!list.at(i).isObject())
+                throw ServiceError::badRequest(QStringLiteral("a statement must be an object"));
+            const QJsonObject o = list.at(i).toObject();
+            SqlStatement st = parseForSharedConnection(requireString(o, QStringLiteral("sql")));
+            if (st.commitsImplicitly())
+                throw ServiceError::badRequest(
+                    QStringLiteral("%1 statements commit by themselves and cannot be part of an atomic batch")
+                        .arg(st.firstKeyword()));
+            Item item{std::move(st), requireObject(o, QStringLiteral("params")), {},
+                      o.value(QStringLiteral("returnRows")).toBool()};
+            for (auto it = item.params.begin(); it != item.params.end(); ++it) {
+                if (!it.value().isObject())
+                    continue;
+                const QJsonValue ref = it.value().toObject().value(QStringLiteral("ref"));
+                const int index = ref.toInt(-1);
+                if (!ref.isDouble() || index < 0 || index >= i)
+                    throw ServiceError::badRequest(
+                        QStringLiteral("parameter %1: 'ref' must name an earlier statement").arg(it.key()));
+                item.refs.insert(it.key(), index);
+            }
+            items.push_back(std::move(item));
+        } catch (ServiceError &e) {
+            throw e.with(QStringLiteral("statement"), double(i));
+        }
+    }
+
+    return withConnection(target, [&](Connection &c) {
+        c.query("START TRANSACTION");
+        QJsonArray results;
+        std::vector<double> insertIds;
+        for (size_t i = 0; i < items.size(); ++i) {
+            Item &item = items[i];
+            QJsonObject params = item.params;
+            for (auto it = item.refs.constBegin(); it != item.refs.constEnd(); ++it)
+                params.insert(it.key(), insertIds.at(size_t(it.value())));
+            QJsonObject r;
+            try {
+                const QByteArray sql =
+                    item.statement.bind(params, [&](const QJsonValue &v) { return renderValue(c, v); });
+                c.query(sql);
+                if (item.returnRows)
+                    readResult(c, r);
+                else
+                    discardResult(c);
+            } catch (ServiceError &e) {
+                throw e.with(QStringLiteral("statement"), double(i));
+            }
+            r.insert(QStringLiteral("rowsAffected"), rowsAffected(c));
+            const double id = double(mysql_insert_id(c.handle()));
+            r.insert(QStringLiteral("lastInsertId"), id);
+            insertIds.push_back(id);
+            results.append(r);
+        }
+        c.query("COMMIT");
+        QJsonObject out;
+        out.insert(QStringLiteral("results"), results);
+        return out;
+    });
+}
+
+QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool returnRows)
+{
+    return withConnection(target, [&](Connection &c) {
+        c.query(sql);
+        QJsonObject out;
+        if (returnRows)
+            readResult(c, out);
+        else
+            discardResult(c);
+        out.insert(QStringLiteral("rowsAffected"), rowsAffected(c));
+        return out;
+    });
+}
+
+QByteArray quote(const PoolerTarget &target, const QString &text)
+{
+    Connection &c = connectionFor(target);
+    c.ensureOpen();
+    return '\'' + c.escape(text.toUtf8()) + '\'';
+}
+
+void closeThreadConnections()
+{
+    t_connections.byPooler.clear();
+}
+
+} // namespace Database

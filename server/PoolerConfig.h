@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+
+// One named pooler: a database the service executes statements on.
+struct PoolerTarget {
+    QString name;
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 3306;
+    QString socket;          // unix socket; used instead of host/port when set
+    QString database;
+    QString user;
+    QString password;
+    // Session sql_mode. The client sends every value as text, including an
+    // empty text for an absent number or date, which strict modes reject.
+    QString sqlMode = QStringLiteral("NO_ENGINE_SUBSTITUTION,ERROR_FOR_DIVISION_BY_ZERO");
+};
+
+// The service's configuration file (see quenlora-pooler.example.conf).
+struct PoolerConfig {
+    QString path;
+
+    QHostAddress address = QHostAddress(QStringLiteral("127.0.0.1"));
+    quint16 port = 8082;
+    QString tlsCertificate;
+    QString tlsKey;
+    int workers = 8;
+    qint64 maxBodyBytes = 16 * 1024 * 1024;
+    bool logRequests = false;
+    QString cipherKey;
+
+    QString authMode = QStringLiteral("basic"); // none | basic | bearer | token
+    QString basicUser;
+    QString basicPasswordHash;
+    QString tokenEvent = QStringLiteral("GetToken");
+    QString tokenKeyHash;
+    QString tokenSecretFile;
+    int tokenLifetime = 3600;
+    QString fixedToken;
+
+    QList<PoolerTarget> poolers;
+
+    // Reads and checks the file. Returns false with a message in *error when
+    // the file is missing, readable by others than its owner, malformed or
+    // incomplete.
+    bool load(const QString &filePath, QString *error);
+
+    const PoolerTarget *pooler(const QString &name) const;
+};

@@ -1,0 +1,196 @@
+#include "SqlStatement.h"
+
+#include "ServiceError.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+bool isNameStart(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+           || c == QLatin1Char('_');
+}
+
+bool isNameChar(QChar c)
+{
+    return isNameStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+// Index just past the comment or quoted text starting at i, or i when none
+// starts there.
+qsizetype skipQuotedOrComment(const QString &s, qsizetype i)
+{
+    const qsizetype n = s.size();
+    const QChar c = s.at(i);
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+        const bool backslash = c != QLatin1Char('`');
+        qsizetype j = i + 1;
+        while (j < n) {
+            const QChar d = s.at(j);
+            if (backslash && d == QLatin1Char('\\')) {
+                j += 2;
+                continue;
+            }
+            if (d == c) {
+                if (j + 1 < n && s.at(j + 1) == c) { // doubled quote
+                    j += 2;
+                    continue;
+                }
+                return j + 1;
+            }
+            ++j;
+        }
+        return n; // unterminated: the database will say so
+    }
+    if (c == QLatin1Char('#'))
+        return [&] {
+            const qsizetype e = s.indexOf(QLatin1Char('\n'), i);
+            return e < 0 ? n : e + 1;
+        }();
+    if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-')
+        && (i + 2 >= n || s.at(i + 2).isSpace() || s.at(i + 2).unicode() < 32)) {
+        const qsizetype e = s.indexOf(QLatin1Char('\n'), i);
+        return e < 0 ? n : e + 1;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
+        const qsizetype e = s.indexOf(QStringLiteral("*/"), i + 2);
+        return e < 0 ? n : e + 2;
+    }
+    return i;
+}
+
+} // namespace
+
+SqlStatement::SqlStatement(const QString &sql)
+{
+    const qsizetype n = sql.size();
+    QString literal;
+    qsizetype i = 0;
+    bool sawCode = false;
+    while (i < n) {
+        const qsizetype skipped = skipQuotedOrComment(sql, i);
+        if (skipped != i) {
+            // Executable comments run their content: a way to hide a second
+            // statement or a session change from the checks below.
+            if (sql.mid(i, 3) == QLatin1String("/*!") || sql.mid(i, 4) == QLatin1String("/*M!"))
+                throw ServiceError::badRequest(QStringLiteral("executable comments are not accepted"));
+            const QChar c = sql.at(i);
+            if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
+                sawCode = true;
+            literal += QStringView(sql).mid(i, skipped - i);
+            i = skipped;
+            continue;
+        }
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char(';')) {
+            // Only blanks, comments and further ';' may follow.
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql.at(j).isSpace() || sql.at(j) == QLatin1Char(';')) {
+                    ++j;
+                    continue;
+                }
+                const qsizetype k = skipQuotedOrComment(sql, j);
+                const QChar d = sql.at(j);
+                if (k != j && d != QLatin1Char('\'') && d != QLatin1Char('"') && d != QLatin1Char('`')) {
+                    j = k;
+                    continue;
+                }
+                throw ServiceError::badRequest(
+                    QStringLiteral("only one statement per request: text found after ';'"));
+            }
+            break;
+        }
+        if (c == QLatin1Char(':')) {
+            if (i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
+                literal += QStringLiteral("::");
+                i += 2;
+                continue;
+            }
+            if (i + 1 < n && isNameStart(sql.at(i + 1))) {
+                qsizetype j = i + 1;
+                while (j < n && isNameChar(sql.at(j)))
+                    ++j;
+                if (!literal.isEmpty())
+                    FPieces.append({false, literal});
+                literal.clear();
+                FPieces.append({true, sql.mid(i + 1, j - i - 1)});
+                sawCode = true;
+                i = j;
+                continue;
+            }
+        }
+        if (!c.isSpace()) {
+            if (!sawCode && c.isLetter()) {
+                qsizetype j = i;
+                while (j < n && sql.at(j).isLetter())
+                    ++j;
+                FFirstKeyword = sql.mid(i, j - i).toUpper();
+            }
+            sawCode = true;
+        }
+        literal += c;
+        ++i;
+    }
+    if (!literal.isEmpty())
+        FPieces.append({false, literal});
+    if (!sawCode)
+        throw ServiceError::badRequest(QStringLiteral("empty statement"));
+}
+
+QStringList SqlStatement::parameterNames() const
+{
+    QStringList names;
+    for (const Piece &p : FPieces)
+        if (p.isParam)
+            names << p.text;
+    return names;
+}
+
+bool SqlStatement::changesSession() const
+{
+    static const QSet<QString> words = {
+        QStringLiteral("BEGIN"),   QStringLiteral("START"),  QStringLiteral("COMMIT"),
+        QStringLiteral("ROLLBACK"), QStringLiteral("SAVEPOINT"), QStringLiteral("RELEASE"),
+        QStringLiteral("XA"),      QStringLiteral("SET"),    QStringLiteral("USE"),
+        QStringLiteral("LOCK"),    QStringLiteral("UNLOCK"), QStringLiteral("HANDLER"),
+        QStringLiteral("PREPARE"), QStringLiteral("EXECUTE"), QStringLiteral("DEALLOCATE"),
+        QStringLiteral("SHUTDOWN"), QStringLiteral("KILL")};
+    return words.contains(FFirstKeyword);
+}
+
+bool SqlStatement::commitsImplicitly() const
+{
+    static const QSet<QString> words = {
+        QStringLiteral("CREATE"), QStringLiteral("ALTER"),   QStringLiteral("DROP"),
+        QStringLiteral("RENAME"), QStringLiteral("TRUNCATE"), QStringLiteral("GRANT"),
+        QStringLiteral("REVOKE"), QStringLiteral("FLUSH"),   QStringLiteral("OPTIMIZE"),
+        QStringLiteral("ANALYZE"), QStringLiteral("REPAIR"), QStringLiteral("LOAD"),
+        QStringLiteral("INSTALL"), QStringLiteral("UNINSTALL")};
+    return words.contains(FFirstKeyword);
+}
+
+QByteArray SqlStatement::bind(const QJsonObject &params, const Renderer &render) const
+{
+    QHash<QString, QJsonValue> byName;
+    for (auto it = params.begin(); it != params.end(); ++it) {
+        const QString key = it.key().toLower();
+        if (byName.contains(key))
+            throw ServiceError::badRequest(QStringLiteral("parameter %1 given twice").arg(it.key()));
+        byName.insert(key, it.value());
+    }
+    QByteArray out;
+    for (const Piece &p : FPieces) {
+        if (!p.isParam) {
+            out += p.text.toUtf8();
+            continue;
+        }
+        const auto it = byName.constFind(p.text.toLower());
+        if (it == byName.constEnd())
+            throw ServiceError::badRequest(QStringLiteral("parameter %1 has no value").arg(p.text));
+        out += render(*it);
+    }
+    return out;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// One SQL statement with named parameters (":name"), split into literal text
+// and parameter slots. The scanner skips quoted texts ('…', "…", `…`, with
+// backslash escapes and doubled quotes), comments (-- , #, /* */) and "::".
+// A statement holds exactly one statement: text after a top-level ';' other
+// than blanks and comments is refused.
+class SqlStatement {
+public:
+    // Throws ServiceError (400) for an empty or stacked statement.
+    explicit SqlStatement(const QString &sql);
+
+    // Parameter names in order of appearance, as written.
+    QStringList parameterNames() const;
+
+    // The first word of the statement, upper case ("SELECT", "INSERT"…).
+    QString firstKeyword() const { return FFirstKeyword; }
+
+    // Statements that would change the session or the transaction of a
+    // pooled connection shared by every client (transaction control, SET,
+    // USE, LOCK, …), or that commit implicitly (DDL) when atomic is set.
+    bool changesSession() const;
+    bool commitsImplicitly() const;
+
+    // The statement's text with every parameter replaced by the literal that
+    // render() gives for its value. Names match params' keys without regard
+    // to case. Throws ServiceError (400) for a missing parameter or a value
+    // that is neither text, number, boolean nor null.
+    using Renderer = std::function<QByteArray(const QJsonValue &)>;
+    QByteArray bind(const QJsonObject &params, const Renderer &render) const;
+
+private:
+    struct Piece {
+        bool isParam = false;
+        QString text; // literal text, or the parameter's name
+    };
+    QList<Piece> FPieces;
+    QString FFirstKeyword;
+};

@@ -1,0 +1,210 @@
+// quenlora-pooler: the database service of the Quenlora client.
+//
+//   quenlora-pooler --config FILE               run the service
+//   quenlora-pooler --config FILE --check       check the file and the databases
+//   quenlora-pooler --config FILE --init-admin  give the administrator a new password
+//   quenlora-pooler [--config FILE] --encipher TEXT|-
+//   quenlora-pooler --hash-password             hash a password read from stdin
+
+#include "Auth.h"
+#include "Cipher.h"
+#include "Database.h"
+#include "PoolerConfig.h"
+#include "PoolerService.h"
+#include "ServiceError.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cstdio>
+#include <iostream>
+#include <mysql.h>
+#include <string>
+
+namespace {
+
+void usage()
+{
+    std::fputs("usage: quenlora-pooler --config FILE [--check | --init-admin [--force] [--pooler NAME]]\n"
+               "       quenlora-pooler [--config FILE] --encipher TEXT   (TEXT '-' reads a line from stdin)\n"
+               "       quenlora-pooler --hash-password                   (reads a line from stdin)\n",
+               stderr);
+}
+
+QString readLine()
+{
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return QString::fromStdString(line);
+}
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "quenlora-pooler: %s\n", qPrintable(message));
+    return 1;
+}
+
+// A password of 14 characters from an alphabet without look-alikes; every
+// character is below 128, so the client's cipher keeps it intact.
+QString generatePassword()
+{
+    static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    const QByteArray random = QuenloraSecret::randomBytes(64);
+    QString out;
+    for (char ch : random) {
+        const unsigned v = quint8(ch);
+        if (v >= 224) // keep the distribution even over 56 characters
+            continue;
+        out += QLatin1Char(alphabet[v % 56]);
+        if (out.size() == 14)
+            break;
+    }
+    return out;
+}
+
+int initAdmin(const PoolerConfig &config, const QString &poolerName, bool force)
+{
+    const PoolerTarget *target = poolerName.isEmpty() ? &config.poolers.first() : config.pooler(poolerName);
+    if (!target)
+        return fail(QStringLiteral("unknown pooler %1").arg(poolerName));
+    try {
+        const QJsonObject found = Database::runOnce(
+            *target, "SELECT CODIGO, COALESCE(SENHA, '') FROM cad_usuario WHERE USUARIO = 'admin' ORDER BY CODIGO LIMIT 1",
+            true);
+        const QJsonArray rows = found.value(QStringLiteral("rows")).toArray();
+        if (rows.isEmpty())
+            return fail(QStringLiteral("no user 'admin' in cad_usuario (load db/demo.sql first)"));
+        const QJsonArray row = rows.at(0).toArray();
+        if (!row.at(1).toString().isEmpty() && !force) {
+            std::puts("The administrator already has a password; nothing changed (use --force to replace it).");
+            return 0;
+        }
+        const QString password = generatePassword();
+        const QString hex = QuenloraCipher::encipher(password, QuenloraCipher::effectiveKey(config.cipherKey));
+        const QByteArray sql = "UPDATE cad_usuario SET SENHA = " + Database::quote(*target, hex)
+                               + ", DATA_ALTERACAO = NOW() WHERE CODIGO = "
+                               + QByteArray::number(qint64(row.at(0).toDouble()));
+        Database::runOnce(*target, sql, false);
+        std::printf("Quenlora administrator login\n  user:     admin\n  password: %s\n"
+                    "This password is shown only once and is stored nowhere in clear: note it now.\n",
+                    qPrintable(password));
+        return 0;
+    } catch (const ServiceError &e) {
+        return fail(e.message());
+    }
+}
+
+int check(const PoolerConfig &config)
+{
+    int failures = 0;
+    for (const PoolerTarget &t : config.poolers) {
+        try {
+            Database::runOnce(t, "SELECT 1", true);
+            std::printf("pooler %s: database %s reachable\n", qPrintable(t.name), qPrintable(t.database));
+        } catch (const ServiceError &e) {
+            std::printf("pooler %s: %s\n", qPrintable(t.name), qPrintable(e.message()));
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quenlora-pooler"));
+
+    QString configPath;
+    QString encipherText;
+    QString poolerName;
+    bool doEncipher = false, doHash = false, doInitAdmin = false, doCheck = false, force = false;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        auto next = [&]() -> QString {
+            if (i + 1 >= args.size()) {
+                usage();
+                std::exit(2);
+            }
+            return args.at(++i);
+        };
+        if (a == QLatin1String("--config"))
+            configPath = next();
+        else if (a == QLatin1String("--encipher")) {
+            doEncipher = true;
+            encipherText = next();
+        } else if (a == QLatin1String("--hash-password"))
+            doHash = true;
+        else if (a == QLatin1String("--init-admin"))
+            doInitAdmin = true;
+        else if (a == QLatin1String("--check"))
+            doCheck = true;
+        else if (a == QLatin1String("--force"))
+            force = true;
+        else if (a == QLatin1String("--pooler"))
+            poolerName = next();
+        else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            usage();
+            return 0;
+        } else {
+            usage();
+            return 2;
+        }
+    }
+
+    if (doHash) {
+        const QString secret = readLine();
+        if (secret.isEmpty())
+            return fail(QStringLiteral("empty password"));
+        std::printf("%s\n", qPrintable(QuenloraSecret::hash(secret)));
+        return 0;
+    }
+
+    PoolerConfig config;
+    if (!configPath.isEmpty()) {
+        QString error;
+        if (!config.load(configPath, &error))
+            return fail(error);
+    }
+
+    if (doEncipher) {
+        const QString text = encipherText == QLatin1String("-") ? readLine() : encipherText;
+        std::printf("%s\n", qPrintable(QuenloraCipher::encipher(text, QuenloraCipher::effectiveKey(config.cipherKey))));
+        return 0;
+    }
+    if (configPath.isEmpty()) {
+        usage();
+        return 2;
+    }
+
+    if (mysql_library_init(0, nullptr, nullptr) != 0)
+        return fail(QStringLiteral("cannot initialise the MariaDB client library"));
+    int rc = 0;
+    if (doInitAdmin) {
+        rc = initAdmin(config, poolerName, force);
+    } else if (doCheck) {
+        rc = check(config);
+    } else {
+        PoolerService service(config);
+        QString error;
+        if (!service.start(&error))
+            return fail(error);
+        QStringList names;
+        for (const PoolerTarget &t : std::as_const(config.poolers))
+            names << t.name;
+        std::printf("quenlora-pooler listening on %s://%s:%u (authentication: %s; poolers: %s)\n",
+                    config.tlsCertificate.isEmpty() ? "http" : "https", qPrintable(config.address.toString()),
+                    unsigned(config.port), qPrintable(config.authMode), qPrintable(names.join(QLatin1Char('|'))));
+        std::fflush(stdout);
+        rc = app.exec();
+    }
+    Database::closeThreadConnections();
+    mysql_library_end();
+    return rc;
+}

@@ -1,0 +1,355 @@
+#include "core/ExceptionQuenlora.h"
+#include "model/config/ConfigPaths.h"
+#include "model/config/TLocalCache.h"
+#include "model/config/TModelConfiguracao.h"
+#include "model/config/TModelCriptografia.h"
+
+#include "CoreTestMain.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+QString ReadAll(const QString &APath)
+{
+    QFile f(APath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+void WriteAll(const QString &APath, const QByteArray &AData)
+{
+    QFile f(APath);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(AData);
+}
+}
+
+class TestConfig : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void cipherKnownValues_data();
+    void cipherKnownValues();
+    void cipherRoundTrip_data();
+    void cipherRoundTrip();
+    void cipherWideCharactersLoseHighByte();
+    void decipherOddAndInvalidPairs_data();
+    void decipherOddAndInvalidPairs();
+    void cipherKeyFromEnvironment();
+
+    void saveLoadRoundTrip();
+    void savedFileIsPlainIni();
+    void saveKeepsOtherLinesAndUpdatesInPlace();
+    void loadMissingFileGivesEmptySettings();
+    void loadUndoesPlainIniQuoting();
+    void verificaPooler_data();
+    void verificaPooler();
+    void lembrarLogin_data();
+    void lembrarLogin();
+    void saveFailureRaises();
+    void saveRefusesLineBreaks();
+
+    void localCacheLoadOrCreate();
+
+private:
+    std::unique_ptr<QTemporaryDir> FDir;
+    QString IniPath() const { return FDir->filePath(u"appConfig.ini"_qs); }
+};
+
+void TestConfig::init()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(FDir->isValid());
+    QuenloraPaths::SetConfigDir(FDir->path());
+    qunsetenv("QUENLORA_CIPHER_KEY");
+}
+
+void TestConfig::cipherKnownValues_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("hex");
+    QTest::newRow("empty") << QString() << QString();
+    // 'a' (0x61) ^ 'Q' (0x51) = 0x30; 'b' ^ 'u' = 0x17; 'c' ^ '3' = 0x50
+    QTest::newRow("abc") << u"abc"_qs << u"301750"_qs;
+    // Position 19 wraps to key position 0: '\0' ^ 'Q' = 0x51.
+    QTest::newRow("wraps after nineteen") << QString(20, QChar(0)) << u"5175336e6c3072402d56336c6b72316e23313951"_qs;
+}
+
+void TestConfig::cipherKnownValues()
+{
+    QFETCH(QString, plain);
+    QFETCH(QString, hex);
+    auto cipher = TModelCriptografia::New();
+    QCOMPARE(cipher->Cryptography(plain), hex);
+    QCOMPARE(cipher->Decryption(hex), plain);
+}
+
+void TestConfig::cipherRoundTrip_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("ascii") << u"segredo123"_qs;
+    QTest::newRow("latin-1 accents") << u"ação çédula"_qs;
+    QTest::newRow("longer than key") << u"uma senha bem mais longa que a chave de dezenove"_qs;
+    QTest::newRow("symbols") << u"|=;[]\"' \t"_qs;
+}
+
+void TestConfig::cipherRoundTrip()
+{
+    QFETCH(QString, plain);
+    auto cipher = TModelCriptografia::New();
+    const QString hex = cipher->Cryptography(plain);
+    QCOMPARE(hex.size(), plain.size() * 2);
+    QCOMPARE(hex, hex.toLower());
+    QCOMPARE(cipher->Decryption(hex), plain);
+}
+
+void TestConfig::cipherWideCharactersLoseHighByte()
+{
+    auto cipher = TModelCriptografia::New();
+    // U+20AC (euro sign) keeps only 0xAC.
+    const QString back = cipher->Decryption(cipher->Cryptography(u"€1"_qs));
+    QVERIFY(back != u"€1"_qs);
+    QCOMPARE(back, QString(QChar(0xAC)) + u'1');
+}
+
+void TestConfig::decipherOddAndInvalidPairs_data()
+{
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QString>("plain");
+    // The odd last digit is ignored.
+    QTest::newRow("odd length") << u"3017505"_qs << u"abc"_qs;
+    // An invalid pair counts as 32: 32 ^ 'Q' (0x51) = 0x71 'q'.
+    QTest::newRow("invalid pair") << u"zz17"_qs << u"qb"_qs;
+    QTest::newRow("sign is not hex") << u"-1"_qs << u"q"_qs;
+    QTest::newRow("upper-case hex reads") << u"3017"_qs.toUpper() << u"ab"_qs;
+}
+
+void TestConfig::decipherOddAndInvalidPairs()
+{
+    QFETCH(QString, hex);
+    QFETCH(QString, plain);
+    QCOMPARE(TModelCriptografia::New()->Decryption(hex), plain);
+}
+
+void TestConfig::cipherKeyFromEnvironment()
+{
+    const QString other = u"ABCDEFGHIJKLMNOPQRS"_qs;
+    qputenv("QUENLORA_CIPHER_KEY", other.toUtf8());
+    QCOMPARE(TModelCriptografia::CipherKey(), other);
+    // 'a' ^ 'A' = 0x20
+    QCOMPARE(TModelCriptografia::New()->Cryptography(u"a"_qs), u"20"_qs);
+    // A key of another length would break every stored password: refused.
+    qputenv("QUENLORA_CIPHER_KEY", "short");
+    QCOMPARE(TModelCriptografia::CipherKey(), u"Qu3nl0r@-V3lkr1n#19"_qs);
+    qunsetenv("QUENLORA_CIPHER_KEY");
+}
+
+void TestConfig::saveLoadRoundTrip()
+{
+    auto config = TModelConfiguracao::New(IniPath());
+    QVERIFY(!config->VerificaConfig());
+    config->Params()
+        .AuthOptions(u"rdwAOBasic"_qs)
+        .Compression(u"True"_qs)
+        .Encoding(u"esUtf8"_qs)
+        .GrantCodeEvent(u"GetCode"_qs)
+        .GrantTokenEvent(u"GrantToken"_qs)
+        .Key(u"/opt/chave.Key"_qs)
+        .Password(u"s3nh@ com espaço"_qs)
+        .PoolerName(u"quenlora"_qs)
+        .PoolerPort(u"8082"_qs)
+        .PoolerService(u"servidor.local"_qs)
+        .Token(u"tok"_qs)
+        .TokenType(u"rdwJWT"_qs)
+        .TokenEvent(u"GetToken"_qs)
+        .TokenRequestType(u"rdwtHeader"_qs)
+        .UserName(u"usuario"_qs)
+        .UserNameLogin(u"JOÃO"_qs)
+        .LembrarLogin(u"-1"_qs)
+        .End()
+        .Salvar();
+    QVERIFY(config->VerificaConfig());
+
+    auto loaded = TModelConfiguracao::New(IniPath());
+    loaded->Carregar();
+    auto &p = loaded->Params();
+    QCOMPARE(p.AuthOptions(), u"rdwAOBasic"_qs);
+    QCOMPARE(p.Compression(), u"True"_qs);
+    QCOMPARE(p.Encoding(), u"esUtf8"_qs);
+    QCOMPARE(p.GrantCodeEvent(), u"GetCode"_qs);
+    QCOMPARE(p.GrantTokenEvent(), u"GrantToken"_qs);
+    QCOMPARE(p.Key(), u"/opt/chave.Key"_qs);
+    QCOMPARE(p.Password(), u"s3nh@ com espaço"_qs);
+    QCOMPARE(p.PoolerName(), u"quenlora"_qs);
+    QCOMPARE(p.PoolerPort(), u"8082"_qs);
+    QCOMPARE(p.PoolerService(), u"servidor.local"_qs);
+    QCOMPARE(p.Token(), u"tok"_qs);
+    QCOMPARE(p.TokenType(), u"rdwJWT"_qs);
+    QCOMPARE(p.TokenEvent(), u"GetToken"_qs);
+    QCOMPARE(p.TokenRequestType(), u"rdwtHeader"_qs);
+    QCOMPARE(p.UserName(), u"usuario"_qs);
+    QCOMPARE(p.UserNameLogin(), u"JOÃO"_qs);
+    QCOMPARE(p.LembrarLogin(), u"-1"_qs);
+}
+
+void TestConfig::savedFileIsPlainIni()
+{
+    auto config = TModelConfiguracao::New(IniPath());
+    config->Params().PoolerService(u"host com espaço"_qs).Password(u"abc"_qs).UserNameLogin(u"JOSÉ"_qs);
+    config->Salvar();
+    const QString expected = u"[RDW]\n"
+                             "AuthOptions=\n"
+                             "Compression=\n"
+                             "Encoding=\n"
+                             "GrantCodeEvent=\n"
+                             "GrantTokenEvent=\n"
+                             "Key=\n"
+                             "Password=301750\n"
+                             "PoolerName=\n"
+                             "PoolerPort=\n"
+                             "PoolerService=host com espaço\n"
+                             "Token=\n"
+                             "TokenType=\n"
+                             "TokenEvent=\n"
+                             "TokenRequestType=\n"
+                             "UserName=\n"
+                             "\n"
+                             "[LOGIN]\n"
+                             "UserName=JOSÉ\n"
+                             "LembrarLogin=0\n"_qs;
+    QCOMPARE(ReadAll(IniPath()), expected);
+}
+
+void TestConfig::saveKeepsOtherLinesAndUpdatesInPlace()
+{
+    WriteAll(IniPath(), "; notas do suporte\n[Outro]\nX=1\n[rdw]\npoolerport=1\nExtra=sim\n");
+    auto config = TModelConfiguracao::New(IniPath());
+    config->Carregar();
+    QCOMPARE(config->Params().PoolerPort(), u"1"_qs);
+    config->Params().PoolerPort(u"9000"_qs);
+    config->Salvar();
+    const QString text = ReadAll(IniPath());
+    QVERIFY(text.startsWith(u"; notas do suporte\n[Outro]\nX=1\n[rdw]\nPoolerPort=9000\nExtra=sim\n"_qs));
+    QCOMPARE(text.count(u"PoolerPort="_qs), 1);
+    auto again = TModelConfiguracao::New(IniPath());
+    again->Carregar();
+    QCOMPARE(again->Params().PoolerPort(), u"9000"_qs);
+}
+
+void TestConfig::loadMissingFileGivesEmptySettings()
+{
+    auto config = TModelConfiguracao::New(IniPath());
+    config->Params().PoolerName(u"antes"_qs);
+    config->Carregar();
+    QCOMPARE(config->Params().PoolerName(), QString());
+    QCOMPARE(config->Params().Password(), QString());
+    QCOMPARE(config->Params().LembrarLogin(), u"0"_qs);
+    QVERIFY(!config->VerificaConfig());
+    QVERIFY(!config->VerificaPooler());
+}
+
+void TestConfig::loadUndoesPlainIniQuoting()
+{
+    WriteAll(IniPath(), "\xEF\xBB\xBF[RDW]\r\nPoolerService = \"meu host\" \r\nPoolerName='q'\r\n");
+    auto config = TModelConfiguracao::New(IniPath());
+    config->Carregar();
+    QCOMPARE(config->Params().PoolerService(), u"meu host"_qs);
+    QCOMPARE(config->Params().PoolerName(), u"q"_qs);
+}
+
+void TestConfig::verificaPooler_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("all three") << QByteArray("[RDW]\nUserName=u\nPassword=00\nPoolerName=p\n") << true;
+    QTest::newRow("pooler name empty") << QByteArray("[RDW]\nUserName=u\nPassword=00\nPoolerName=\n") << false;
+    QTest::newRow("user missing") << QByteArray("[RDW]\nPassword=00\nPoolerName=p\n") << false;
+    // Tested enciphered: a one-digit text deciphers to nothing but is not empty.
+    QTest::newRow("password raw text counts") << QByteArray("[RDW]\nUserName=u\nPassword=0\nPoolerName=p\n") << true;
+    QTest::newRow("keys in another section") << QByteArray("[LOGIN]\nUserName=u\nPassword=00\nPoolerName=p\n") << false;
+}
+
+void TestConfig::verificaPooler()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, expected);
+    WriteAll(IniPath(), content);
+    QCOMPARE(TModelConfiguracao::New(IniPath())->VerificaPooler(), expected);
+}
+
+void TestConfig::lembrarLogin_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("-1 is yes") << QByteArray("-1") << u"-1"_qs;
+    QTest::newRow("True is yes") << QByteArray("True") << u"-1"_qs;
+    QTest::newRow("0 is no") << QByteArray("0") << u"0"_qs;
+    QTest::newRow("not a boolean is no") << QByteArray("talvez") << u"0"_qs;
+    QTest::newRow("empty is no") << QByteArray() << u"0"_qs;
+}
+
+void TestConfig::lembrarLogin()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, expected);
+    WriteAll(IniPath(), "[LOGIN]\nLembrarLogin=" + stored + "\n");
+    auto config = TModelConfiguracao::New(IniPath());
+    config->Carregar();
+    QCOMPARE(config->Params().LembrarLogin(), expected);
+}
+
+void TestConfig::saveFailureRaises()
+{
+    auto config = TModelConfiguracao::New(FDir->filePath(u"nao/existe/appConfig.ini"_qs));
+    try {
+        config->Salvar();
+        QFAIL("Salvar into a missing folder must fail");
+    } catch (const ExceptionQuenlora &e) {
+        QVERIFY(e.Mensagem().startsWith(u"Erro ao salvar as configurações. "_qs));
+        QCOMPARE(e.ClassName(), u"TModelConfiguracao"_qs);
+        QCOMPARE(e.UnitName(), u"Quenlora.Model.Configuracoes"_qs);
+    }
+}
+
+void TestConfig::saveRefusesLineBreaks()
+{
+    WriteAll(IniPath(), "[RDW]\nPoolerName=antes\n");
+    auto config = TModelConfiguracao::New(IniPath());
+    config->Carregar();
+    config->Params().PoolerName(u"a\nb=c"_qs);
+    QVERIFY_THROWS_EXCEPTION(ExceptionQuenlora, config->Salvar());
+    // Nothing half-written: the old file is intact.
+    QCOMPARE(ReadAll(IniPath()), u"[RDW]\nPoolerName=antes\n"_qs);
+}
+
+void TestConfig::localCacheLoadOrCreate()
+{
+    auto &cache = TLocalCache::Instance();
+    cache.Clear();
+    const QString path = FDir->filePath(u"quenlora.lc4"_qs);
+    QVERIFY(!QFile::exists(path));
+    cache.LoadDatabase(path);
+    QVERIFY2(QFile::exists(path), "a missing cache file is created");
+    QCOMPARE(cache.UserId(), qint64(1));
+
+    cache.SetItem(u"Login"_qs, u"UserNameID"_qs, u"42"_qs);
+    cache.SetItem(u"Login"_qs, u"UserName"_qs, u"Maria"_qs);
+    QCOMPARE(cache.UserId(), qint64(42));
+    QVERIFY(cache.SaveDatabase());
+
+    cache.Clear();
+    cache.LoadDatabase(path);
+    QCOMPARE(cache.GetItem(u"Login"_qs, u"UserName"_qs), u"Maria"_qs);
+
+    cache.SetItem(u"Login"_qs, u"UserNameID"_qs, u"x"_qs);
+    QCOMPARE(cache.UserId(), qint64(1));
+    cache.Clear();
+}
+
+QUENLORA_CORE_TEST_MAIN(TestConfig, QCoreApplication)
+#include "tst_config.moc"

@@ -1,0 +1,347 @@
+// The report engine on its own: templates, expressions and formats, page
+// layout with repeated headers, totals and page numbers, PDF properties.
+#include "core/ExceptionQuenlora.h"
+#include "model/reports/TModelRelatorio.h"
+#include "report/TQuenloraExport.h"
+#include "report/TReportEngine.h"
+#include "report/TReportTemplate.h"
+
+#include "ReportTestUtil.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ReportTestUtil;
+
+namespace {
+
+// A small laboratory: the issuer, the configuration and a proposal whose
+// points have parameters.
+TReportData SampleData(int APoints, int AParametersPerPoint)
+{
+    TReportData data;
+    auto &issuer = data.Add(QStringLiteral("DBEmitente"),
+                            {QStringLiteral("CODIGO"), QStringLiteral("RAZAO_SOCIAL"), QStringLiteral("CNPJ")});
+    issuer.AppendRow({1, QStringLiteral("Laboratório Teste Ltda."), QStringLiteral("12345678000190")});
+    auto &points = data.Add(QStringLiteral("DBPontos"), {QStringLiteral("CODIGO"), QStringLiteral("LOCAL_COLETA"),
+                                                         QStringLiteral("VLR_TOTAL")});
+    auto &parameters = data.Add(QStringLiteral("DBParametros"),
+                                {QStringLiteral("COD_PONTO"), QStringLiteral("PARAMETRO"), QStringLiteral("CUSTO")});
+    for (int p = 1; p <= APoints; ++p) {
+        points.AppendRow({p, QStringLiteral("Ponto %1").arg(p), QStringLiteral("%1.50").arg(p * 100)});
+        for (int i = 1; i <= AParametersPerPoint; ++i)
+            parameters.AppendRow({p, QStringLiteral("Parâmetro %1.%2").arg(p).arg(i), QStringLiteral("10.25")});
+    }
+    return data;
+}
+
+const char *const ProposalTemplate = R"(<?xml version="1.0" encoding="UTF-8"?>
+<report title="Teste">
+  <page size="A4" margins="10 10 10 10"/>
+  <style name="default" size="9"/>
+  <page-header height="12">
+    <text x="0" y="0" w="150" h="6" bold="true">[DBEmitente.RAZAO_SOCIAL] CNPJ [DBEmitente.CNPJ|cnpj]</text>
+  </page-header>
+  <page-footer height="6">
+    <text x="0" y="1" w="-1" h="4" align="right">Página [Page] de [Pages]</text>
+  </page-footer>
+  <data dataset="DBPontos">
+    <row height="7" min-space="30">
+      <text x="0" y="1" w="-1" h="5" bold="true">PONTO [Line]: [LOCAL_COLETA]</text>
+    </row>
+    <table dataset="DBParametros" link="COD_PONTO=CODIGO" caption="Parâmetros do [DBPontos.LOCAL_COLETA]">
+      <column title="Parâmetro" field="PARAMETRO" width="120"/>
+      <column title="Valor" field="CUSTO" format="money" width="40" align="right" total="sum"/>
+    </table>
+  </data>
+  <band height="8">
+    <text x="0" y="1" w="-1" h="5">Total geral [SUM(DBParametros.CUSTO)|currency] em [COUNT(DBPontos)] pontos</text>
+  </band>
+</report>
+)";
+
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void formats_data();
+    void formats();
+    void badTemplates_data();
+    void badTemplates();
+    void missingTemplateFile();
+    void unknownDataSetOrColumn_data();
+    void unknownDataSetOrColumn();
+    void masterDetailWithTotals();
+    void longTableRepeatsHeaderOnEveryPage();
+    void pdfPropertiesAndFonts();
+    void pdfFailureLeavesNoFile();
+    void everyCatalogueTemplateLoads();
+
+private:
+    QTemporaryDir FTemp;
+    QString FOut;
+};
+
+void TestReportEngine::initTestCase()
+{
+    QVERIFY(FTemp.isValid());
+    FOut = OutputDir(FTemp);
+}
+
+void TestReportEngine::formats_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("money text") << QVariant(QStringLiteral("1234567.5")) << "money" << "" << "1.234.567,50";
+    QTest::newRow("money double") << QVariant(0.1 + 0.2) << "money" << "" << "0,30";
+    QTest::newRow("money negative") << QVariant(QStringLiteral("-15.005")) << "money" << "" << "-15,01";
+    QTest::newRow("money null") << QVariant() << "money" << "" << "";
+    QTest::newRow("money not a number") << QVariant(QStringLiteral("a combinar")) << "money" << "" << "a combinar";
+    QTest::newRow("currency") << QVariant(1075) << "currency" << "" << "R$ 1.075,00";
+    QTest::newRow("date from ISO text") << QVariant(QStringLiteral("2025-03-09")) << "date" << "" << "09/03/2025";
+    QTest::newRow("date from date-time")
+        << QVariant(QDateTime(QDate(2025, 3, 9), QTime(14, 5))) << "date" << "" << "09/03/2025";
+    QTest::newRow("datetime") << QVariant(QStringLiteral("2025-03-09 14:05:00")) << "datetime" << ""
+                              << "09/03/2025 14:05";
+    QTest::newRow("date long pattern") << QVariant(QDate(2025, 3, 9)) << "date" << "d 'de' MMMM 'de' yyyy"
+                                       << "9 de março de 2025";
+    QTest::newRow("cnpj digits") << QVariant(QStringLiteral("12345678000190")) << "cnpj" << ""
+                                 << "12.345.678/0001-90";
+    QTest::newRow("cnpj already masked") << QVariant(QStringLiteral("12.345.678/0001-90")) << "cnpj" << ""
+                                         << "12.345.678/0001-90";
+    QTest::newRow("cpf") << QVariant(QStringLiteral("12345678909")) << "cpf" << "" << "123.456.789-09";
+    QTest::newRow("cep") << QVariant(QStringLiteral("80230010")) << "cep" << "" << "80230-010";
+    QTest::newRow("situacao map") << QVariant(QStringLiteral("V")) << "map" << "A=ABERTO;V=VENCIDO;P=PAGO"
+                                  << "VENCIDO";
+    QTest::newRow("map fallback") << QVariant(QStringLiteral("X")) << "map" << "A=ABERTO;*=" << "";
+    QTest::newRow("yesno bool") << QVariant(true) << "yesno" << "" << "Sim";
+    QTest::newRow("yesno letter") << QVariant(QStringLiteral("N")) << "yesno" << "" << "Não";
+    QTest::newRow("prefix empty") << QVariant(QString()) << "prefix" << "Tel. " << "";
+    QTest::newRow("prefix value") << QVariant(QStringLiteral("3333")) << "prefix" << "Tel. " << "Tel. 3333";
+    QTest::newRow("number 3 decimals") << QVariant(QStringLiteral("2.5")) << "number" << "3" << "2,500";
+    QTest::newRow("int") << QVariant(QStringLiteral("1234.6")) << "int" << "" << "1.235";
+}
+
+void TestReportEngine::formats()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, format);
+    QFETCH(QString, argument);
+    QFETCH(QString, expected);
+    QCOMPARE(TReportEngine::FormatValue(value, format, argument), expected);
+}
+
+void TestReportEngine::badTemplates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("not xml") << "isto não é um modelo" << "linha 1";
+    QTest::newRow("wrong root") << "<relatorio/>" << "o elemento principal deve ser <report>";
+    QTest::newRow("unknown element") << "<report>\n<tabela/>\n</report>" << "elemento desconhecido <tabela>";
+    QTest::newRow("unknown attribute") << "<report>\n<band altura=\"5\"/>\n</report>"
+                                       << "atributo desconhecido \"altura\" em <band>";
+    QTest::newRow("bad number") << "<report><band height=\"cinco\"/></report>" << "deve ser um número";
+    QTest::newRow("unclosed bracket") << "<report><band><text>[DBX.CAMPO</text></band></report>"
+                                      << "\"[\" sem o \"]\"";
+    QTest::newRow("unknown format") << "<report><band><text>[DBX.CAMPO|moeda]</text></band></report>"
+                                    << "formato desconhecido \"moeda\"";
+    QTest::newRow("unknown style") << "<report><band><text style=\"negrito\">x</text></band></report>"
+                                   << "estilo \"negrito\" não definido";
+    QTest::newRow("table without columns") << "<report><table dataset=\"DBX\"></table></report>"
+                                           << "pelo menos uma <column>";
+    QTest::newRow("missing include") << "<report><include file=\"nao-existe.qrt\"/></report>"
+                                     << "não foi possível abrir o arquivo incluído";
+}
+
+void TestReportEngine::badTemplates()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    try {
+        TReportTemplate::LoadFromText(text, FTemp.path(), QStringLiteral("teste.qrt"));
+        QFAIL("a bad template was accepted");
+    } catch (const ExceptionQuenlora &error) {
+        QVERIFY2(error.Mensagem().contains(message), qPrintable(error.Mensagem()));
+        QVERIFY2(error.Mensagem().contains(QStringLiteral("teste.qrt")) || text.contains(u"include"),
+                 qPrintable(error.Mensagem()));
+    }
+}
+
+void TestReportEngine::missingTemplateFile()
+{
+    const QString file = FTemp.filePath(QStringLiteral("reports/Proposta/FO047/FO047.qrt"));
+    try {
+        TReportTemplate::LoadFromFile(file);
+        QFAIL("a missing template was loaded");
+    } catch (const ExceptionQuenlora &error) {
+        QCOMPARE(error.Mensagem(), QStringLiteral("Modelo de relatório não encontrado: \"%1\".").arg(file));
+    }
+}
+
+void TestReportEngine::unknownDataSetOrColumn_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("data set") << "[DBNaoExiste.CAMPO]" << "conjunto de dados \"DBNaoExiste\"";
+    QTest::newRow("column") << "[DBEmitente.NAO_EXISTE]" << "campo \"DBEmitente.NAO_EXISTE\"";
+    QTest::newRow("bare column outside a block") << "[RAZAO_SOCIAL]" << "fora de um bloco de dados";
+}
+
+void TestReportEngine::unknownDataSetOrColumn()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, message);
+    const auto reportTemplate = TReportTemplate::LoadFromText(
+        QStringLiteral("<report><band><text>%1</text></band></report>").arg(expression), FTemp.path(),
+        QStringLiteral("x.qrt"));
+    try {
+        TReportEngine::Run(reportTemplate, SampleData(1, 1));
+        QFAIL("the engine accepted an unknown name");
+    } catch (const ExceptionQuenlora &error) {
+        QVERIFY2(error.Mensagem().contains(message), qPrintable(error.Mensagem()));
+    }
+}
+
+void TestReportEngine::masterDetailWithTotals()
+{
+    const auto reportTemplate =
+        TReportTemplate::LoadFromText(QString::fromUtf8(ProposalTemplate), FTemp.path(), QStringLiteral("p.qrt"));
+    const TReportDocument document = TReportEngine::Run(reportTemplate, SampleData(2, 3));
+    QCOMPARE(document.PageCount(), 1);
+
+    const QString file = QDir(FOut).filePath(QStringLiteral("engine-master-detail.pdf"));
+    TQuenloraExport().ExportPDF(document, file);
+    const QString text = Squeezed(PdfText(file));
+    QVERIFY2(text.contains(QStringLiteral("Laboratório Teste Ltda. CNPJ 12.345.678/0001-90")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("PONTO 1: Ponto 1")));
+    QVERIFY(text.contains(QStringLiteral("PONTO 2: Ponto 2")));
+    // Each point's table lists only its own parameters and adds them up.
+    QVERIFY(text.contains(QStringLiteral("Parâmetro 2.3")));
+    QCOMPARE(text.count(QStringLiteral("Parâmetro 1.")), 3);
+    QCOMPARE(text.count(QStringLiteral("Total 30,75")), 2);
+    QVERIFY(text.contains(QStringLiteral("Total geral R$ 61,50 em 2 pontos")));
+    QVERIFY(text.contains(QStringLiteral("Página 1 de 1")));
+}
+
+void TestReportEngine::longTableRepeatsHeaderOnEveryPage()
+{
+    const auto reportTemplate =
+        TReportTemplate::LoadFromText(QString::fromUtf8(ProposalTemplate), FTemp.path(), QStringLiteral("p.qrt"));
+    const TReportDocument document = TReportEngine::Run(reportTemplate, SampleData(1, 150));
+    QVERIFY2(document.PageCount() >= 3, qPrintable(QString::number(document.PageCount())));
+
+    const QString file = QDir(FOut).filePath(QStringLiteral("engine-long-table.pdf"));
+    TQuenloraExport().ExportPDF(document, file);
+    const QStringList pages = PdfPages(file);
+    QCOMPARE(pages.size(), document.PageCount());
+    int rows = 0;
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString page = Squeezed(pages.at(i));
+        // The caption (with the point's name) and the column titles open every page.
+        QVERIFY2(page.contains(QStringLiteral("Parâmetros do Ponto 1")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("Parâmetro Valor")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(pages.size())), qPrintable(page));
+        rows += page.count(QStringLiteral("Parâmetro 1."));
+    }
+    // No row lost or printed twice at a page break.
+    QCOMPARE(rows, 150);
+    QVERIFY(Squeezed(pages.last()).contains(QStringLiteral("Total 1.537,50")));
+}
+
+void TestReportEngine::pdfPropertiesAndFonts()
+{
+    const auto reportTemplate =
+        TReportTemplate::LoadFromText(QString::fromUtf8(ProposalTemplate), FTemp.path(), QStringLiteral("p.qrt"));
+    const TReportDocument document = TReportEngine::Run(reportTemplate, SampleData(1, 2));
+    const QString file = QDir(FOut).filePath(QStringLiteral("engine-properties.pdf"));
+    TQuenloraExport().ExportPDF(document, file);
+
+    const QString info = Run(QStringLiteral("pdfinfo"), {file});
+    QVERIFY2(info.contains(QStringLiteral("Title:           Quenlora - Impressões")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Author:          Velkrin - Informática")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Creator:         Velkrin - Informática")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+    QVERIFY2(!info.contains(QStringLiteral("Syntax")), qPrintable(info));
+    const QString meta = PdfInfo(file);
+    QVERIFY2(meta.contains(QStringLiteral("<dc:creator><rdf:Seq><rdf:li>Velkrin - Informática</rdf:li>")),
+             qPrintable(meta));
+    // The file is still sound after the author was added: every page renders.
+    bool ok = false;
+    Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("10"), QStringLiteral("-png"), file,
+                                     FTemp.filePath(QStringLiteral("check"))}, &ok);
+    QVERIFY(ok);
+
+    const QStringList fonts = PdfFonts(file).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    QVERIFY(!fonts.isEmpty());
+    for (const QString &font : fonts) {
+        // name type encoding emb sub uni object ID: "emb" must be "yes".
+        const QStringList columns = font.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QVERIFY2(columns.size() >= 7 && columns.at(columns.size() - 5) == u"yes", qPrintable(font));
+    }
+}
+
+void TestReportEngine::pdfFailureLeavesNoFile()
+{
+    const QString folder = FTemp.filePath(QStringLiteral("no-such-folder/inner"));
+    const QString file = folder + QStringLiteral("/x.pdf");
+    const auto reportTemplate =
+        TReportTemplate::LoadFromText(QString::fromUtf8(ProposalTemplate), FTemp.path(), QStringLiteral("p.qrt"));
+    const TReportDocument document = TReportEngine::Run(reportTemplate, SampleData(1, 1));
+    QVERIFY_THROWS_EXCEPTION(ExceptionQuenlora, TQuenloraExport().ExportPDF(document, file));
+    QVERIFY(!QFile::exists(file));
+
+    // An earlier file of the same name survives a failed export untouched.
+    const QString existing = FTemp.filePath(QStringLiteral("existing.pdf"));
+    {
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    TReportDocument empty;
+    QVERIFY_THROWS_EXCEPTION(ExceptionQuenlora, TQuenloraExport().ExportPDF(empty, existing));
+    QFile f(existing);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("old"));
+}
+
+void TestReportEngine::everyCatalogueTemplateLoads()
+{
+    // Each catalogue report has its template, and every template parses.
+    TModelRelatorio::SetReportsDir(ReportsDir());
+    const QStringList names = TModelRelatoriosFactory::ReportNames();
+    QCOMPARE(names.size(), 33);
+    QDirIterator it(ReportsDir(), {QStringLiteral("*.qrt")}, QDir::Files, QDirIterator::Subdirectories);
+    int templates = 0;
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.contains(QStringLiteral("/Comum/")))
+            continue;
+        ++templates;
+        try {
+            TReportTemplate::LoadFromFile(file);
+        } catch (const ExceptionQuenlora &error) {
+            QFAIL(qPrintable(error.Mensagem()));
+        }
+    }
+    QCOMPARE(templates, 33);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TestReportEngine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_report_engine.moc"
