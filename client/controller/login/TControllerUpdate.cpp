@@ -43,7 +43,10 @@ void TControllerUpdate::Terminate()
 {
     if (Running())
         return;
-    QCoreApplication::quit();
+    if (QuitProc)
+        QuitProc();
+    else
+        QCoreApplication::quit();
 }
 
 TControllerUpdate::TControllerUpdate()

@@ -24,6 +24,9 @@ public:
     [[nodiscard]] static bool Running();
     // Ends the program unless an update runs.
     static void Terminate();
+    // How Terminate ends the program (default: the application's quit);
+    // tests replace it.
+    static inline std::function<void()> QuitProc;
 
     // Starts an update with the process-wide updater, already given its
     // catalogue, product key and version. Does nothing while one runs.
