@@ -4,6 +4,8 @@
 #include "model/factory/TModelFactory.h"
 #include "report/TControllerImpressao.h"
 
+#include <QLabel>
+
 using namespace Qt::StringLiterals;
 
 TViewAnalise::TViewAnalise(QWidget *AParent) : TViewTemplate(AParent)

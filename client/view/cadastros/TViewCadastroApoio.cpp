@@ -3,6 +3,7 @@
 #include "model/entities/IModelEntidade.h"
 #include "model/utils/consulta/iModelUtilsConsulta.h"
 
+#include <QLabel>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>

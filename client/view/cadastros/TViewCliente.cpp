@@ -11,6 +11,7 @@
 #include "model/utils/consulta/TModelUtilsConsultaCEP.h"
 #include "model/utils/consulta/TModelUtilsConsultaCNPJ.h"
 
+#include <QLabel>
 #include <QAction>
 #include <QBoxLayout>
 #include <QLineEdit>

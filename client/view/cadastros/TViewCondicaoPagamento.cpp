@@ -6,6 +6,7 @@
 #include "model/reports/TModelRelatorio.h"
 #include "utils/search/TUtilsPesquisa.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;

@@ -4,6 +4,8 @@
 #include "model/factory/TModelFactory.h"
 #include "model/reports/TModelRelatorio.h"
 
+#include <QLabel>
+
 using namespace Qt::StringLiterals;
 
 TViewConsideracao::TViewConsideracao(QWidget *AParent) : TViewTemplate(AParent)

@@ -6,6 +6,7 @@
 #include "model/utils/consulta/TModelUtilsConsultaCEP.h"
 #include "model/utils/consulta/TModelUtilsConsultaCNPJ.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 

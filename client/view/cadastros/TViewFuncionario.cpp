@@ -6,6 +6,7 @@
 #include "model/reports/TModelRelatorio.h"
 #include "model/utils/consulta/TModelUtilsConsultaCEP.h"
 
+#include <QLabel>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QToolButton>

@@ -4,6 +4,7 @@
 #include "model/factory/TModelFactory.h"
 #include "model/reports/TModelRelatorio.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;

@@ -6,6 +6,7 @@
 #include "model/reports/TModelRelatorio.h"
 #include "utils/search/TUtilsPesquisa.h"
 
+#include <QLabel>
 #include <QDateTime>
 
 using namespace Qt::StringLiterals;
