@@ -8,6 +8,7 @@
 #include "dialogs/TVKMessageDlg.h"
 #include "model/config/TLocalCache.h"
 #include "utils/TQuenloraExceptions.h"
+#include "view/binding/TDataBinder.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -47,11 +48,17 @@ TQuenloraApplication::TQuenloraApplication(int &AArgc, char **AArgv)
     (void)TClearMemory::Instance();
     TQuenloraMessenger::SetShowProc(&TVKMessageDlg::Execute);
     TQuenloraMessenger::SetUiRunner(&TControllerThread::RunOnUiThread);
+    // A value the data set refuses while the user types (a bad date, a number
+    // out of range) is shown and logged like every other error.
+    TDataBinder::SetErrorHandler([](const ExceptionQuenlora &AError) {
+        TQuenloraExceptions::HandleException(std::make_exception_ptr(AError));
+    });
 }
 
 TQuenloraApplication::~TQuenloraApplication()
 {
     TControllerThread::FinishAll();
+    TDataBinder::SetErrorHandler({});
     TQuenloraMessenger::SetShowProc({});
     TQuenloraMessenger::SetUiRunner({});
     TQuenloraUtilsGlobal::SetNomeUsuarioSistemaProvider({});
