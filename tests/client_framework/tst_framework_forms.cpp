@@ -84,6 +84,7 @@ private slots:
     void filhaNoPaiEEvento();
     void pesquisaListaEEscolhe();
     void pesquisaVaziaEEsc();
+    void imagens();
 };
 
 void TestForms::initTestCase()
@@ -382,6 +383,36 @@ void TestForms::pesquisaVaziaEEsc()
     QTest::keyClick(&dialogo, Qt::Key_Escape);
     QVERIFY(!dialogo.isVisible());
     QCOMPARE(chamadas, 0);
+}
+
+// With QUENLORA_SCREENSHOT_DIR set, saves pictures of the banks window and
+// the search dialog for a person to look at.
+void TestForms::imagens()
+{
+    const QString pasta = qEnvironmentVariable("QUENLORA_SCREENSHOT_DIR");
+    if (pasta.isEmpty())
+        QSKIP("QUENLORA_SCREENSHOT_DIR not set");
+    TViewMain principal;
+    principal.resize(1280, 800);
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+    principal.Sub_BancosClick();
+    auto *janela = principal.TabControlForms()->currentWidget()->findChild<TViewBancos *>();
+    janela->ListView->setCurrentIndex(janela->DataSource->index(1, 0));
+    QTest::qWait(50);
+    principal.grab().save(pasta + u"/bancos-lista.png"_s);
+    janela->acEditar->trigger();
+    janela->ChangeTab(janela->TabCadastro);
+    QTest::qWait(50);
+    principal.grab().save(pasta + u"/bancos-edicao.png"_s);
+    janela->acCancelar->trigger();
+
+    TViewPesquisa dialogo(&principal);
+    dialogo.SetTipoPesquisa(PClientes).SetTitulo(u"Pesquisa de Clientes"_s).SetInterface(TExecuteInterface::New());
+    dialogo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+    QTest::qWait(50);
+    dialogo.grab().save(pasta + u"/pesquisa-clientes.png"_s);
 }
 
 QTEST_MAIN(TestForms)
