@@ -3,6 +3,7 @@
 #include "controller/TControllerThread.h"
 #include "controller/forms/TControllerForms.h"
 #include "controller/forms/TControllerFormsByEvents.h"
+#include "controller/login/TControllerLogin.h"
 #include "model/factory/TModelFactory.h"
 #include "utils/validation/TUtilsFactory.h"
 
@@ -44,4 +45,11 @@ std::shared_ptr<iUtilsFactory> TController::Utils()
     if (!FUtils)
         FUtils = TUtilsFactory::New();
     return FUtils;
+}
+
+std::shared_ptr<iControllerLogin> TController::Login()
+{
+    if (!FLogin)
+        FLogin = TControllerLogin::New();
+    return FLogin;
 }

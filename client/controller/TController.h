@@ -7,6 +7,7 @@
 class QTabWidget;
 class iControllerForms;
 class iControllerFormsByEvents;
+class iControllerLogin;
 class iControllerThread;
 class iModelFactory;
 class iUtilsFactory;
@@ -15,9 +16,6 @@ class iUtilsFactory;
 // layers through it. Each sub-object is created on its first request and the
 // same object is returned on every later request of this controller, so two
 // windows never share one.
-//
-// Members still to come, each added the same way as Thread() (a lazily
-// created field and an accessor): Login() for the login controller.
 class iController {
 public:
     virtual ~iController() = default;
@@ -34,6 +32,8 @@ public:
     virtual std::shared_ptr<iUtilsFactory> Utils() = 0;
     // The background task runner of this controller.
     virtual std::shared_ptr<iControllerThread> Thread() = 0;
+    // The login controller of this controller.
+    virtual std::shared_ptr<iControllerLogin> Login() = 0;
 };
 
 class TController : public iController {
@@ -45,6 +45,7 @@ public:
     std::shared_ptr<iModelFactory> Model() override;
     std::shared_ptr<iUtilsFactory> Utils() override;
     std::shared_ptr<iControllerThread> Thread() override;
+    std::shared_ptr<iControllerLogin> Login() override;
 
 protected:
     TController() = default;
@@ -55,4 +56,5 @@ private:
     std::shared_ptr<iModelFactory> FModel;
     std::shared_ptr<iUtilsFactory> FUtils;
     std::shared_ptr<iControllerThread> FThread;
+    std::shared_ptr<iControllerLogin> FLogin;
 };

@@ -110,6 +110,10 @@ TViewMain::TViewMain(QWidget *AParent)
     CreateSideMenu();
     CreateHomePage();
     FormCreate();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
 }
 
 TViewMain::~TViewMain()
@@ -189,7 +193,6 @@ QAction *TViewMain::LinkedItem(QMenu *AMenu, const QString &AName, const QString
 {
     QAction *item = AMenu->addAction(ACaption);
     item->setObjectName(AName);
-    item->setIcon(AAction->icon());
     item->setEnabled(AAction->isEnabled());
     item->setVisible(AAction->isVisible());
     connect(item, &QAction::triggered, AAction, &QAction::trigger);
@@ -394,7 +397,6 @@ void TViewMain::CreateSideMenu()
     connect(btnSair, &QToolButton::clicked, this, QuenloraGuard([this] { PMSistemaFecharClick(); }));
     sideLayout->addWidget(btnLogOff);
     sideLayout->addWidget(btnSair);
-    FSideUser = nullptr;
 
     FTabControlForms = new QTabWidget(central);
     FTabControlForms->setObjectName(QStringLiteral("TabControlForms"));
@@ -522,6 +524,7 @@ void TViewMain::FormShow()
 {
     const QString userName = TQuenloraUtilsGlobal::NomeUsuarioSistema();
     txtUsuario->setText(userName);
+    txtUsuario->setVisible(!userName.isEmpty());
     if (auto *user = findChild<QToolButton *>(QStringLiteral("btnSistema")))
         user->setText(userName.isEmpty() ? QStringLiteral("Sistema") : userName);
     txtVersion->setText(QStringLiteral("Versão atual do sistema: ") + FVersion);
