@@ -2,6 +2,7 @@
 
 #include "controller/TController.h"
 #include "model/config/TModelConfiguracao.h"
+#include "model/factory/TModelFactory.h"
 #include "utils/TQuenloraExceptions.h"
 #include "view/login/TLoginIcons.h"
 
@@ -362,7 +363,7 @@ bool TViewConfiguracaoServidor::eventFilter(QObject *AWatched, QEvent *AEvent)
 void TViewConfiguracaoServidor::FormCreate()
 {
     FController = TController::New();
-    FConfig = TModelConfiguracao::New();
+    FConfig = FController->Model()->Configuracao();
     FConfigured = FConfig->VerificaConfig();
     lyCampos->setEnabled(false);
     acSalvar->setEnabled(false);

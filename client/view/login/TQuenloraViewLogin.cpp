@@ -5,6 +5,7 @@
 #include "controller/login/TControllerLogin.h"
 #include "controller/login/TControllerUpdate.h"
 #include "model/config/TModelConfiguracao.h"
+#include "model/factory/TModelFactory.h"
 #include "utils/TQuenloraExceptions.h"
 #include "view/config/TViewConfiguracaoServidor.h"
 #include "view/login/TLoginIcons.h"
@@ -289,7 +290,7 @@ void TQuenloraViewLogin::FormCreate()
     }
     FController = TController::New();
     FLogin = FController->Login();
-    FConfig = TModelConfiguracao::New();
+    FConfig = FController->Model()->Configuracao();
     VerificaConfiguracao();
     SetUpdateNotice(FLogin->GetUpdate(), FLogin->GetVersionUpdate());
 }
