@@ -192,6 +192,7 @@ void TQuenloraViewLogin::CreateFields()
     heading->setObjectName(QStringLiteral("lblEntrarTitulo"));
     auto *information = new QLabel(QStringLiteral("Faça login com a sua conta de usuário"), form);
     information->setObjectName(QStringLiteral("lblInformacao"));
+    fields->addStretch(1);
     fields->addWidget(heading);
     fields->addWidget(information);
     fields->addSpacing(14);
