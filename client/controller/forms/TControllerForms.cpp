@@ -1,5 +1,7 @@
 #include "controller/forms/TControllerForms.h"
 #include "view/cadastros/TViewBancos.h"
+#include "view/config/TViewConfiguracaoGerais.h"
+#include "view/config/TViewConfiguracaoServidor.h"
 
 #include <QDialog>
 #include <QHash>
@@ -21,6 +23,8 @@ QHash<QString, TFormFactory> &Catalogo()
 {
     static QHash<QString, TFormFactory> catalogo{
         {u"Bancos"_s, Classe<TViewBancos>()},
+        {u"ConfiguraçãoGerais"_s, Classe<TViewConfiguracaoGerais>()},
+        {u"ConfiguraçãoServidor"_s, Classe<TViewConfiguracaoServidor>()},
     };
     return catalogo;
 }
