@@ -2,11 +2,13 @@
 
 #include "controller/TClearMemory.h"
 #include "controller/TControllerThread.h"
+#include "controller/events/TExecuteOnClose.h"
 #include "core/TModelUtilsLog.h"
 #include "core/TQuenloraMessage.h"
 #include "core/TQuenloraUtilsGlobal.h"
 #include "dialogs/TVKMessageDlg.h"
 #include "model/config/TLocalCache.h"
+#include "report/TQuenloraExport.h"
 #include "utils/TQuenloraExceptions.h"
 
 #include <QIcon>
@@ -45,6 +47,9 @@ TQuenloraApplication::TQuenloraApplication(int &AArgc, char **AArgv)
         [] { return TLocalCache::Instance().GetItem(QStringLiteral("Login"), QStringLiteral("UserName")); });
     (void)TModelUtilsLog::Instance();
     (void)TClearMemory::Instance();
+    (void)TExecuteOnClose::Default();
+    (void)TControllerEventsNotify::Default();
+    FExport = std::make_unique<TQuenloraExport>();
     TQuenloraMessenger::SetShowProc(&TVKMessageDlg::Execute);
     TQuenloraMessenger::SetUiRunner(&TControllerThread::RunOnUiThread);
 }
@@ -52,6 +57,7 @@ TQuenloraApplication::TQuenloraApplication(int &AArgc, char **AArgv)
 TQuenloraApplication::~TQuenloraApplication()
 {
     TControllerThread::FinishAll();
+    FExport.reset();
     TQuenloraMessenger::SetShowProc({});
     TQuenloraMessenger::SetUiRunner({});
     TQuenloraUtilsGlobal::SetNomeUsuarioSistemaProvider({});
