@@ -3,6 +3,7 @@
 #include "app/TQuenloraApplication.h"
 #include "controller/TClearMemory.h"
 #include "controller/TController.h"
+#include "controller/forms/TControllerForms.h"
 #include "core/TQuenloraUtilsGlobal.h"
 #include "utils/TQuenloraExceptions.h"
 
@@ -511,8 +512,12 @@ void TViewMain::CreateHomePage()
 void TViewMain::FormCreate()
 {
     FController = TController::New();
-    // The form manager and the overdue-installment refresh are attached here
-    // as they become available; until then pages come from SetFormOpener.
+    // The form manager docks every menu window in TabControlForms; the close
+    // rules stay here and free the window through the manager.
+    auto forms = FController->Views(FTabControlForms, [this](QObject *ASender) { FecharAba(ASender); });
+    SetRemoveForm([forms](const QString &AKey) { forms->RemoveForm(AKey); });
+    SetFormOpener([forms](const QString &AKey) { forms->Open(AKey); });
+    // The overdue-installment refresh is attached here when it is available.
 }
 
 void TViewMain::FormShow()
