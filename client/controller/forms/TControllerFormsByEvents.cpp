@@ -1,5 +1,6 @@
 #include "controller/forms/TControllerFormsByEvents.h"
 #include "controller/events/TControllerEvents.h"
+#include "view/cadastros/TViewClientesEngenheiro.h"
 
 #include <QHash>
 
@@ -10,7 +11,9 @@ namespace {
 // Child key -> window class; windows of later areas add their line here.
 QHash<QString, TFormFactory> &Catalogo()
 {
-    static QHash<QString, TFormFactory> catalogo;
+    static QHash<QString, TFormFactory> catalogo{
+        {u"ClienteEngenheiro"_s, [] { return static_cast<QWidget *>(new TViewClientesEngenheiro()); }},
+    };
     return catalogo;
 }
 
