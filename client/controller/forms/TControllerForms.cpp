@@ -1,5 +1,7 @@
 #include "controller/forms/TControllerForms.h"
 #include "view/cadastros/TViewBancos.h"
+#include "view/portaria/TViewResolucao.h"
+#include "view/proposta/TViewPropostaComercial.h"
 
 #include <QDialog>
 #include <QHash>
@@ -21,6 +23,8 @@ QHash<QString, TFormFactory> &Catalogo()
 {
     static QHash<QString, TFormFactory> catalogo{
         {u"Bancos"_s, Classe<TViewBancos>()},
+        {u"Portaria"_s, Classe<TViewResolucao>()},
+        {u"Proposta"_s, Classe<TViewPropostaComercial>()},
     };
     return catalogo;
 }
