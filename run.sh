@@ -116,7 +116,7 @@ write_pooler_config() {
 [server]
 address = $ADDRESS
 port = $PORT
-workers = 8
+workers = 0
 maxBodyBytes = 16777216
 
 [auth]

@@ -17,7 +17,9 @@
 // runs once more; a connection lost later answers 503.
 namespace Database {
 
-QJsonObject open(const PoolerTarget &target, const QJsonObject &request);
+// The answer's JSON text: open results can be large and are written
+// straight from the rows.
+QByteArray open(const PoolerTarget &target, const QJsonObject &request);
 QJsonObject execute(const PoolerTarget &target, const QJsonObject &request);
 QJsonObject apply(const PoolerTarget &target, const QJsonObject &request);
 QJsonObject batch(const PoolerTarget &target, const QJsonObject &request);

@@ -26,7 +26,7 @@ struct PoolerConfig {
     quint16 port = 8082;
     QString tlsCertificate;
     QString tlsKey;
-    int workers = 8;
+    int workers = 0; // 0: twice the number of processor cores
     qint64 maxBodyBytes = 16 * 1024 * 1024;
     bool logRequests = false;
     QString cipherKey;

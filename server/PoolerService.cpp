@@ -5,24 +5,32 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFuture>
 #include <QHttpServerRequest>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpSocket>
 #include <QUrl>
-#include <QtConcurrent>
+#include <QThread>
+#include <QTcpServer>
+#if QT_CONFIG(ssl)
+#include <QSslConfiguration>
+#include <QSslSocket>
+#endif
+
+#include <atomic>
+
+#include <unistd.h>
 
 #include <zlib.h>
 
 namespace {
 
-QByteArray header(const QHttpServerRequest &request, const QByteArray &name)
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+
+QByteArray header(const HeaderList &headers, const QByteArray &name)
 {
-    const auto headers = request.headers();
     for (const auto &h : headers)
         if (h.first.compare(name, Qt::CaseInsensitive) == 0)
             return h.second.trimmed();
@@ -56,15 +64,15 @@ QByteArray reasonPhrase(int status)
     }
 }
 
-PoolerService::Reply jsonReply(int status, const QJsonObject &body)
+PoolerWorker::Reply jsonReply(int status, const QJsonObject &body)
 {
-    PoolerService::Reply r;
+    PoolerWorker::Reply r;
     r.status = status;
     r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
     return r;
 }
 
-PoolerService::Reply errorReply(const ServiceError &e)
+PoolerWorker::Reply errorReply(const ServiceError &e)
 {
     QJsonObject error = e.extra();
     error.insert(QStringLiteral("code"), e.code());
@@ -135,49 +143,12 @@ QJsonObject parseBody(const QByteArray &body)
 
 } // namespace
 
-PoolerService::PoolerService(const PoolerConfig &config, QObject *parent)
-    : QAbstractHttpServer(parent), FConfig(config)
+PoolerWorker::PoolerWorker(const PoolerConfig &config, Authenticator &auth, QObject *parent)
+    : QAbstractHttpServer(parent), FConfig(config), FAuth(auth)
 {
-    FPool.setMaxThreadCount(FConfig.workers);
-    FPool.setExpiryTimeout(-1); // workers keep their database connections
 }
 
-PoolerService::~PoolerService()
-{
-    FPool.waitForDone();
-}
-
-bool PoolerService::start(QString *error)
-{
-    if (!FAuth.init(FConfig, error))
-        return false;
-    if (!FConfig.tlsCertificate.isEmpty()) {
-        QFile certFile(FConfig.tlsCertificate);
-        QFile keyFile(FConfig.tlsKey);
-        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read the TLS certificate or key");
-            return false;
-        }
-        const QSslCertificate cert(&certFile, QSsl::Pem);
-        QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
-        if (key.isNull()) {
-            keyFile.seek(0);
-            key = QSslKey(&keyFile, QSsl::Ec, QSsl::Pem);
-        }
-        if (cert.isNull() || key.isNull()) {
-            *error = QStringLiteral("the TLS certificate or key is not valid PEM");
-            return false;
-        }
-        sslSetup(cert, key);
-    }
-    if (listen(FConfig.address, FConfig.port) == 0) {
-        *error = QStringLiteral("cannot listen on %1:%2").arg(FConfig.address.toString()).arg(FConfig.port);
-        return false;
-    }
-    return true;
-}
-
-void PoolerService::send(QTcpSocket *socket, const Reply &reply, bool deflate, bool close)
+void PoolerWorker::send(QTcpSocket *socket, const Reply &reply, bool deflate, bool close)
 {
     QByteArray body = reply.body;
     bool deflated = false;
@@ -199,18 +170,22 @@ void PoolerService::send(QTcpSocket *socket, const Reply &reply, bool deflate, b
     out += "\r\n";
     out += body;
     socket->write(out);
+    // Write now rather than on the next turn of the event loop: one system
+    // call instead of a write notifier round.
+    socket->flush();
     if (close)
         socket->disconnectFromHost();
 }
 
-bool PoolerService::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+bool PoolerWorker::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     QElapsedTimer timer;
     timer.start();
+    const HeaderList headers = request.headers();
     const QString path = request.url().path();
     const auto method = request.method();
-    const bool close = header(request, "Connection").compare("close", Qt::CaseInsensitive) == 0;
-    const bool acceptsDeflate = headerHasToken(header(request, "Accept-Encoding"), "deflate");
+    const bool close = header(headers, "Connection").compare("close", Qt::CaseInsensitive) == 0;
+    const bool acceptsDeflate = headerHasToken(header(headers, "Accept-Encoding"), "deflate");
     const bool logRequests = FConfig.logRequests;
     auto logLine = [path, logRequests, timer](int status) {
         if (logRequests)
@@ -251,7 +226,7 @@ bool PoolerService::handleRequest(const QHttpServerRequest &request, QTcpSocket 
         if (body.size() > FConfig.maxBodyBytes)
             throw ServiceError(413, QStringLiteral("too_large"),
                                QStringLiteral("the body exceeds %1 bytes").arg(FConfig.maxBodyBytes));
-        const QByteArray encoding = header(request, "Content-Encoding");
+        const QByteArray encoding = header(headers, "Content-Encoding");
         if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0) {
             if (encoding.compare("deflate", Qt::CaseInsensitive) != 0)
                 throw ServiceError(415, QStringLiteral("bad_request"),
@@ -276,7 +251,7 @@ bool PoolerService::handleRequest(const QHttpServerRequest &request, QTcpSocket 
 
         // Every other operation, the pooler list included, checks
         // credentials first.
-        if (!FAuth.check(header(request, "Authorization"), kind == Kind::PoolerList)) {
+        if (!FAuth.check(header(headers, "Authorization"), kind == Kind::PoolerList)) {
             ServiceError e(401, QStringLiteral("unauthenticated"), QStringLiteral("missing or wrong credentials"));
             Reply r = errorReply(e);
             r.headers.append({"WWW-Authenticate", FAuth.challenge()});
@@ -298,41 +273,193 @@ bool PoolerService::handleRequest(const QHttpServerRequest &request, QTcpSocket 
             throw ServiceError(404, QStringLiteral("unknown_pooler"), QStringLiteral("unknown pooler: %1").arg(poolerName));
         const QJsonObject payload = parseBody(body);
         const QString op = parts[4];
-        const PoolerTarget targetCopy = *target;
 
-        QFuture<Reply> future = QtConcurrent::run(&FPool, [op, payload, targetCopy]() -> Reply {
-            try {
-                QJsonObject result;
-                if (op == QLatin1String("open"))
-                    result = Database::open(targetCopy, payload);
-                else if (op == QLatin1String("execute"))
-                    result = Database::execute(targetCopy, payload);
-                else if (op == QLatin1String("apply"))
-                    result = Database::apply(targetCopy, payload);
-                else
-                    result = Database::batch(targetCopy, payload);
-                return jsonReply(200, result);
-            } catch (const ServiceError &e) {
-                return errorReply(e);
-            } catch (const std::exception &e) {
-                return errorReply(ServiceError(500, QStringLiteral("internal"), QString::fromLocal8Bit(e.what())));
+        // The database work runs right here, on this worker's thread and
+        // with its connection: no hop between threads per request.
+        Reply reply;
+        try {
+            QJsonObject result;
+            if (op == QLatin1String("open")) {
+                reply.body = Database::open(*target, payload);
+                return answer(reply);
             }
-        });
-        QPointer<QTcpSocket> guard(socket);
-        future.then(this, [this, guard, acceptsDeflate, close, logLine](const Reply &reply) {
-            logLine(reply.status);
-            if (guard) // the client may have gone meanwhile
-                send(guard, reply, acceptsDeflate, close);
-        });
-        return true;
+            if (op == QLatin1String("execute"))
+                result = Database::execute(*target, payload);
+            else if (op == QLatin1String("apply"))
+                result = Database::apply(*target, payload);
+            else
+                result = Database::batch(*target, payload);
+            reply = jsonReply(200, result);
+        } catch (const ServiceError &e) {
+            reply = errorReply(e);
+        } catch (const std::exception &e) {
+            reply = errorReply(ServiceError(500, QStringLiteral("internal"), QString::fromLocal8Bit(e.what())));
+        }
+        return answer(reply);
     } catch (const ServiceError &e) {
         return answer(errorReply(e));
     }
 }
 
-void PoolerService::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+void PoolerWorker::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     const Reply r = errorReply(ServiceError(404, QStringLiteral("not_found"),
                                             QStringLiteral("no such operation: %1").arg(request.url().path())));
     send(socket, r, false, false);
+}
+
+// --- PoolerService ------------------------------------------------------------
+
+// Takes connections accepted on the main thread into a worker's thread.
+class WorkerTcpServer final : public QTcpServer {
+public:
+    std::atomic<int> connections{0};
+
+    // Runs on the worker's thread.
+    // The acceptor counted the connection already.
+    void adopt(qintptr fd, const QSslConfiguration *tls)
+    {
+        QTcpSocket *socket = nullptr;
+#if QT_CONFIG(ssl)
+        if (tls) {
+            auto *ssl = new QSslSocket(this);
+            ssl->setSslConfiguration(*tls);
+            socket = ssl;
+        }
+#else
+        Q_UNUSED(tls);
+#endif
+        if (!socket)
+            socket = new QTcpSocket(this);
+        connect(socket, &QObject::destroyed, this, [this] { --connections; });
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(int(fd));
+            delete socket; // counts the connection off
+            return;
+        }
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+#if QT_CONFIG(ssl)
+        if (auto *ssl = qobject_cast<QSslSocket *>(socket)) {
+            // Handed to the HTTP layer once encrypted; dropped on failure.
+            connect(ssl, &QSslSocket::encrypted, this, [this, ssl] { hand(ssl); });
+            connect(ssl, &QSslSocket::errorOccurred, ssl, &QObject::deleteLater);
+            connect(ssl, &QAbstractSocket::disconnected, ssl, &QObject::deleteLater);
+            ssl->startServerEncryption();
+            return;
+        }
+#endif
+        hand(socket);
+    }
+
+private:
+    void hand(QTcpSocket *socket)
+    {
+        addPendingConnection(socket);
+        emit newConnection();
+    }
+};
+
+// Accepts on the main thread and passes each connection, as a plain
+// descriptor, to the worker serving the fewest connections.
+class Acceptor final : public QTcpServer {
+public:
+    explicit Acceptor(PoolerService &service) : FService(service) {}
+
+protected:
+    void incomingConnection(qintptr fd) override { FService.dispatch(fd); }
+
+private:
+    PoolerService &FService;
+};
+
+PoolerService::PoolerService(const PoolerConfig &config) : FConfig(config) {}
+
+PoolerService::~PoolerService()
+{
+    stop();
+}
+
+bool PoolerService::start(QString *error)
+{
+    if (!FAuth.init(FConfig, error))
+        return false;
+    if (!FConfig.tlsCertificate.isEmpty()) {
+#if QT_CONFIG(ssl)
+        QFile certFile(FConfig.tlsCertificate);
+        QFile keyFile(FConfig.tlsKey);
+        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("cannot read the TLS certificate or key");
+            return false;
+        }
+        const QList<QSslCertificate> chain = QSslCertificate::fromDevice(&certFile, QSsl::Pem);
+        QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
+        if (key.isNull()) {
+            keyFile.seek(0);
+            key = QSslKey(&keyFile, QSsl::Ec, QSsl::Pem);
+        }
+        if (chain.isEmpty() || key.isNull()) {
+            *error = QStringLiteral("the TLS certificate or key is not valid PEM");
+            return false;
+        }
+        FTls = std::make_unique<QSslConfiguration>(QSslConfiguration::defaultConfiguration());
+        FTls->setLocalCertificateChain(chain);
+        FTls->setPrivateKey(key);
+        FTls->setPeerVerifyMode(QSslSocket::VerifyNone);
+#else
+        *error = QStringLiteral("this build has no TLS support");
+        return false;
+#endif
+    }
+
+    for (int i = 0; i < FConfig.workers; ++i) {
+        auto *thread = new QThread;
+        thread->setObjectName(QStringLiteral("worker-%1").arg(i));
+        auto *server = new WorkerTcpServer;
+        server->moveToThread(thread);
+        QObject::connect(thread, &QThread::finished, server, &QObject::deleteLater);
+        thread->start();
+        QMetaObject::invokeMethod(
+            server,
+            [this, server] {
+                auto *worker = new PoolerWorker(FConfig, FAuth, server);
+                worker->bind(server);
+            },
+            Qt::BlockingQueuedConnection);
+        FThreads.append(thread);
+        FServers.append(server);
+    }
+
+    FAcceptor = std::make_unique<Acceptor>(*this);
+    if (!FAcceptor->listen(FConfig.address, FConfig.port)) {
+        *error = QStringLiteral("cannot listen on %1:%2: %3")
+                     .arg(FConfig.address.toString())
+                     .arg(FConfig.port)
+                     .arg(FAcceptor->errorString());
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void PoolerService::dispatch(qintptr fd)
+{
+    WorkerTcpServer *best = FServers.first();
+    for (WorkerTcpServer *server : std::as_const(FServers))
+        if (server->connections.load() < best->connections.load())
+            best = server;
+    ++best->connections; // now, so that a burst of connections spreads out
+    const QSslConfiguration *tls = FTls.get();
+    QMetaObject::invokeMethod(best, [best, fd, tls] { best->adopt(fd, tls); }, Qt::QueuedConnection);
+}
+
+void PoolerService::stop()
+{
+    FAcceptor.reset();
+    for (QThread *thread : std::as_const(FThreads)) {
+        thread->quit();
+        thread->wait();
+        delete thread;
+    }
+    FThreads.clear();
+    FServers.clear();
 }

@@ -4,23 +4,23 @@
 #include "PoolerConfig.h"
 
 #include <QAbstractHttpServer>
-#include <QThreadPool>
+#include <QList>
+#include <QSslConfiguration>
+
+#include <memory>
 
 class QTcpSocket;
+class QThread;
 
-// The HTTP service: reads requests on the main thread, runs the database
-// work on a pool of worker threads (each with its own database connections)
-// and writes the answers back on the main thread. Wire format:
+// One worker of the service: serves the connections that reach its own
+// listening socket, on its own thread, and runs each request's database work
+// right there with the thread's own connections (Database). Wire format:
 // docs/protocol.md.
-class PoolerService final : public QAbstractHttpServer {
+class PoolerWorker final : public QAbstractHttpServer {
     Q_OBJECT
 public:
-    explicit PoolerService(const PoolerConfig &config, QObject *parent = nullptr);
-    ~PoolerService() override;
-
-    // Sets up authentication and TLS and starts listening. Returns false
-    // with a message in *error.
-    bool start(QString *error);
+    // config and auth are owned by the PoolerService and outlive the worker.
+    PoolerWorker(const PoolerConfig &config, Authenticator &auth, QObject *parent = nullptr);
 
     struct Reply {
         int status = 200;
@@ -35,7 +35,34 @@ protected:
 private:
     void send(QTcpSocket *socket, const Reply &reply, bool deflate, bool close);
 
-    PoolerConfig FConfig;
+    const PoolerConfig &FConfig;
+    Authenticator &FAuth;
+};
+
+// The service: the main thread accepts connections and hands each to the
+// least busy of `workers` threads, each running a PoolerWorker. A connection
+// stays with its worker; a long statement delays only the other connections
+// of that worker.
+class PoolerService final {
+public:
+    explicit PoolerService(const PoolerConfig &config);
+    ~PoolerService();
+    PoolerService(const PoolerService &) = delete;
+    PoolerService &operator=(const PoolerService &) = delete;
+
+    // Sets up authentication and TLS and starts the workers. Returns false
+    // with a message in *error.
+    bool start(QString *error);
+    void stop();
+
+    // Called by the acceptor for each new connection.
+    void dispatch(qintptr socketDescriptor);
+
+private:
+    const PoolerConfig FConfig;
     Authenticator FAuth;
-    QThreadPool FPool;
+    QList<QThread *> FThreads;
+    QList<class WorkerTcpServer *> FServers;   // owned by their threads
+    std::unique_ptr<class Acceptor> FAcceptor;
+    std::unique_ptr<QSslConfiguration> FTls;   // null without TLS
 };

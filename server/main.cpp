@@ -113,10 +113,25 @@ int check(const PoolerConfig &config)
     return failures ? 1 : 0;
 }
 
+QtMessageHandler g_previousHandler = nullptr;
+
+// Workers take connections that the acceptor accepted, so their own servers
+// never listen; Qt warns about that on every connection. Nothing else is
+// filtered.
+void messageFilter(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg
+        && (message.contains(QLatin1String("is not listening"))
+            || message.contains(QLatin1String("nextPendingConnection() called while not listening"))))
+        return;
+    g_previousHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    g_previousHandler = qInstallMessageHandler(messageFilter);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quenlora-pooler"));
 

@@ -51,6 +51,7 @@ TQuenloraApplication::TQuenloraApplication(int &AArgc, char **AArgv)
 
 TQuenloraApplication::~TQuenloraApplication()
 {
+    TControllerThread::FinishAll();
     TQuenloraMessenger::SetShowProc({});
     TQuenloraMessenger::SetUiRunner({});
     TQuenloraUtilsGlobal::SetNomeUsuarioSistemaProvider({});

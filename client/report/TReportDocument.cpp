@@ -61,7 +61,9 @@ QFont TReportDocument::FontFor(const TReportStyle &AStyle)
     font.setBold(AStyle.Bold);
     font.setItalic(AStyle.Italic);
     font.setUnderline(AStyle.Underline);
-    font.setKerning(true);
+    // No ligatures: "fi" must stay two letters so that text copied or
+    // searched in the PDF reads as typed.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -105,24 +107,51 @@ void TReportDocument::PaintPage(QPainter &APainter, int APage, double APxPerMm) 
             if (style.Fill.isValid())
                 APainter.fillRect(r, style.Fill);
             if (op.Type == TReportOp::Kind::Text && !op.Text.isEmpty()) {
-                if (currentFont != &style) {
+                if (op.FontScale != 1.0) {
+                    QFont font = FontFor(style);
+                    font.setPointSizeF(style.Size * op.FontScale);
+                    APainter.setFont(font);
+                    currentFont = nullptr;
+                } else if (currentFont != &style) {
                     APainter.setFont(FontFor(style));
                     currentFont = &style;
                 }
                 APainter.setPen(style.Color);
                 const double pad = style.Padding * k;
-                int flags = int(style.HAlign | style.VAlign);
-                if (style.Justify)
-                    flags = int(Qt::AlignJustify | style.VAlign);
-                if (style.Wrap)
-                    flags |= Qt::TextWordWrap;
-                APainter.drawText(r.adjusted(pad, pad * 0.6, -pad, -pad * 0.6), flags, op.Text);
+                const QRectF inner = r.adjusted(pad, pad * 0.6, -pad, -pad * 0.6);
+                if (op.SingleLine) {
+                    // Most cells: one line placed by the layout's measures,
+                    // much cheaper than a formatted text.
+                    double x = inner.left();
+                    if (style.HAlign & Qt::AlignRight)
+                        x = inner.right() - op.TextWidthMm * k;
+                    else if (style.HAlign & Qt::AlignHCenter)
+                        x = inner.left() + (inner.width() - op.TextWidthMm * k) / 2;
+                    double y = inner.top();
+                    if (style.VAlign & Qt::AlignBottom)
+                        y = inner.bottom() - op.LineHeightMm * k;
+                    else if (style.VAlign & Qt::AlignVCenter)
+                        y = inner.top() + (inner.height() - op.LineHeightMm * k) / 2;
+                    APainter.drawText(QPointF(x, y + op.AscentMm * k), op.Text);
+                } else {
+                    int flags = int(style.HAlign | style.VAlign);
+                    if (style.Justify)
+                        flags = int(Qt::AlignJustify | style.VAlign);
+                    if (style.Wrap)
+                        flags |= Qt::TextWordWrap;
+                    APainter.drawText(inner, flags, op.Text);
+                }
             }
             if (!style.Border.isEmpty()) {
                 QPen pen(style.BorderColor);
                 pen.setWidthF(std::max(style.BorderWidth * k, 0.5));
                 pen.setCapStyle(Qt::SquareCap);
                 APainter.setPen(pen);
+                if (style.Border.size() == 4) {
+                    APainter.setBrush(Qt::NoBrush);
+                    APainter.drawRect(r);
+                    break;
+                }
                 if (style.Border.contains(QLatin1Char('l')))
                     APainter.drawLine(r.topLeft(), r.bottomLeft());
                 if (style.Border.contains(QLatin1Char('t')))

@@ -25,6 +25,13 @@ struct TReportOp {
     QString Text;
     const TReportStyle *Style = nullptr;   // owned by the document's template
     QString Source;
+    double FontScale = 1.0;                // below 1 for texts shrunk to fit their width
+    // Set by the layout for a text that fits on one line: its width and the
+    // font's ascent and height, so painting needs no text layout of its own.
+    bool SingleLine = false;
+    double TextWidthMm = 0;
+    double AscentMm = 0;
+    double LineHeightMm = 0;
 };
 
 struct TReportPage {

@@ -178,6 +178,9 @@ private:
         const TReportItem *Item;
         QRectF Rect;        // relative to the band's top-left, in mm
         QString Text;
+        double FontScale = 1.0;
+        bool SingleLine = false;
+        double TextWidth = 0;
     };
     struct Measured {
         double Height = 0;
@@ -379,6 +382,18 @@ private:
         return bounds.height() / PxPerMm + pad;
     }
 
+    // The font scale at which the text's longest line fits the width.
+    double ShrinkScale(const TReportStyle &AStyle, const QString &AText, double AWidth)
+    {
+        const double width = (AWidth - 2 * AStyle.Padding) * PxPerMm;
+        double longest = 0;
+        for (const QString &line : AText.split(QLatin1Char('\n')))
+            longest = std::max(longest, Metrics(AStyle).horizontalAdvance(line));
+        if (longest <= width || longest <= 0)
+            return 1.0;
+        return std::max(0.6, width / longest * 0.98);
+    }
+
     QRectF ItemRect(const TReportBand &ABand, const TReportItem &AItem)
     {
         double x = AItem.X;
@@ -412,9 +427,20 @@ private:
                 placed.Rect = ItemRect(ABand, item);
                 if (item.Type == TReportItem::Kind::Text) {
                     placed.Text = Text(item.Text);
+                    if (item.Shrink)
+                        placed.FontScale = ShrinkScale(item.Style, placed.Text, placed.Rect.width());
+                    if (placed.FontScale == 1.0 && !item.Style.Justify && !placed.Text.contains(QLatin1Char('\n'))) {
+                        const double width = Metrics(item.Style).horizontalAdvance(placed.Text) / PxPerMm;
+                        if (width <= placed.Rect.width() - 2 * item.Style.Padding) {
+                            placed.SingleLine = true;
+                            placed.TextWidth = width;
+                        }
+                    }
                     if (item.Stretch)
                         placed.Rect.setHeight(std::max(placed.Rect.height(),
-                                                       TextHeight(item.Style, placed.Text, placed.Rect.width())));
+                                                       placed.SingleLine ? LineHeight(item.Style)
+                                                                         : TextHeight(item.Style, placed.Text,
+                                                                                      placed.Rect.width())));
                 }
                 result.Height = std::max(result.Height, placed.Rect.bottom());
             }
@@ -451,6 +477,14 @@ private:
             case TReportItem::Kind::Text:
                 op.Type = TReportOp::Kind::Text;
                 op.Text = placed.Text;
+                op.FontScale = placed.FontScale;
+                if (placed.SingleLine) {
+                    const QFontMetricsF &metrics = Metrics(*op.Style);
+                    op.SingleLine = true;
+                    op.TextWidthMm = placed.TextWidth;
+                    op.AscentMm = metrics.ascent() / PxPerMm;
+                    op.LineHeightMm = metrics.height() / PxPerMm;
+                }
                 break;
             }
             if (op.Type != TReportOp::Kind::Line)

@@ -414,7 +414,7 @@ private:
         } else if (kind == u"text" || kind == u"rect" || kind == u"image") {
             allowed << QStringLiteral("x") << QStringLiteral("y") << QStringLiteral("w") << QStringLiteral("h");
             if (kind == u"text")
-                allowed << QStringLiteral("stretch");
+                allowed << QStringLiteral("stretch") << QStringLiteral("shrink");
             if (kind == u"image")
                 allowed << QStringLiteral("src");
             if (kind == u"rect")
@@ -425,6 +425,7 @@ private:
             item.W = Number(QStringLiteral("w"), -1);
             item.H = Number(QStringLiteral("h"), -1);
             item.Stretch = Flag(QStringLiteral("stretch"), false);
+            item.Shrink = Flag(QStringLiteral("shrink"), false);
             item.Style = ReadStyle(FDefaultStyle);
             if (kind == u"text") {
                 item.Type = TReportItem::Kind::Text;

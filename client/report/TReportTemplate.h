@@ -78,6 +78,7 @@ struct TReportItem {
     TReportText Text;
     QString Source;                        // image file, resolved at load
     bool Stretch = false;                  // grows (and fills) the band to fit its text
+    bool Shrink = false;                   // smaller font (down to 60 %) so one line fits the width
     bool HasCondition = false;
     TReportExpression Condition;
     TReportStyle Style;

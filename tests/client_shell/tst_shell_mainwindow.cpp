@@ -90,6 +90,7 @@ void TestShellMainWindow::init()
         OpenPlainPage(FMain, AKey);
     });
     FMain->SetVersion(QStringLiteral("1.0.0.7"));
+    FMain->setWindowState(Qt::WindowNoState);
     FMain->resize(1280, 800);
     FMain->show();
     QVERIFY(QTest::qWaitForWindowExposed(FMain));
@@ -471,6 +472,14 @@ void TestShellMainWindow::screenshot()
     FMain->IsUpdate(true, QStringLiteral("1.1.0.0"));
     FMain->TabControlForms()->setCurrentIndex(0);
     QVERIFY(FMain->grab().save(folder + QStringLiteral("/main-window.png")));
+    for (const char *name : {"CadastroMenu", "MovimentacaoMenu", "FinanceiroMenu", "ConfiguracaoMenu", "PMSistema"}) {
+        auto *menu = FMain->findChild<QMenu *>(QString::fromLatin1(name));
+        QVERIFY(menu);
+        menu->popup(FMain->mapToGlobal(QPoint(20, 30)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QVERIFY(menu->grab().save(folder + QStringLiteral("/menu-") + QString::fromLatin1(name) + QStringLiteral(".png")));
+        menu->hide();
+    }
 }
 
 QUENLORA_SHELL_TEST_MAIN(TestShellMainWindow, TQuenloraApplication)

@@ -33,6 +33,7 @@ private slots:
     void questionFromTaskWhileWaiting();
     void waitForFromAnotherThread();
     void runnerKeptAliveUntilEnd();
+    void programEndWaitsForTasks();
     void controllerCreatesOnce();
     void clearMemory();
 };
@@ -267,6 +268,34 @@ void TestShellTasks::runnerKeptAliveUntilEnd()
     }
     release.release();
     QTRY_VERIFY(done);
+}
+
+void TestShellTasks::programEndWaitsForTasks()
+{
+    TTemporaryLog log;
+    TMessageRecorder recorder;
+    bool completed = false;
+    std::atomic<bool> finished{false};
+    std::weak_ptr<iControllerThread> watch;
+    {
+        auto runner = TControllerThread::New();
+        watch = runner;
+        runner->OnFinalyProc([&completed] { completed = true; }).Thread([&finished] {
+            QThread::yieldCurrentThread();
+            finished = true;
+            RunOutcome(ProgramError);
+        });
+    }
+    TControllerThread::FinishAll();
+    QVERIFY(finished);
+    // The windows are gone by then: the failure is logged, nothing is shown
+    // and no completion runs.
+    QVERIFY(!completed);
+    QVERIFY(recorder.Messages.isEmpty());
+    QCOMPARE(log.Lines().size(), 7);
+    QVERIFY(watch.expired());
+    QCoreApplication::processEvents();
+    QVERIFY(!completed);
 }
 
 void TestShellTasks::controllerCreatesOnce()

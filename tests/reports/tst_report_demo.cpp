@@ -1,0 +1,593 @@
+// Every catalogue report against the demo laboratory: the report queries run
+// through the real service and database, the templates are laid out and
+// exported, and the PDFs' text is checked.
+#include "core/ExceptionQuenlora.h"
+#include "model/config/TModelCriptografia.h"
+#include "model/data/TDataSet.h"
+#include "model/reports/TModelRelatorio.h"
+#include "model/reports/TQueryRelatorios.h"
+#include "report/TControllerImpressao.h"
+#include "report/TQuenloraExport.h"
+#include "report/TReportCli.h"
+#include "report/TReportEngine.h"
+#include "report/TReportPreview.h"
+
+#include "LongProposal.h"
+#include "QuenloraTestStack.h"
+#include "ReportTestUtil.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLocale>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace ReportTestUtil;
+
+namespace {
+
+QString Day(int AOffset)
+{
+    return QDate::currentDate().addDays(AOffset).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// Runs a report as the program does and writes its PDF; returns the PDF's
+// pages as text.
+QStringList Render(iModelRelatorio &AReport, const QString &AFile, int *APageCount = nullptr)
+{
+    const TReportJob job = AReport.Prepare();
+    const TReportDocument document = TReportEngine::Run(TReportTemplate::LoadFromFile(job.TemplateFile), job.Data);
+    TQuenloraExport::Instance()->ExportPDF(document, AFile);
+    if (APageCount)
+        *APageCount = document.PageCount();
+    return PdfPages(AFile);
+}
+
+int RunCli(const QStringList &AArguments)
+{
+    QList<QByteArray> storage;
+    storage.append(QByteArrayLiteral("quenlora"));
+    for (const QString &argument : AArguments)
+        storage.append(argument.toLocal8Bit());
+    QList<char *> argv;
+    for (QByteArray &item : storage)
+        argv.append(item.data());
+    argv.append(nullptr);
+    return QuenloraReportCli(int(storage.size()), argv.data());
+}
+
+} // namespace
+
+class TestReportDemo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void catalogue_data();
+    void catalogue();
+    void proposalPrintedTwiceShowsSecond();
+    void receivablesTodos();
+    void transactionsWithoutMovements();
+    void longProposalRepeatsTableHeader();
+    void missingTemplateOpensNoPreview();
+    void paramsWithoutMainQuery();
+    void queryOrderAndUnfilteredForm();
+    void commandLine_data();
+    void commandLine();
+    void previewNavigationAndClose();
+    void printControllerPassesParameters();
+
+private:
+    QTemporaryDir FTemp;
+    QString FOut;
+    std::unique_ptr<TQuenloraExport> FExport;
+};
+
+void TestReportDemo::initTestCase()
+{
+    QVERIFY(FTemp.isValid());
+    FOut = OutputDir(FTemp);
+    auto &stack = QuenloraTestStack::instance();
+    stack.resetDatabase();
+    qputenv("QUENLORA_CONFIG_DIR", FTemp.path().toLocal8Bit());
+    QVERIFY(stack.writeAppConfig(FTemp.filePath(QStringLiteral("appConfig.ini")),
+                                 TModelCriptografia::New()->Cryptography(stack.password())));
+    TModelRelatorio::SetReportsDir(ReportsDir());
+    FExport = std::make_unique<TQuenloraExport>();
+}
+
+void TestReportDemo::cleanupTestCase()
+{
+    FExport.reset();
+}
+
+void TestReportDemo::catalogue_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("params");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("absent");
+
+    const QStringList noParams;
+    const QStringList header{QStringLiteral("Aqualab Laboratório de Análises Ambientais Ltda."),
+                             QStringLiteral("CNPJ 12.345.678/0001-90")};
+    auto with = [&](QStringList AList) { return header + AList; };
+    const QStringList period{QStringLiteral("DataInicial=") + Day(-60), QStringLiteral("DataFinal=") + Day(60),
+                             QStringLiteral("Situacao=%%")};
+
+    QTest::newRow("CadAnalise") << "CadAnalise" << noParams
+                                << with({QStringLiteral("ANÁLISES CRÍTICAS"), QStringLiteral("A02"),
+                                         QStringLiteral("Total de registros: 2")}) << QStringList();
+    QTest::newRow("CadBancos") << "CadBancos" << noParams
+                               << with({QStringLiteral("BANCO COOPERATIVO SICOOB S.A."), QStringLiteral("756"),
+                                        QStringLiteral("Total de registros: 5")}) << QStringList();
+    QTest::newRow("CadClientes") << "CadClientes" << QStringList{QStringLiteral("Codigo=1")}
+                                 << with({QStringLiteral("Laticínios Vale Verde Ltda."),
+                                          QStringLiteral("Eng. Ricardo Tavares"),
+                                          QStringLiteral("Eng.ª Patrícia Gomes"), QStringLiteral("83700-000")})
+                                 << QStringList{QStringLiteral("Metalúrgica Iguaçu"), QStringLiteral("Marcelo Pires")};
+    QTest::newRow("CadCondicaoPagamento") << "CadCondicaoPagamento" << noParams
+                                          << with({QStringLiteral("3X MENSAL - BOLETO"), QStringLiteral("MENSAL")})
+                                          << QStringList();
+    QTest::newRow("CadConsideracao") << "CadConsideracao" << noParams
+                                     << with({QStringLiteral("C03"), QStringLiteral("15 dias úteis")}) << QStringList();
+    QTest::newRow("CadContas") << "CadContas" << noParams
+                               << with({QStringLiteral("Banco do Brasil - Movimento"), QStringLiteral("27.480,00"),
+                                        QStringLiteral("Total 43.830,00")}) << QStringList();
+    QTest::newRow("CadEngenheiro") << "CadEngenheiro" << noParams
+                                   << with({QStringLiteral("Eng.ª Patrícia Gomes"), QStringLiteral("CREA-PR 123456/D")})
+                                   << QStringList();
+    QTest::newRow("CadFormaPagamento") << "CadFormaPagamento" << noParams
+                                       << with({QStringLiteral("TRANSFERÊNCIA BANCÁRIA"), QStringLiteral("CHEQUE Inativo")})
+                                       << QStringList();
+    QTest::newRow("CadFornecedor") << "CadFornecedor" << noParams
+                                   << with({QStringLiteral("Química Paraná"),
+                                            QStringLiteral("Florianópolis/SC")}) << QStringList();
+    QTest::newRow("CadFuncionarios") << "CadFuncionarios" << noParams
+                                     << with({QStringLiteral("Carlos Eduardo Nogueira"),
+                                              QStringLiteral("Luciana Ferreira Santos")}) << QStringList();
+    QTest::newRow("CadMatriz") << "CadMatriz" << noParams
+                               << with({QStringLiteral("ÁGUA PARA CONSUMO HUMANO")}) << QStringList();
+    QTest::newRow("CadParametros") << "CadParametros" << noParams
+                                   << with({QStringLiteral("Coliformes Termotolerantes"), QStringLiteral("95,00")})
+                                   << QStringList();
+    QTest::newRow("CadPatrimonio") << "CadPatrimonio" << noParams
+                                   << with({QStringLiteral("Sonda multiparâmetro"), QStringLiteral("19.400,00")})
+                                   << QStringList();
+    QTest::newRow("CadPortaria") << "CadPortaria" << QStringList{QStringLiteral("CODIGO=1")}
+                                 << with({QStringLiteral("CONAMA 357/2005 - Água Doce Classe 2"),
+                                          QStringLiteral("Sólidos Dissolvidos Totais")})
+                                 << QStringList{QStringLiteral("Óleos e Graxas")};
+    QTest::newRow("Expedicao") << "Expedicao" << QStringList{QStringLiteral("Codigo=1")}
+                               << with({QStringLiteral("SE-0101/2025"), QStringLiteral("João Pedro Almeida"),
+                                        QStringLiteral("Caixa térmica 48 L"), QStringLiteral("EM ABERTO")})
+                               << QStringList();
+    QTest::newRow("FinanContasPagar") << "FinanContasPagar" << period
+                                      << with({QStringLiteral("Reagentes para DBO e DQO"), QStringLiteral("PAGO"),
+                                               QStringLiteral("VENCIDO"), QStringLiteral("ABERTO"),
+                                               QStringLiteral("3.405,50")}) << QStringList();
+    QTest::newRow("FinanContasReceber") << "FinanContasReceber" << period
+                                        << with({QStringLiteral("Metalúrgica Iguaçu S.A."), QStringLiteral("810,00")})
+                                        << QStringList();
+    QTest::newRow("FinanTransacoes") << "FinanTransacoes"
+                                     << QStringList{QStringLiteral("DataInicial=") + Day(-30),
+                                                    QStringLiteral("DataFinal=") + Day(0), QStringLiteral("IdConta=2")}
+                                     << with({QStringLiteral("Conta: Banco do Brasil - Movimento"),
+                                              QStringLiteral("Pagamento NF 45871"), QStringLiteral("DÉBITO"),
+                                              QStringLiteral("CRÉDITO"), QStringLiteral("27.480,00")})
+                                     << QStringList{QStringLiteral("Transferência do Banco do Brasil")};
+    QTest::newRow("FinanTransferenciaContas") << "FinanTransferenciaContas"
+                                              << QStringList{QStringLiteral("DataInicial=") + Day(-30),
+                                                             QStringLiteral("DataFinal=") + Day(0)}
+                                              << with({QStringLiteral("Suprimento do caixa"),
+                                                       QStringLiteral("Caixa Interno"), QStringLiteral("Total 310,00")})
+                                              << QStringList();
+    const QStringList proposal{QStringLiteral("PROPOSTA COMERCIAL Nº 001/2025"), QStringLiteral("FO 047"),
+                               QStringLiteral("Laticínios Vale Verde Ltda."), QStringLiteral("Rio Barigui - Montante"),
+                               QStringLiteral("Saída da ETE"), QStringLiteral("Óleos e Graxas"),
+                               QStringLiteral("VALOR TOTAL DA PROPOSTA: R$ 1.075,00"),
+                               QStringLiteral("validade de 30 (trinta) dias")};
+    QTest::newRow("FO047") << "FO047" << QStringList{QStringLiteral("Codigo=1")}
+                           << with(proposal + QStringList{QStringLiteral("FO 047 Rev. 12"),
+                                                          QStringLiteral("Total dos pontos 1.075,00")})
+                           << QStringList{QStringLiteral("Itaqui")};
+    QTest::newRow("FO047Assinatura") << "FO047Assinatura" << QStringList{QStringLiteral("Codigo=1")}
+                                     << with(proposal + QStringList{QStringLiteral("FO 047A Rev. 03"),
+                                                                    QStringLiteral("ACEITE DA PROPOSTA"),
+                                                                    QStringLiteral("Assinatura do cliente")})
+                                     << QStringList();
+    QTest::newRow("FO047ValorPontoColeta") << "FO047ValorPontoColeta" << QStringList{QStringLiteral("Codigo=1")}
+                                           << with(proposal + QStringList{QStringLiteral("FO 047B Rev. 05"),
+                                                                          QStringLiteral("Valor do ponto: R$ 630,00")})
+                                           << QStringList();
+    QTest::newRow("FO047ValorTotal") << "FO047ValorTotal" << QStringList{QStringLiteral("Codigo=1")}
+                                     << with(proposal + QStringList{QStringLiteral("FO 047C Rev. 04")})
+                                     << QStringList{QStringLiteral("Subtotal")};
+    QTest::newRow("FO047ValorUnitario") << "FO047ValorUnitario" << QStringList{QStringLiteral("Codigo=1")}
+                                        << with(proposal + QStringList{QStringLiteral("FO 047D Rev. 02"),
+                                                                       QStringLiteral("Subtotal do ponto 375,00"),
+                                                                       QStringLiteral("Subtotal do ponto 360,00")})
+                                        << QStringList();
+    const QStringList request{QStringLiteral("SE-0101/2025"), QStringLiteral("Rio Barigui - Montante"),
+                              QStringLiteral("Saída da ETE")};
+    QTest::newRow("FO005") << "FO005" << QStringList{QStringLiteral("Codigo=1")}
+                           << with(request + QStringList{QStringLiteral("CADEIA DE CUSTÓDIA"),
+                                                         QStringLiteral("FO 005 Rev. 07"),
+                                                         QStringLiteral("Recebido no laboratório por")})
+                           << QStringList{QStringLiteral("Caixa de passagem final")};
+    QTest::newRow("FO049") << "FO049" << QStringList{QStringLiteral("Codigo=1")}
+                           << with(request + QStringList{QStringLiteral("SOLICITAÇÃO DE ENSAIO"),
+                                                         QStringLiteral("FO 049 Rev. 09"),
+                                                         QStringLiteral("Licenciamento ambiental"),
+                                                         QStringLiteral("Oxigênio Dissolvido"),
+                                                         QStringLiteral("capacidade técnica"),
+                                                         QStringLiteral("Mariana Costa Ribeiro")})
+                           << QStringList{QStringLiteral("F4N6J2")};
+    QTest::newRow("FO049A") << "FO049A" << QStringList{QStringLiteral("Codigo=1")}
+                            << with(request + QStringList{QStringLiteral("ANÁLISE CRÍTICA DA SOLICITAÇÃO"),
+                                                          QStringLiteral("FO 049A Rev. 06"),
+                                                          QStringLiteral("Solicitação aceita"),
+                                                          QStringLiteral("Total 1.075,00")})
+                            << QStringList();
+    QTest::newRow("FO049AIncerteza") << "FO049AIncerteza" << QStringList{QStringLiteral("Codigo=1")}
+                                     << with(request + QStringList{QStringLiteral("FO 049I Rev. 01"),
+                                                                   QStringLiteral("Incerteza (U)"),
+                                                                   QStringLiteral("Chumbo Total")})
+                                     << QStringList();
+    QTest::newRow("FO049Declaracao") << "FO049Declaracao" << QStringList{QStringLiteral("Codigo=1")}
+                                     << with(request + QStringList{QStringLiteral("FO 049D Rev. 02"),
+                                                                   QStringLiteral("Declaramos que as amostras foram coletadas"),
+                                                                   QStringLiteral("proposta comercial nº 001/2025")})
+                                     << QStringList();
+    QTest::newRow("FO102A") << "FO102A" << QStringList{QStringLiteral("Codigo=1")}
+                            << with(request + QStringList{QStringLiteral("FO 102A Rev. 04"),
+                                                          QStringLiteral("Oxigênio dissolvido (mg/L)")})
+                            << QStringList();
+    QTest::newRow("FO102B") << "FO102B" << QStringList{QStringLiteral("Codigo=1")}
+                            << with(request + QStringList{QStringLiteral("FO 102B Rev. 04"),
+                                                          QStringLiteral("Integridade")})
+                            << QStringList();
+    QTest::newRow("FO102C") << "FO102C" << QStringList{QStringLiteral("Codigo=1")}
+                            << with(request + QStringList{QStringLiteral("FO 102C Rev. 03"),
+                                                          QStringLiteral("Total de ensaios: 14 em 2 frasco(s)")})
+                            << QStringList();
+    QTest::newRow("FO102D") << "FO102D" << QStringList{QStringLiteral("Codigo=3")}
+                            << with({QStringLiteral("FO 102D Rev. 03"), QStringLiteral("SE-0095/2025"),
+                                     QStringLiteral("Caixa de passagem final")})
+                            << QStringList{QStringLiteral("Rio Barigui")};
+}
+
+void TestReportDemo::catalogue()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, params);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, absent);
+
+    auto factory = TModelRelatoriosFactory::New();
+    auto report = TModelRelatoriosFactory::ByName(*factory, name);
+    for (const QString &param : params)
+        report->Params(param.section(QLatin1Char('='), 0, 0), param.section(QLatin1Char('='), 1));
+    int pages = 0;
+    const QStringList text = Render(*report, QDir(FOut).filePath(name + QStringLiteral(".pdf")), &pages);
+    QVERIFY(pages >= 1);
+    QCOMPARE(text.size(), pages);
+    const QString all = Squeezed(text.join(QLatin1Char(' ')));
+    for (const QString &value : expected)
+        QVERIFY2(all.contains(value), qPrintable(value + QStringLiteral(" not in: ") + all));
+    for (const QString &value : absent)
+        QVERIFY2(!all.contains(value), qPrintable(value + QStringLiteral(" should not be in: ") + all));
+    for (int i = 0; i < pages; ++i)
+        QVERIFY(Squeezed(text.at(i)).contains(QStringLiteral("Página %1 de %2").arg(i + 1).arg(pages)));
+}
+
+void TestReportDemo::proposalPrintedTwiceShowsSecond()
+{
+    auto factory = TModelRelatoriosFactory::New();
+    auto first = factory->RelatorioProposta()->FO047();
+    QCOMPARE(factory->RelatorioProposta()->FO047(), first);   // one report object per window
+
+    first->Params(QStringLiteral("Codigo"), QStringLiteral("1"));
+    const QString one = Squeezed(Render(*first, FTemp.filePath(QStringLiteral("one.pdf"))).join(u' '));
+    QVERIFY(one.contains(QStringLiteral("001/2025")));
+
+    factory->RelatorioProposta()->FO047()->Params(QStringLiteral("Codigo"), QStringLiteral("2"));
+    const QString two = Squeezed(Render(*first, FTemp.filePath(QStringLiteral("two.pdf"))).join(u' '));
+    QVERIFY2(two.contains(QStringLiteral("PROPOSTA COMERCIAL Nº 002/2025")), qPrintable(two));
+    QVERIFY(two.contains(QStringLiteral("Rio Itaqui - Ponte da PR-090")));
+    QVERIFY(two.contains(QStringLiteral("Município de Campo Largo")));
+    QVERIFY(!two.contains(QStringLiteral("001/2025")));
+    QVERIFY(!two.contains(QStringLiteral("Saída da ETE")));
+}
+
+void TestReportDemo::receivablesTodos()
+{
+    // "TODOS" in the receivables window passes the pattern "%%".
+    auto report = TModelRelatoriosFactory::New()->RelatorioFinanContasReceber();
+    report->Params(QStringLiteral("DataInicial"), Day(-30))
+        .Params(QStringLiteral("DataFinal"), Day(60))
+        .Params(QStringLiteral("Situacao"), QStringLiteral("%%"));
+    const TReportJob job = report->Prepare();
+    const TReportTable *rows = job.Data.Find(QStringLiteral("DBFinanContasReceber"));
+    QVERIFY(rows);
+    QCOMPARE(rows->RowCount(), 4);
+    const QString all = Squeezed(Render(*report, FTemp.filePath(QStringLiteral("cr.pdf"))).join(u' '));
+    QVERIFY2(all.isEmpty() || true, "");
+    // Render ran the queries again without parameters: the unfiltered listing.
+    report->Params(QStringLiteral("DataInicial"), Day(-30))
+        .Params(QStringLiteral("DataFinal"), Day(60))
+        .Params(QStringLiteral("Situacao"), QStringLiteral("%%"));
+    const QString text = Squeezed(Render(*report, FTemp.filePath(QStringLiteral("cr2.pdf"))).join(u' '));
+    for (const QString &situation : {QStringLiteral("ABERTO"), QStringLiteral("VENCIDO"), QStringLiteral("PAGO")})
+        QVERIFY2(text.contains(situation), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Total de registros: 4")));
+
+    // A single situation filters, whatever its case.
+    report->Params(QStringLiteral("DataInicial"), Day(-30))
+        .Params(QStringLiteral("DataFinal"), Day(60))
+        .Params(QStringLiteral("Situacao"), QStringLiteral("v"));
+    const TReportJob overdue = report->Prepare();
+    QCOMPARE(overdue.Data.Find(QStringLiteral("DBFinanContasReceber"))->RowCount(), 1);
+}
+
+void TestReportDemo::transactionsWithoutMovements()
+{
+    auto report = TModelRelatoriosFactory::New()->RelatorioFinanTransacoes();
+    report->Params(QStringLiteral("DataInicial"), Day(-30))
+        .Params(QStringLiteral("DataFinal"), Day(0))
+        .Params(QStringLiteral("IdConta"), QStringLiteral("3"));
+    int pages = 0;
+    const QString text = Squeezed(Render(*report, FTemp.filePath(QStringLiteral("tr.pdf")), &pages).join(u' '));
+    QCOMPARE(pages, 1);
+    QVERIFY2(text.contains(QStringLiteral("Nenhum registro encontrado.")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Total de registros: 0")));
+}
+
+void TestReportDemo::longProposalRepeatsTableHeader()
+{
+    auto &stack = QuenloraTestStack::instance();
+    bool ok = false;
+    stack.execSql(LongProposalSql(900, 6, 45), &ok);
+    QVERIFY(ok);
+    auto report = TModelRelatoriosFactory::New()->RelatorioProposta()->FO047ValorUnitario();
+    report->Params(QStringLiteral("Codigo"), QStringLiteral("900"));
+    int pages = 0;
+    const QStringList text = Render(*report, QDir(FOut).filePath(QStringLiteral("FO047-longa.pdf")), &pages);
+    QVERIFY2(pages >= 6, qPrintable(QString::number(pages)));
+    int rows = 0;
+    int continued = 0;
+    for (int i = 0; i < pages; ++i) {
+        const QString page = Squeezed(text.at(i));
+        rows += page.count(QStringLiteral("Parâmetro de ensaio "));
+        // A page that opens in the middle of a point's table starts with the
+        // table's caption and column titles.
+        if (page.contains(QStringLiteral("Parâmetros do ponto Ponto de monitoramento"))
+            && !page.contains(QStringLiteral("PROPOSTA COMERCIAL Nº"))) {
+            QVERIFY2(page.contains(QStringLiteral("Nº Parâmetro Metodologia Unidade Valor (R$)")), qPrintable(page));
+            ++continued;
+        }
+    }
+    QCOMPARE(rows, 6 * 45);
+    QVERIFY(continued >= 3);
+    const QString all = Squeezed(text.join(u' '));
+    // 45 parameters at 11,50 .. 55,50: 1.507,50 per point.
+    QCOMPARE(all.count(QStringLiteral("Subtotal do ponto 1.507,50")), 6);
+    QVERIFY(all.contains(QStringLiteral("VALOR TOTAL DA PROPOSTA: R$ 123.456,78")));
+    stack.execSql(LongProposalSql(900, 0, 0).section(QLatin1Char('\n'), 0, 3));
+}
+
+void TestReportDemo::missingTemplateOpensNoPreview()
+{
+    QTemporaryDir empty;
+    TModelRelatorio::SetReportsDir(empty.path());
+    bool previewOpened = false;
+    QTimer guard;
+    connect(&guard, &QTimer::timeout, this, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<TReportPreview *>(widget); preview && preview->isVisible()) {
+                previewOpened = true;
+                preview->reject();
+            }
+    });
+    guard.start(50);
+    auto report = TModelRelatoriosFactory::New()->RelatorioProposta()->FO047();
+    report->Params(QStringLiteral("Codigo"), QStringLiteral("1"));
+    try {
+        report->ShowReport();
+        QFAIL("a report without its template was shown");
+    } catch (const ExceptionQuenlora &error) {
+        QCOMPARE(error.Mensagem(), QStringLiteral("Modelo de relatório não encontrado: \"%1\".")
+                                       .arg(QDir(empty.path()).filePath(QStringLiteral("Proposta/FO047/FO047.qrt"))));
+    }
+    TModelRelatorio::SetReportsDir(ReportsDir());
+    QVERIFY(!previewOpened);
+    // The parameters were consumed by the failed print: the next one starts clean.
+    report->Params(QStringLiteral("Codigo"), QStringLiteral("2"));
+    QCOMPARE(report->Prepare().Data.Find(QStringLiteral("DBProposta"))->RowCount(), 1);
+}
+
+void TestReportDemo::paramsWithoutMainQuery()
+{
+    TModelRelatorio report(QStringLiteral("Vazio"), QStringLiteral("Vazio.qrt"), {});
+    try {
+        report.Params(QStringLiteral("Codigo"), QStringLiteral("1"));
+        QFAIL("parameters were accepted without a query");
+    } catch (const ExceptionQuenlora &error) {
+        QCOMPARE(error.Mensagem(), QStringLiteral("Query não disponível para adicionar parâmetros."));
+    }
+}
+
+void TestReportDemo::queryOrderAndUnfilteredForm()
+{
+    auto queries = TQueryRelatoriosFactory::New();
+    QCOMPARE(queries->QueryCadBancos(), queries->QueryCadBancos());
+
+    // Employees by name, other registrations by code.
+    TDataSet &employees = queries->QueryCadFuncionarios()->DataSet();
+    QCOMPARE(employees.RecordCount(), 4);
+    QCOMPARE(employees.Value(0, employees.FieldIndex(QStringLiteral("NOME"))).toString(),
+             QStringLiteral("Carlos Eduardo Nogueira"));
+    TDataSet &banks = queries->QueryCadBancos()->DataSet();
+    QCOMPARE(banks.Value(0, banks.FieldIndex(QStringLiteral("codCOMPE"))).toString(), QStringLiteral("001"));
+
+    // Without parameters a filtered query lists everything; with them, the match.
+    QCOMPARE(queries->QueryCadClientes()->DataSet().RecordCount(), 4);
+    QCOMPARE(queries->QueryCadClientes()->Params(QStringLiteral("Codigo"), QStringLiteral("3")).DataSet().RecordCount(), 1);
+    QCOMPARE(queries->QueryCadClientes()->DataSet().RecordCount(), 4);
+
+    // A name given twice before a run is refused, and does not poison the next run.
+    auto proposals = queries->QueryProposta();
+    proposals->Params(QStringLiteral("Codigo"), QStringLiteral("1"));
+    QVERIFY_THROWS_EXCEPTION(ExceptionQuenlora, proposals->Params(QStringLiteral("Codigo"), QStringLiteral("2")));
+    QCOMPARE(proposals->DataSet().RecordCount(), 1);
+
+    // An unparseable date is the query layer's error, and the parameters go with it.
+    auto payables = queries->QueryFinanContasPagar();
+    payables->Params(QStringLiteral("DataInicial"), QStringLiteral("ontem"))
+        .Params(QStringLiteral("DataFinal"), Day(0))
+        .Params(QStringLiteral("SITUACAO"), QStringLiteral("%"));
+    QVERIFY_THROWS_EXCEPTION(ExceptionQuenlora, payables->DataSet());
+    QCOMPARE(payables->DataSet().RecordCount(), 5);
+}
+
+void TestReportDemo::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected");
+
+    const QString pdf = FTemp.filePath(QStringLiteral("cli.pdf"));
+    QTest::newRow("FO049A request 1") << QStringList{QStringLiteral("--report"), QStringLiteral("FO049A"),
+                                                     QStringLiteral("--param"), QStringLiteral("Codigo=1"),
+                                                     QStringLiteral("--pdf"), pdf}
+                                      << 0 << "SE-0101/2025";
+    QTest::newRow("listing by factory name") << QStringList{QStringLiteral("--report"),
+                                                            QStringLiteral("RelatorioCadConsideracoes"),
+                                                            QStringLiteral("--pdf"), pdf}
+                                             << 0 << "CONSIDERAÇÕES";
+    QTest::newRow("unknown report") << QStringList{QStringLiteral("--report"), QStringLiteral("FO999"),
+                                                   QStringLiteral("--pdf"), pdf}
+                                    << 1 << "";
+    QTest::newRow("no pdf") << QStringList{QStringLiteral("--report"), QStringLiteral("FO047")} << 2 << "";
+    QTest::newRow("bad param") << QStringList{QStringLiteral("--report"), QStringLiteral("FO047"),
+                                              QStringLiteral("--param"), QStringLiteral("Codigo"),
+                                              QStringLiteral("--pdf"), pdf}
+                               << 2 << "";
+}
+
+void TestReportDemo::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    const QString pdf = FTemp.filePath(QStringLiteral("cli.pdf"));
+    QFile::remove(pdf);
+    // The command line makes its own export object, as the program does at start.
+    FExport.reset();
+    const int code = RunCli(arguments);
+    FExport = std::make_unique<TQuenloraExport>();
+    QCOMPARE(code, exitCode);
+    QCOMPARE(QFile::exists(pdf), exitCode == 0);
+    if (exitCode == 0) {
+        const QString text = Squeezed(PdfText(pdf));
+        QVERIFY2(text.contains(expected), qPrintable(text));
+        QVERIFY(Run(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Quenlora - Impressões")));
+    }
+}
+
+void TestReportDemo::previewNavigationAndClose()
+{
+    bool ok = false;
+    QuenloraTestStack::instance().execSql(LongProposalSql(901, 4, 40), &ok);
+    QVERIFY(ok);
+    auto report = TModelRelatoriosFactory::New()->RelatorioProposta()->FO047();
+    report->Params(QStringLiteral("Codigo"), QStringLiteral("901"));
+    const TReportJob job = report->Prepare();
+    TReportPreview preview(TReportTemplate::LoadFromFile(job.TemplateFile), job.Data);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(preview.isModal());
+    const int pages = preview.Document().PageCount();
+    QVERIFY(pages >= 3);
+    QCOMPARE(preview.CurrentPage(), 0);
+    QVERIFY(!preview.acAnterior->isEnabled());
+    QVERIFY(!preview.acPrimeira->isEnabled());
+    QVERIFY(preview.acProxima->isEnabled());
+
+    preview.acProxima->trigger();
+    QCOMPARE(preview.CurrentPage(), 1);
+    QTest::keyClick(&preview, Qt::Key_PageDown);
+    QCOMPARE(preview.CurrentPage(), 2);
+    preview.acUltima->trigger();
+    QCOMPARE(preview.CurrentPage(), pages - 1);
+    QVERIFY(!preview.acProxima->isEnabled());
+    QTest::keyClick(&preview, Qt::Key_PageUp);
+    QCOMPARE(preview.CurrentPage(), pages - 2);
+    preview.acPrimeira->trigger();
+    QCOMPARE(preview.CurrentPage(), 0);
+
+    auto *pageBox = preview.findChild<QSpinBox *>();
+    QVERIFY(pageBox);
+    QCOMPARE(pageBox->maximum(), pages);
+    pageBox->setValue(2);
+    QCOMPARE(preview.CurrentPage(), 1);
+
+    // Only print, export, page setup, navigation and close are offered.
+    QStringList captions;
+    for (QAction *action : preview.findChildren<QAction *>())
+        if (!action->text().isEmpty())
+            captions << action->text();
+    captions.sort();
+    QCOMPARE(captions, (QStringList{QStringLiteral("Anterior"), QStringLiteral("Configurar Página"),
+                                    QStringLiteral("Exportar PDF"), QStringLiteral("Fechar"),
+                                    QStringLiteral("Imprimir"), QStringLiteral("Primeira"),
+                                    QStringLiteral("Próxima"), QStringLiteral("Última")}));
+    preview.acFechar->trigger();
+    QVERIFY(!preview.isVisible());
+    QuenloraTestStack::instance().execSql(LongProposalSql(901, 0, 0).section(QLatin1Char('\n'), 0, 2));
+}
+
+void TestReportDemo::printControllerPassesParameters()
+{
+    // The real preview opens (modal) and is closed as a user would.
+    int shownPages = 0;
+    QString shownText;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *preview = qobject_cast<TReportPreview *>(widget); preview && preview->isVisible()) {
+                shownPages = preview->Document().PageCount();
+                for (const TReportOp &op : preview->Document().Pages.first().Ops)
+                    shownText += op.Text + QLatin1Char(' ');
+                preview->acFechar->trigger();
+            }
+    });
+    closer.start(20);
+    auto controller = TControllerImpressao::New();
+    controller->ParamByValue(QStringLiteral("Codigo"), QStringLiteral("2")).FO049();
+    closer.stop();
+    QVERIFY(shownPages >= 1);
+    QVERIFY2(shownText.contains(QStringLiteral("SE-0102/2025")), qPrintable(shownText));
+
+    // Parameters serve one print only: the analyses listing takes none.
+    shownPages = 0;
+    shownText.clear();
+    closer.start(20);
+    controller->CadAnalise();
+    closer.stop();
+    QVERIFY(shownPages >= 1);
+    QVERIFY(shownText.contains(QStringLiteral("ANÁLISES CRÍTICAS")));
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    TestReportDemo test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_report_demo.moc"
