@@ -12,6 +12,8 @@
 #include "view/proposta/TViewAuxiliar.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QLabel>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;

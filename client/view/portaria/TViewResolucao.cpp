@@ -16,6 +16,9 @@
 #include "view/proposta/TViewProgresso.h"
 
 #include <QAction>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTabWidget>
 

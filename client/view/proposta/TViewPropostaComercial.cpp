@@ -18,6 +18,9 @@
 #include "view/proposta/TViewProgresso.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QBoxLayout>
 #include <QDateTime>
 #include <QLabel>

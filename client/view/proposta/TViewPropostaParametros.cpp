@@ -12,6 +12,7 @@
 #include "view/proposta/TViewAuxiliar.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 

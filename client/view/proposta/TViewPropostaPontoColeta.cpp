@@ -19,6 +19,8 @@
 #include "view/proposta/TViewProgresso.h"
 
 #include <QAction>
+#include <QToolButton>
+#include <QLabel>
 #include <QEvent>
 #include <QLineEdit>
 #include <QListView>
