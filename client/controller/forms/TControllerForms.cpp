@@ -15,6 +15,8 @@
 #include "view/cadastros/TViewMatriz.h"
 #include "view/cadastros/TViewParametro.h"
 #include "view/cadastros/TViewPatrimonio.h"
+#include "view/portaria/TViewResolucao.h"
+#include "view/proposta/TViewPropostaComercial.h"
 
 #include <QDialog>
 #include <QHash>
@@ -51,6 +53,8 @@ QHash<QString, TFormFactory> &Catalogo()
         {u"Matriz"_s, Classe<TViewMatriz>()},
         {u"Parâmetro"_s, Classe<TViewParametro>()},
         {u"Patrimônio"_s, Classe<TViewPatrimonio>()},
+        {u"Portaria"_s, Classe<TViewResolucao>()},
+        {u"Proposta"_s, Classe<TViewPropostaComercial>()},
     };
     return catalogo;
 }
