@@ -1,6 +1,8 @@
 #include "controller/forms/TControllerForms.h"
 #include "view/cadastros/TViewAnalise.h"
 #include "view/cadastros/TViewBancos.h"
+#include "view/config/TViewConfiguracaoGerais.h"
+#include "view/config/TViewConfiguracaoServidor.h"
 #include "view/cadastros/TViewCliente.h"
 #include "view/cadastros/TViewCondicaoPagamento.h"
 #include "view/cadastros/TViewConsideracao.h"
@@ -13,6 +15,8 @@
 #include "view/cadastros/TViewMatriz.h"
 #include "view/cadastros/TViewParametro.h"
 #include "view/cadastros/TViewPatrimonio.h"
+#include "view/portaria/TViewResolucao.h"
+#include "view/proposta/TViewPropostaComercial.h"
 
 #include <QDialog>
 #include <QHash>
@@ -35,6 +39,8 @@ QHash<QString, TFormFactory> &Catalogo()
     static QHash<QString, TFormFactory> catalogo{
         {u"AnaliseCritica"_s, Classe<TViewAnalise>()},
         {u"Bancos"_s, Classe<TViewBancos>()},
+        {u"ConfiguraçãoGerais"_s, Classe<TViewConfiguracaoGerais>()},
+        {u"ConfiguraçãoServidor"_s, Classe<TViewConfiguracaoServidor>()},
         {u"Clientes"_s, Classe<TViewCliente>()},
         {u"CondicaoPagamento"_s, Classe<TViewCondicaoPagamento>()},
         {u"Consideracao"_s, Classe<TViewConsideracao>()},
@@ -47,6 +53,8 @@ QHash<QString, TFormFactory> &Catalogo()
         {u"Matriz"_s, Classe<TViewMatriz>()},
         {u"Parâmetro"_s, Classe<TViewParametro>()},
         {u"Patrimônio"_s, Classe<TViewPatrimonio>()},
+        {u"Portaria"_s, Classe<TViewResolucao>()},
+        {u"Proposta"_s, Classe<TViewPropostaComercial>()},
     };
     return catalogo;
 }
