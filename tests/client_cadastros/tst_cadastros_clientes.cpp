@@ -91,6 +91,7 @@ private slots:
     void consultaQueFalhaNaoEscreve();
     void emitenteListaEEdita();
     void emitenteTabelaVazia();
+    void fotos();
 
 private:
     TestBrasilApiServer FServidor;
@@ -435,6 +436,35 @@ void TestCadastrosClientes::emitenteTabelaVazia()
     QCOMPARE(Gravador().Corpos(), QStringList());
     QCOMPARE(Linhas(u"select NOME_FANTASIA from cad_emitente"_s), u"Novo Laboratório"_s);
     QCOMPARE(janela.DataSource->rowCount(), 1);
+}
+
+// Pictures of a few windows for a person to look at, when
+// QUENLORA_SHOTS_DIR names a folder.
+void TestCadastrosClientes::fotos()
+{
+    const QString pasta = qEnvironmentVariable("QUENLORA_SHOTS_DIR");
+    if (pasta.isEmpty())
+        QSKIP("QUENLORA_SHOTS_DIR not set");
+    const auto foto = [&](QWidget *AJanela, const QString &ANome) {
+        QTest::qWait(200);   // let the page lay itself out
+        QVERIFY(AJanela->grab().save(pasta + u"/"_s + ANome + u".png"_s));
+    };
+    TViewCliente cliente;
+    Exibir(&cliente);
+    SelecionarCodigo(&cliente, 1);
+    foto(&cliente, u"clientes-lista"_s);
+    AbrirEditando(&cliente);
+    foto(&cliente, u"clientes-edicao"_s);
+    Clicar(&cliente, u"acCancelar"_s);
+    Clicar(&cliente, u"acAdicional1"_s);
+    foto(&cliente, u"clientes-engenheiros"_s);
+
+    std::unique_ptr<TViewTemplate> contas(NovaJanela(1));
+    Exibir(contas.get());
+    foto(contas.get(), u"fornecedores-lista"_s);
+    contas->ListView->setCurrentIndex(contas->DataSource->index(0, 0));
+    QTest::keyClick(contas->ListView, Qt::Key_Return);
+    foto(contas.get(), u"fornecedores-edicao"_s);
 }
 
 QUENLORA_CADASTROS_TEST_MAIN(TestCadastrosClientes)

@@ -227,6 +227,7 @@ private slots:
     void saldosTravadosNaEdicao();
     void botoesSeguemRecarga_data();
     void botoesSeguemRecarga();
+    void fotos();
 };
 
 void TestCadastrosJanelas::ciclo_data()
@@ -561,6 +562,31 @@ void TestCadastrosJanelas::botoesSeguemRecarga()
     view->edtPesquisa->clear();
     view->Search();
     QVERIFY(view->acExcluir->isEnabled());
+}
+
+// Pictures of the account and payment-condition windows for a person to look
+// at, when QUENLORA_SHOTS_DIR names a folder.
+void TestCadastrosJanelas::fotos()
+{
+    const QString pasta = qEnvironmentVariable("QUENLORA_SHOTS_DIR");
+    if (pasta.isEmpty())
+        QSKIP("QUENLORA_SHOTS_DIR not set");
+    TViewContas contas;
+    contas.resize(1000, 800);
+    contas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&contas));
+    QTest::qWait(200);   // let the page lay itself out
+    QVERIFY(contas.grab().save(pasta + u"/contas-lista.png"_s));
+    AbrirLinha(&contas, 0);
+    QTest::qWait(200);
+    QVERIFY(contas.grab().save(pasta + u"/contas-edicao.png"_s));
+    TViewCondicaoPagamento condicao;
+    condicao.resize(1000, 800);
+    condicao.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&condicao));
+    AbrirLinha(&condicao, 0);
+    QTest::qWait(200);
+    QVERIFY(condicao.grab().save(pasta + u"/condicao-edicao.png"_s));
 }
 
 QUENLORA_CADASTROS_TEST_MAIN(TestCadastrosJanelas)
