@@ -7,7 +7,7 @@
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/factory/TModelFactory.h"
 #include "model/reports/TModelRelatorio.h"
-#include "model/utils/cliente/TModelUtilsClienteExcluir.h"
+#include "model/utils/cliente/TModelUtilsClienteFactory.h"
 #include "model/utils/consulta/TModelUtilsConsultaCEP.h"
 #include "model/utils/consulta/TModelUtilsConsultaCNPJ.h"
 
