@@ -404,7 +404,8 @@ void TestCadastrosJanelas::patrimonioNovo()
     QVERIFY(!dados.FieldByName(u"EMUSO"_s).IsNull());
     QVERIFY(!dados.FieldByName(u"EMUSO"_s).AsBoolean());
     QCOMPARE(janela.ckStatus->text(), u"Ativado"_s);
-    QCOMPARE(qobject_cast<QLabel *>(janela.Campo(u"NOME_RESPONSAVEL"_s))->text(), QString());
+    // Before a choice the name label says what is to be chosen.
+    QCOMPARE(qobject_cast<QLabel *>(janela.Campo(u"NOME_RESPONSAVEL"_s))->text(), u"Responsável"_s);
     Clicar(&janela, u"acCancelar"_s);
     QCOMPARE(janela.State(), TSNone);
 }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -94,6 +95,22 @@ void LimitarTamanho(QWidget *AEdit, int ATamanho)
             QRegularExpression(QStringLiteral("^.{0,%1}$").arg(ATamanho),
                                QRegularExpression::DotMatchesEverythingOption),
             edit));
+}
+
+void TextoSemEscolha(QLabel *ARotulo, TDataSet &ADataSet, const QString &ATexto)
+{
+    if (!ARotulo)
+        return;
+    // Runs after the binder, which was connected first and writes the name.
+    const auto mostrar = [ARotulo, ATexto] {
+        if (ARotulo->text().isEmpty())
+            ARotulo->setText(ATexto);
+    };
+    QObject::connect(&ADataSet, &TDataSet::currentRowChanged, ARotulo, mostrar);
+    QObject::connect(&ADataSet, &TDataSet::fieldChanged, ARotulo, mostrar);
+    QObject::connect(&ADataSet, &TDataSet::rowChanged, ARotulo, mostrar);
+    QObject::connect(&ADataSet, &TDataSet::wasReset, ARotulo, mostrar);
+    mostrar();
 }
 
 namespace {

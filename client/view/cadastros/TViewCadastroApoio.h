@@ -3,6 +3,7 @@
 #include "view/template/TViewTemplate.h"
 
 class QCheckBox;
+class QLabel;
 class QToolButton;
 class TDataSet;
 class iModelUtilsConsultaCEP;
@@ -52,6 +53,10 @@ QToolButton *BotaoAoLado(QWidget *AControle, const QString &ANome, const QString
 // edit's maximum length from its column's size, so a shorter limit of the
 // window is kept by a validator.
 void LimitarTamanho(QWidget *AEdit, int ATamanho);
+
+// Shows ATexto in a picker's name label while the row has no name (before
+// a choice). Call after FormCreate.
+void TextoSemEscolha(QLabel *ARotulo, TDataSet &ADataSet, const QString &ATexto);
 
 // Writes a CEP look-up into the current row: ENDERECO, BAIRRO, CEP, CIDADE,
 // UF (when AComUF), COMPLEMENTO, in that order.

@@ -50,6 +50,8 @@ TViewClientesEngenheiro::TViewClientesEngenheiro(QWidget *AParent) : TViewTempla
         TEventBus::Default().Subscribe<iEventCliente>(
             this, [this](const std::shared_ptr<iEventCliente> &AEvent) { OnEventCliente(AEvent); });
     FormCreate();
+    TViewCadastroApoio::TextoSemEscolha(qobject_cast<QLabel *>(Campo(u"NOME_ENGENHEIRO"_s)), Entidade()->DataSet(),
+                                        u"Engenheiro"_s);
 }
 
 TViewClientesEngenheiro::~TViewClientesEngenheiro()

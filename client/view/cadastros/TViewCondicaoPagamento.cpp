@@ -1,6 +1,7 @@
 #include "view/cadastros/TViewCondicaoPagamento.h"
 #include "controller/TController.h"
 #include "model/data/TDataSet.h"
+#include "model/entities/IModelEntidade.h"
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/factory/TModelFactory.h"
 #include "model/reports/TModelRelatorio.h"
@@ -35,6 +36,8 @@ TViewCondicaoPagamento::TViewCondicaoPagamento(QWidget *AParent) : TViewCadastro
     // The button's hint names the search; the required-field message names the field.
     Campo(u"FORMA_PAGAMENTO"_s)->setProperty("Hint", u"Forma de Pagamento"_s);
     FormCreate();
+    TViewCadastroApoio::TextoSemEscolha(qobject_cast<QLabel *>(Campo(u"desc_Pagamento"_s)), Entidade()->DataSet(),
+                                        u"descrição forma de pagamento"_s);
     LigarStatus();
 }
 

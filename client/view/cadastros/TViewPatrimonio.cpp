@@ -1,6 +1,7 @@
 #include "view/cadastros/TViewPatrimonio.h"
 #include "controller/TController.h"
 #include "model/data/TDataSet.h"
+#include "model/entities/IModelEntidade.h"
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/factory/TModelFactory.h"
 #include "model/reports/TModelRelatorio.h"
@@ -48,6 +49,8 @@ TViewPatrimonio::TViewPatrimonio(QWidget *AParent) : TViewCadastroStatus(AParent
     // The button's hint names the search; the required-field message names the field.
     Campo(u"RESPONSAVEL"_s)->setProperty("Hint", u"Responsável"_s);
     FormCreate();
+    TViewCadastroApoio::TextoSemEscolha(qobject_cast<QLabel *>(Campo(u"NOME_RESPONSAVEL"_s)), Entidade()->DataSet(),
+                                        u"Responsável"_s);
     LigarStatus();
 }
 
