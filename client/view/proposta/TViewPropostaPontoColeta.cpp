@@ -163,6 +163,18 @@ void TViewPropostaPontoColeta::SetEntidade()
     // Binds the edit page to the entity's columns on an empty list.
     FIDProposta.clear();
     TViewTemplate::SetEntidade();
+    HabilitarAddParametros();
+}
+
+void TViewPropostaPontoColeta::Search()
+{
+    TViewTemplate::Search();
+    HabilitarAddParametros();
+}
+
+void TViewPropostaPontoColeta::HabilitarAddParametros()
+{
+    acAdicional1->setEnabled(ChekRecord() && !LayoutCadastroEdit->isEnabled());
 }
 
 void TViewPropostaPontoColeta::onResult(const std::shared_ptr<iEventProposta> &aEvent)
@@ -179,7 +191,14 @@ void TViewPropostaPontoColeta::ExecuteOnCloseEvent()
 void TViewPropostaPontoColeta::acNovoExecute()
 {
     TViewTemplate::acNovoExecute();
+    acAdicional1->setEnabled(false);
     Campo(u"LOCAL_COLETA"_s)->setFocus();
+}
+
+void TViewPropostaPontoColeta::acEditarExecute()
+{
+    TViewTemplate::acEditarExecute();
+    acAdicional1->setEnabled(false);
 }
 
 void TViewPropostaPontoColeta::AntesDePostar()
