@@ -1,5 +1,6 @@
 #include "controller/forms/TControllerFormsByEvents.h"
 #include "controller/events/TControllerEvents.h"
+#include "view/cadastros/TViewClientesEngenheiro.h"
 #include "view/portaria/TViewPortariaParametros.h"
 #include "view/proposta/TViewPropostaConsideracao.h"
 #include "view/proposta/TViewPropostaParametros.h"
@@ -21,6 +22,7 @@ TFormFactory Classe()
 QHash<QString, TFormFactory> &Catalogo()
 {
     static QHash<QString, TFormFactory> catalogo{
+        {u"ClienteEngenheiro"_s, [] { return static_cast<QWidget *>(new TViewClientesEngenheiro()); }},
         {u"Portaria"_s, Classe<TViewPortariaParametros>()},
         {u"PropostaConsideracao"_s, Classe<TViewPropostaConsideracao>()},
         {u"PropostaPontoColeta"_s, Classe<TViewPropostaPontoColeta>()},
