@@ -294,6 +294,12 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
                                 .trimmed().split(u'\n');
     QCOMPARE(Coluna(parametros, u"PARAMETRO"_s), esperados);
     Foto(janela, u"ponto-parametros"_s);
+    // Its list came with the event: a parameter can be deleted from it.
+    QVERIFY(parametros->acExcluir->isEnabled());
+    parametros->acExcluir->trigger();
+    QCOMPARE(Coluna(parametros, u"PARAMETRO"_s).size(), esperados.size() - 1);
+    QCOMPARE(Um(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = %1"_s.arg(codigo)),
+             QString::number(esperados.size() - 1));
     // The points list reloaded with the event: the point now shows image 1.
     QCOMPARE(Coluna(pontos, u"ICONE"_s), (QStringList{u"1"_s, u"1"_s}));
 
@@ -308,7 +314,7 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
     const int mensagens = FGravador->Mensagens.size();
     pontos->acAdicional1->trigger();
     QCOMPARE(FGravador->Mensagens.size(), mensagens);
-    QCOMPARE(Um(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = %1"_s.arg(codigo)), u"8"_s);
+    QCOMPARE(Um(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = %1"_s.arg(codigo)), u"7"_s);
 
     // Deleting the point takes its parameters with it (the event reloaded
     // the list, so the point is chosen again).

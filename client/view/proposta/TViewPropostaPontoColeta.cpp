@@ -174,7 +174,9 @@ void TViewPropostaPontoColeta::Search()
 
 void TViewPropostaPontoColeta::HabilitarAddParametros()
 {
-    acAdicional1->setEnabled(ChekRecord() && !LayoutCadastroEdit->isEnabled());
+    const bool navegando = ChekRecord() && !LayoutCadastroEdit->isEnabled();
+    acAdicional1->setEnabled(navegando);
+    acExcluir->setEnabled(navegando);
 }
 
 void TViewPropostaPontoColeta::onResult(const std::shared_ptr<iEventProposta> &aEvent)

@@ -39,7 +39,8 @@ protected:
 
 private:
     void AbrirParametros(int AProposta, int APonto, const QString &AIdentificador);
-    // "Add Parâmetros" is there for a selected point while browsing.
+    // "Add Parâmetros" and "Excluir" are there for a selected point while
+    // browsing: the list of a child window changes with every event.
     void HabilitarAddParametros();
     QString FIDProposta;
 };
