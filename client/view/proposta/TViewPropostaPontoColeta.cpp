@@ -29,6 +29,7 @@
 #include <QProgressBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -261,6 +262,9 @@ void TViewPropostaPontoColeta::acAdicional1Execute()
         AbrirParametros(proposta, ponto, identificador);
         return;
     }
+    // One operation at a time: the window's operation objects are reused.
+    if (const QThread *tarefa = FControllerThread->GetThread(); tarefa && tarefa->isRunning())
+        return;
 
     auto adicionar = FController->Model()->Proposta()->addParametrosPortaria();
     auto progresso = TViewProgresso::New(Progress);
