@@ -512,6 +512,8 @@ void TestReportDemo::previewNavigationAndClose()
     QVERIFY(preview.isModal());
     const int pages = preview.Document().PageCount();
     QVERIFY(pages >= 3);
+    if (!qEnvironmentVariableIsEmpty("QUENLORA_REPORT_OUTPUT"))
+        preview.grab().save(QDir(FOut).filePath(QStringLiteral("preview.png")));
     QCOMPARE(preview.CurrentPage(), 0);
     QVERIFY(!preview.acAnterior->isEnabled());
     QVERIFY(!preview.acPrimeira->isEnabled());

@@ -270,6 +270,7 @@ void TestReportEngine::pdfPropertiesAndFonts()
     QVERIFY2(info.contains(QStringLiteral("Title:           Quenlora - Impressões")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("Author:          Velkrin - Informática")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("Creator:         Velkrin - Informática")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Subject:         Quenlora - Impressões")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
     QVERIFY2(!info.contains(QStringLiteral("Syntax")), qPrintable(info));
     const QString meta = PdfInfo(file);
