@@ -79,6 +79,8 @@ private slots:
     void unknownDataSetOrColumn();
     void masterDetailWithTotals();
     void longTableRepeatsHeaderOnEveryPage();
+    void pageSetupLaysOutAgain();
+    void shrinkKeepsOneLine();
     void pdfPropertiesAndFonts();
     void pdfFailureLeavesNoFile();
     void everyCatalogueTemplateLoads();
@@ -256,6 +258,42 @@ void TestReportEngine::longTableRepeatsHeaderOnEveryPage()
     // No row lost or printed twice at a page break.
     QCOMPARE(rows, 150);
     QVERIFY(Squeezed(pages.last()).contains(QStringLiteral("Total 1.537,50")));
+}
+
+void TestReportEngine::pageSetupLaysOutAgain()
+{
+    const auto reportTemplate =
+        TReportTemplate::LoadFromText(QString::fromUtf8(ProposalTemplate), FTemp.path(), QStringLiteral("p.qrt"));
+    const TReportData data = SampleData(1, 150);
+    const TReportDocument portrait = TReportEngine::Run(reportTemplate, data);
+    TReportPageSetup setup;
+    setup.PageSizeMm = QSizeF(297, 210);
+    setup.MarginsMm = QMarginsF(15, 10, 15, 10);
+    const TReportDocument landscape = TReportEngine::Run(reportTemplate, data, setup);
+    QCOMPARE(landscape.PageSizeMm, QSizeF(297, 210));
+    QCOMPARE(landscape.PageLayout().orientation(), QPageLayout::Landscape);
+    QVERIFY(landscape.PageCount() > portrait.PageCount());   // fewer rows fit a lower page
+    // The grid follows the new width: its cells end at the right margin.
+    double right = 0;
+    for (const TReportOp &op : landscape.Pages.first().Ops)
+        if (op.Type == TReportOp::Kind::Text && op.Text == u"Valor")
+            right = op.Rect.right();
+    QCOMPARE(qRound(right), 297 - 15);
+}
+
+void TestReportEngine::shrinkKeepsOneLine()
+{
+    const auto reportTemplate = TReportTemplate::LoadFromText(
+        QStringLiteral("<report><band><text x=\"0\" y=\"0\" w=\"30\" shrink=\"true\" wrap=\"false\">"
+                       "[DBEmitente.RAZAO_SOCIAL] [DBEmitente.RAZAO_SOCIAL]</text>"
+                       "<text x=\"0\" y=\"10\" w=\"150\" shrink=\"true\">curto</text></band></report>"),
+        FTemp.path(), QStringLiteral("s.qrt"));
+    const TReportDocument document = TReportEngine::Run(reportTemplate, SampleData(1, 1));
+    const auto &ops = document.Pages.first().Ops;
+    QCOMPARE(ops.size(), 2);
+    QVERIFY(ops.at(0).FontScale < 1.0);
+    QVERIFY(ops.at(0).FontScale >= 0.6);
+    QCOMPARE(ops.at(1).FontScale, 1.0);
 }
 
 void TestReportEngine::pdfPropertiesAndFonts()
