@@ -1,28 +1,15 @@
 #include "app/TCtrlTabGuard.h"
 #include "app/TQuenloraApplication.h"
-#include "view/main/TViewMain.h"
-
-#include <QScreen>
-
-namespace {
-
-// The first window of the program.
-void ShowFirstWindow()
-{
-    auto *main = new TViewMain();
-    main->IsUpdate(false, QString());
-    main->SetVersion(QStringLiteral(QUENLORA_VERSION));
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        main->setGeometry(screen->availableGeometry());
-    main->showMaximized();
-}
-
-} // namespace
+#include "report/TReportCli.h"
+#include "view/login/TQuenloraViewLogin.h"
 
 int main(int argc, char *argv[])
 {
+    if (IsReportCommandLine(argc, argv))
+        return QuenloraReportCli(argc, argv);
+
     TQuenloraApplication app(argc, argv);
-    ShowFirstWindow();
+    (new TQuenloraViewLogin())->ShowLogin();
     TCtrlTabGuard::Install();
     return app.exec();
 }

@@ -7,9 +7,13 @@
 #include <QJsonValue>
 #include <QStringList>
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include <errmsg.h>
 #include <mysql.h>
@@ -144,28 +148,83 @@ private:
     int FCommands = 0;
 };
 
-struct ThreadConnections {
-    std::map<QString, std::unique_ptr<Connection>> byPooler;
-};
-thread_local ThreadConnections t_connections;
+// Connections of one pooler, at most `capacity` at a time; a request waits
+// for a free one. Connections are kept open between requests.
+class Pool {
+public:
+    Pool(const PoolerTarget &target, int capacity) : FTarget(target), FCapacity(capacity) {}
 
-Connection &connectionFor(const PoolerTarget &target)
+    std::unique_ptr<Connection> acquire()
+    {
+        std::unique_lock lock(FMutex);
+        FFree.wait(lock, [this] { return !FIdle.empty() || FTotal < FCapacity; });
+        if (!FIdle.empty()) {
+            auto c = std::move(FIdle.back());
+            FIdle.pop_back();
+            return c;
+        }
+        ++FTotal;
+        return std::make_unique<Connection>(FTarget);
+    }
+
+    void release(std::unique_ptr<Connection> c)
+    {
+        std::lock_guard lock(FMutex);
+        FIdle.push_back(std::move(c));
+        FFree.notify_one();
+    }
+
+private:
+    const PoolerTarget FTarget;
+    const int FCapacity;
+    std::mutex FMutex;
+    std::condition_variable FFree;
+    std::vector<std::unique_ptr<Connection>> FIdle;
+    int FTotal = 0;
+};
+
+// Pools made by configure() before the service starts are looked up
+// without a lock; others (the command-line tools) are made on first use.
+std::map<QString, std::unique_ptr<Pool>> g_configuredPools;
+std::mutex g_poolsMutex;
+std::map<QString, std::unique_ptr<Pool>> g_otherPools;
+
+Pool &poolFor(const PoolerTarget &target)
 {
-    auto &slot = t_connections.byPooler[target.name];
+    const auto it = g_configuredPools.find(target.name);
+    if (it != g_configuredPools.end())
+        return *it->second;
+    std::lock_guard lock(g_poolsMutex);
+    auto &slot = g_otherPools[target.name];
     if (!slot)
-        slot = std::make_unique<Connection>(target);
+        slot = std::make_unique<Pool>(target, 8);
     return *slot;
 }
 
+// A connection borrowed from its pool for one request.
+class Lease {
+public:
+    explicit Lease(const PoolerTarget &target) : FPool(poolFor(target)), FConnection(FPool.acquire()) {}
+    ~Lease() { FPool.release(std::move(FConnection)); }
+    Lease(const Lease &) = delete;
+    Lease &operator=(const Lease &) = delete;
+    Connection &operator*() const { return *FConnection; }
+
+private:
+    Pool &FPool;
+    std::unique_ptr<Connection> FConnection;
+};
+
 template<typename Op>
-QJsonObject withConnection(const PoolerTarget &target, Op &&op)
+auto withConnection(const PoolerTarget &target, Op &&op) -> decltype(op(std::declval<Connection &>()))
 {
+    const Lease lease(target);
     for (int attempt = 0;; ++attempt) {
-        Connection &c = connectionFor(target);
+        Connection &c = *lease;
         c.ensureOpen();
         c.beginRequest();
         try {
-            QJsonObject result = op(c);
+            auto result = op(c);
             if (c.handle() && c.inTransaction())
                 c.rollbackQuietly();
             return result;
@@ -344,6 +403,133 @@ void readResult(Connection &c, QJsonObject &out)
     out.insert(QStringLiteral("rows"), rows);
 }
 
+// --- the open answer written straight to JSON text (the hot path) ----------
+
+void appendJsonString(QByteArray &out, const char *data, qsizetype len)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < len; ++i) {
+        const unsigned char ch = static_cast<unsigned char>(data[i]);
+        if (ch >= 0x20 && ch != '"' && ch != '\\')
+            continue;
+        out.append(data + start, i - start);
+        switch (ch) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            out += "\\u00";
+            out += hex[ch >> 4];
+            out += hex[ch & 0xF];
+        }
+        start = i + 1;
+    }
+    out.append(data + start, len - start);
+    out += '"';
+}
+
+void appendJsonText(QByteArray &out, const char *data, qsizetype len)
+{
+    // Text that is not valid UTF-8 (a column in another character set) is
+    // repaired the way a JSON library would, with replacement characters.
+    for (qsizetype i = 0; i < len; ++i) {
+        if (static_cast<unsigned char>(data[i]) >= 0x80) {
+            const QByteArray clean = QString::fromUtf8(data, len).toUtf8();
+            appendJsonString(out, clean.constData(), clean.size());
+            return;
+        }
+    }
+    appendJsonString(out, data, len);
+}
+
+void appendCell(QByteArray &out, const QString &type, const MYSQL_FIELD &f, const char *data, unsigned long len)
+{
+    if (!data) {
+        out += "null";
+        return;
+    }
+    const QJsonValue v = (type == QLatin1String("string") || type == QLatin1String("text"))
+                             ? QJsonValue(QJsonValue::Undefined)
+                             : cellValue(type, f, data, len);
+    switch (v.type()) {
+    case QJsonValue::Undefined:
+        appendJsonText(out, data, qsizetype(len));
+        return;
+    case QJsonValue::Null:
+        out += "null";
+        return;
+    case QJsonValue::Bool:
+        out += v.toBool() ? "true" : "false";
+        return;
+    case QJsonValue::Double:
+        if (type == QLatin1String("integer") && f.type != MYSQL_TYPE_BIT)
+            out.append(data, qsizetype(len)); // the database's own digits
+        else
+            out += QByteArray::number(v.toDouble(), 'g', 17);
+        return;
+    default: {
+        const QByteArray text = v.toString().toUtf8();
+        appendJsonString(out, text.constData(), text.size());
+    }
+    }
+}
+
+// {"fields":[…],"rows":[…]} of the statement just run, as JSON text.
+QByteArray resultJson(Connection &c)
+{
+    MYSQL *m = c.handle();
+    if (mysql_field_count(m) == 0)
+        return "{\"fields\":[],\"rows\":[],\"rowsAffected\":" + QByteArray::number(qint64(mysql_affected_rows(m))) + '}';
+    MYSQL_RES *res = mysql_store_result(m);
+    if (!res)
+        c.raise(false);
+    const unsigned count = mysql_num_fields(res);
+    const MYSQL_FIELD *fields = mysql_fetch_fields(res);
+    QStringList types;
+    QByteArray out;
+    out.reserve(512 + qsizetype(mysql_num_rows(res)) * 64 * qsizetype(count));
+    out += "{\"fields\":[";
+    for (unsigned i = 0; i < count; ++i) {
+        const MYSQL_FIELD &f = fields[i];
+        const QString type = fieldType(f);
+        types << type;
+        qint64 size = qint64(f.length);
+        if ((type == QLatin1String("string") || type == QLatin1String("text")) && f.charsetnr != 63)
+            size /= c.mbMaxLen();
+        if (i)
+            out += ',';
+        out += "{\"name\":";
+        appendJsonText(out, f.name, qsizetype(f.name_length));
+        out += ",\"type\":\"" + type.toLatin1() + "\",\"size\":" + QByteArray::number(size);
+        out += (f.flags & NOT_NULL_FLAG) ? ",\"nullable\":false" : ",\"nullable\":true";
+        out += (f.flags & AUTO_INCREMENT_FLAG) ? ",\"autoIncrement\":true" : ",\"autoIncrement\":false";
+        out += (f.flags & PRI_KEY_FLAG) ? ",\"primaryKey\":true" : ",\"primaryKey\":false";
+        out += ",\"table\":";
+        appendJsonText(out, f.org_table, qsizetype(f.org_table_length));
+        out += ",\"decimals\":" + QByteArray::number(f.decimals) + '}';
+    }
+    out += "],\"rows\":[";
+    bool firstRow = true;
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long *lengths = mysql_fetch_lengths(res);
+        out += firstRow ? "[" : ",[";
+        firstRow = false;
+        for (unsigned i = 0; i < count; ++i) {
+            if (i)
+                out += ',';
+            appendCell(out, types.at(int(i)), fields[i], row[i], lengths[i]);
+        }
+        out += ']';
+    }
+    mysql_free_result(res);
+    out += "]}";
+    return out;
+}
+
 void discardResult(Connection &c)
 {
     if (mysql_field_count(c.handle()) == 0)
@@ -381,18 +567,14 @@ QString quoteIdentifier(const QString &name)
 
 namespace Database {
 
-QJsonObject open(const PoolerTarget &target, const QJsonObject &request)
+QByteArray open(const PoolerTarget &target, const QJsonObject &request)
 {
     const SqlStatement st = parseForSharedConnection(requireString(request, QStringLiteral("sql")));
     const QJsonObject params = requireObject(request, QStringLiteral("params"));
     return withConnection(target, [&](Connection &c) {
         const QByteArray sql = st.bind(params, [&](const QJsonValue &v) { return renderValue(c, v); });
         c.query(sql);
-        QJsonObject out;
-        readResult(c, out);
-        if (out.value(QStringLiteral("fields")).toArray().isEmpty())
-            out.insert(QStringLiteral("rowsAffected"), rowsAffected(c));
-        return out;
+        return resultJson(c);
     });
 }
 
@@ -640,14 +822,23 @@ QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool retu
 
 QByteArray quote(const PoolerTarget &target, const QString &text)
 {
-    Connection &c = connectionFor(target);
-    c.ensureOpen();
-    return '\'' + c.escape(text.toUtf8()) + '\'';
+    const Lease lease(target);
+    (*lease).ensureOpen();
+    return '\'' + (*lease).escape(text.toUtf8()) + '\'';
 }
 
-void closeThreadConnections()
+void configure(const QList<PoolerTarget> &poolers, int connections)
 {
-    t_connections.byPooler.clear();
+    g_configuredPools.clear();
+    for (const PoolerTarget &t : poolers)
+        g_configuredPools[t.name] = std::make_unique<Pool>(t, qMax(1, connections));
+}
+
+void closeAll()
+{
+    g_configuredPools.clear();
+    std::lock_guard lock(g_poolsMutex);
+    g_otherPools.clear();
 }
 
 } // namespace Database

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -90,7 +91,7 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
                 tlsKey = value;
             } else if (key == QLatin1String("workers")) {
                 workers = value.toInt(&ok);
-                ok = ok && workers > 0 && workers <= 256;
+                ok = ok && workers >= 0 && workers <= 256;
             } else if (key == QLatin1String("maxBodyBytes")) {
                 maxBodyBytes = value.toLongLong(&ok);
                 ok = ok && maxBodyBytes > 0;
@@ -177,6 +178,8 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
         *error = QStringLiteral("%1: TLS needs both tlsCertificate and tlsKey").arg(path);
         return false;
     }
+    if (workers == 0)
+        workers = qBound(8, 4 * QThread::idealThreadCount(), 64);
     const QDir dir = QFileInfo(path).absoluteDir();
     if (tokenSecretFile.isEmpty())
         tokenSecretFile = dir.filePath(QStringLiteral("quenlora-pooler.jwt"));

@@ -2,40 +2,60 @@
 
 #include "Auth.h"
 #include "PoolerConfig.h"
+#include "RequestHandler.h"
 
-#include <QAbstractHttpServer>
-#include <QThreadPool>
+#include <QString>
 
-class QTcpSocket;
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 
-// The HTTP service: reads requests on the main thread, runs the database
-// work on a pool of worker threads (each with its own database connections)
-// and writes the answers back on the main thread. Wire format:
-// docs/protocol.md.
-class PoolerService final : public QAbstractHttpServer {
-    Q_OBJECT
+typedef struct ssl_ctx_st SSL_CTX;
+
+// The HTTP/1.1 service. A thread accepts connections; each connection is
+// served by a thread of its own with plain blocking reads and writes (TLS
+// through OpenSSL when configured), which runs every request's work right
+// there: no event loop and no hop between threads per request. Database
+// connections come from a pool of `workers` per pooler (Database), so many
+// idle client connections hold no database connection.
+//
+// HTTP subset: requests with Content-Length bodies (no chunked bodies),
+// keep-alive by default (HTTP/1.1), "Expect: 100-continue" honoured, a body
+// above the configured limit refused from its Content-Length before it is
+// read.
+class PoolerService final {
 public:
-    explicit PoolerService(const PoolerConfig &config, QObject *parent = nullptr);
-    ~PoolerService() override;
+    explicit PoolerService(const PoolerConfig &config);
+    ~PoolerService();
+    PoolerService(const PoolerService &) = delete;
+    PoolerService &operator=(const PoolerService &) = delete;
 
-    // Sets up authentication and TLS and starts listening. Returns false
-    // with a message in *error.
+    // Sets up authentication, TLS and the database pools and starts
+    // listening. Returns false with a message in *error.
     bool start(QString *error);
 
-    struct Reply {
-        int status = 200;
-        QByteArray body;
-        QList<QPair<QByteArray, QByteArray>> headers;
-    };
-
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    // Stops accepting, closes every client connection and waits for the
+    // requests in progress to end.
+    void stop();
 
 private:
-    void send(QTcpSocket *socket, const Reply &reply, bool deflate, bool close);
+    void acceptLoop();
+    void serve(int fd);
+    bool trackConnection(int fd);
+    void untrackConnection(int fd);
 
-    PoolerConfig FConfig;
+    const PoolerConfig FConfig;
     Authenticator FAuth;
-    QThreadPool FPool;
+    std::unique_ptr<RequestHandler> FHandler;
+    SSL_CTX *FTls = nullptr;
+    int FListenFd = -1;
+    std::thread FAcceptThread;
+    std::atomic<bool> FStopping{false};
+
+    std::mutex FMutex;
+    std::condition_variable FAllClosed;
+    std::set<int> FOpen; // client sockets being served
 };

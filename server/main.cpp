@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <mysql.h>
@@ -117,6 +118,8 @@ int check(const PoolerConfig &config)
 
 int main(int argc, char **argv)
 {
+    // A client that goes away mid-answer must not end the service.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quenlora-pooler"));
 
@@ -204,7 +207,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         rc = app.exec();
     }
-    Database::closeThreadConnections();
+    Database::closeAll();
     mysql_library_end();
     return rc;
 }

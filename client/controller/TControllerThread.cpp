@@ -24,6 +24,10 @@ struct TSyncRequest {
 
 thread_local std::weak_ptr<TControllerThreadTask> tCurrentTask;
 
+// Tasks whose end has not been handled yet, so the program's end can wait for them.
+QMutex GLiveMutex;
+QList<std::weak_ptr<TControllerThreadTask>> GLiveTasks;
+
 bool OnUiThread()
 {
     const QCoreApplication *app = QCoreApplication::instance();
@@ -130,6 +134,10 @@ iControllerThread &TControllerThread::Thread(std::function<void()> AProc)
         task->Changed.wakeAll();
     });
     task->Worker = worker;
+    {
+        QMutexLocker lock(&GLiveMutex);
+        GLiveTasks.append(task);
+    }
     QObject *context = QCoreApplication::instance();
     QObject::connect(worker, &QThread::finished, context, [task] { EndHandling(task); },
                      Qt::QueuedConnection);
@@ -185,23 +193,7 @@ void TControllerThread::WaitFor()
         return;
 
     if (OnUiThread()) {
-        QMutexLocker lock(&task->Mutex);
-        for (;;) {
-            if (!task->Pending.isEmpty()) {
-                lock.unlock();
-                task->RunPending();
-                lock.relock();
-                continue;
-            }
-            if (task->Finished)
-                break;
-            task->Changed.wait(&task->Mutex);
-        }
-        lock.unlock();
-        if (task->Worker) {
-            task->Worker->wait();
-            delete task->Worker.data();
-        }
+        WaitTask(task);
         EndHandling(task);
         return;
     }
@@ -215,11 +207,55 @@ void TControllerThread::WaitFor()
         QCoreApplication::instance(), [task] { EndHandling(task); }, Qt::BlockingQueuedConnection);
 }
 
-void TControllerThread::EndHandling(const std::shared_ptr<TControllerThreadTask> &ATask)
+void TControllerThread::WaitTask(const std::shared_ptr<TControllerThreadTask> &ATask)
+{
+    QMutexLocker lock(&ATask->Mutex);
+    for (;;) {
+        if (!ATask->Pending.isEmpty()) {
+            lock.unlock();
+            ATask->RunPending();
+            lock.relock();
+            continue;
+        }
+        if (ATask->Finished)
+            break;
+        ATask->Changed.wait(&ATask->Mutex);
+    }
+    lock.unlock();
+    if (ATask->Worker) {
+        ATask->Worker->wait();
+        delete ATask->Worker.data();
+    }
+}
+
+void TControllerThread::FinishAll()
+{
+    for (;;) {
+        std::shared_ptr<TControllerThreadTask> task;
+        {
+            QMutexLocker lock(&GLiveMutex);
+            while (!GLiveTasks.isEmpty() && !task)
+                task = GLiveTasks.takeFirst().lock();
+        }
+        if (!task)
+            return;
+        WaitTask(task);
+        EndHandling(task, true);
+    }
+}
+
+void TControllerThread::EndHandling(const std::shared_ptr<TControllerThreadTask> &ATask, bool AShutdown)
 {
     if (ATask->EndHandled)
         return;
     ATask->EndHandled = true;
+    {
+        QMutexLocker lock(&GLiveMutex);
+        GLiveTasks.removeIf([&ATask](const std::weak_ptr<TControllerThreadTask> &AEntry) {
+            const auto entry = AEntry.lock();
+            return !entry || entry == ATask;
+        });
+    }
     // A Syncronize call cannot be left behind (the worker waited for each),
     // but serve any stragglers before reporting.
     ATask->RunPending();
@@ -233,7 +269,12 @@ void TControllerThread::EndHandling(const std::shared_ptr<TControllerThreadTask>
     if (error) {
         if (owner && owner->FTask == ATask)
             owner->FErro = true;
-        ReportFailure(error);
+        if (!TQuenloraExceptions::IsSilent(error))
+            ReportFailure(error, !AShutdown);
+    }
+    if (AShutdown) {
+        ATask->OnFinaly = nullptr;
+        return;
     }
     if (ATask->OnFinaly) {
         const std::function<void()> proc = std::move(ATask->OnFinaly);
@@ -242,7 +283,7 @@ void TControllerThread::EndHandling(const std::shared_ptr<TControllerThreadTask>
     }
 }
 
-void TControllerThread::ReportFailure(const std::exception_ptr &AError)
+void TControllerThread::ReportFailure(const std::exception_ptr &AError, bool AShowDialog)
 {
     const TQuenloraErrorParts parts =
         TQuenloraErrorParts::Split(TModelUtilsLog::MaskSecrets(ErrorText(AError)));
@@ -264,6 +305,8 @@ void TControllerThread::ReportFailure(const std::exception_ptr &AError)
         .LogMensage(QStringLiteral("Erro.....................: ") + parts.Mensagem)
         .SalvarLog();
 
+    if (!AShowDialog)
+        return;
     TQuenloraMessenger::Show({TQuenloraExceptions::Title, TQuenloraExceptions::Question,
                               parts.Mensagem, TiError, TyOK});
 }

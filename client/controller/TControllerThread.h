@@ -16,7 +16,8 @@ struct TControllerThreadTask;
 //       .Thread([=] { GenerateInstallments(); });
 // When the task ends, on the user-interface thread: a failure (any exception)
 // sets the error flag, is logged ("ERRO DE THREAD" block) and shown in the
-// error dialog; then the completion procedure runs once and is forgotten.
+// error dialog (a silent stop, EAbort, only sets the flag); then the
+// completion procedure runs once and is forgotten.
 // Work that touches widgets from inside the task goes through Syncronize.
 //
 // The runner follows one task at a time: starting another one resets the
@@ -65,10 +66,16 @@ public:
     // and waits. Called from inside a task, a WaitFor on that task serves it.
     static void RunOnUiThread(const std::function<void()> &AProc);
 
+    // Program end: waits for the tasks still running, logs their failures
+    // (no dialog, no completion procedure: their windows are gone) and frees
+    // them. Called on the user-interface thread by the application object.
+    static void FinishAll();
+
 private:
     TControllerThread() = default;
-    static void EndHandling(const std::shared_ptr<TControllerThreadTask> &ATask);
-    static void ReportFailure(const std::exception_ptr &AError);
+    static void EndHandling(const std::shared_ptr<TControllerThreadTask> &ATask, bool AShutdown = false);
+    static void WaitTask(const std::shared_ptr<TControllerThreadTask> &ATask);
+    static void ReportFailure(const std::exception_ptr &AError, bool AShowDialog);
 
     QString FMesage;
     std::function<void()> FOnFinaly;

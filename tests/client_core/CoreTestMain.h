@@ -3,8 +3,12 @@
 #include <QLocale>
 #include <QTest>
 
+#include <QString>
+
 #include <cstdio>
 #include <cstdlib>
+
+using namespace Qt::StringLiterals;
 
 // Every client test runs in pt_BR and fails on an unexpected warning.
 inline void QuenloraStrictMessages(QtMsgType AType, const QMessageLogContext &, const QString &AMessage)

@@ -58,7 +58,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> FDir;
-    QString IniPath() const { return FDir->filePath(u"appConfig.ini"_qs); }
+    QString IniPath() const { return FDir->filePath(u"appConfig.ini"_s); }
 };
 
 void TestConfig::init()
@@ -75,9 +75,9 @@ void TestConfig::cipherKnownValues_data()
     QTest::addColumn<QString>("hex");
     QTest::newRow("empty") << QString() << QString();
     // 'a' (0x61) ^ 'Q' (0x51) = 0x30; 'b' ^ 'u' = 0x17; 'c' ^ '3' = 0x50
-    QTest::newRow("abc") << u"abc"_qs << u"301750"_qs;
+    QTest::newRow("abc") << u"abc"_s << u"301750"_s;
     // Position 19 wraps to key position 0: '\0' ^ 'Q' = 0x51.
-    QTest::newRow("wraps after nineteen") << QString(20, QChar(0)) << u"5175336e6c3072402d56336c6b72316e23313951"_qs;
+    QTest::newRow("wraps after nineteen") << QString(20, QChar(0)) << u"5175336e6c3072402d56336c6b72316e23313951"_s;
 }
 
 void TestConfig::cipherKnownValues()
@@ -92,10 +92,10 @@ void TestConfig::cipherKnownValues()
 void TestConfig::cipherRoundTrip_data()
 {
     QTest::addColumn<QString>("plain");
-    QTest::newRow("ascii") << u"segredo123"_qs;
-    QTest::newRow("latin-1 accents") << u"ação çédula"_qs;
-    QTest::newRow("longer than key") << u"uma senha bem mais longa que a chave de dezenove"_qs;
-    QTest::newRow("symbols") << u"|=;[]\"' \t"_qs;
+    QTest::newRow("ascii") << u"segredo123"_s;
+    QTest::newRow("latin-1 accents") << u"ação çédula"_s;
+    QTest::newRow("longer than key") << u"uma senha bem mais longa que a chave de dezenove"_s;
+    QTest::newRow("symbols") << u"|=;[]\"' \t"_s;
 }
 
 void TestConfig::cipherRoundTrip()
@@ -112,8 +112,8 @@ void TestConfig::cipherWideCharactersLoseHighByte()
 {
     auto cipher = TModelCriptografia::New();
     // U+20AC (euro sign) keeps only 0xAC.
-    const QString back = cipher->Decryption(cipher->Cryptography(u"€1"_qs));
-    QVERIFY(back != u"€1"_qs);
+    const QString back = cipher->Decryption(cipher->Cryptography(u"€1"_s));
+    QVERIFY(back != u"€1"_s);
     QCOMPARE(back, QString(QChar(0xAC)) + u'1');
 }
 
@@ -122,11 +122,11 @@ void TestConfig::decipherOddAndInvalidPairs_data()
     QTest::addColumn<QString>("hex");
     QTest::addColumn<QString>("plain");
     // The odd last digit is ignored.
-    QTest::newRow("odd length") << u"3017505"_qs << u"abc"_qs;
+    QTest::newRow("odd length") << u"3017505"_s << u"abc"_s;
     // An invalid pair counts as 32: 32 ^ 'Q' (0x51) = 0x71 'q'.
-    QTest::newRow("invalid pair") << u"zz17"_qs << u"qb"_qs;
-    QTest::newRow("sign is not hex") << u"-1"_qs << u"q"_qs;
-    QTest::newRow("upper-case hex reads") << u"3017"_qs.toUpper() << u"ab"_qs;
+    QTest::newRow("invalid pair") << u"zz17"_s << u"qb"_s;
+    QTest::newRow("sign is not hex") << u"-1"_s << u"q"_s;
+    QTest::newRow("upper-case hex reads") << u"3017"_s.toUpper() << u"ab"_s;
 }
 
 void TestConfig::decipherOddAndInvalidPairs()
@@ -138,14 +138,14 @@ void TestConfig::decipherOddAndInvalidPairs()
 
 void TestConfig::cipherKeyFromEnvironment()
 {
-    const QString other = u"ABCDEFGHIJKLMNOPQRS"_qs;
+    const QString other = u"ABCDEFGHIJKLMNOPQRS"_s;
     qputenv("QUENLORA_CIPHER_KEY", other.toUtf8());
     QCOMPARE(TModelCriptografia::CipherKey(), other);
     // 'a' ^ 'A' = 0x20
-    QCOMPARE(TModelCriptografia::New()->Cryptography(u"a"_qs), u"20"_qs);
+    QCOMPARE(TModelCriptografia::New()->Cryptography(u"a"_s), u"20"_s);
     // A key of another length would break every stored password: refused.
     qputenv("QUENLORA_CIPHER_KEY", "short");
-    QCOMPARE(TModelCriptografia::CipherKey(), u"Qu3nl0r@-V3lkr1n#19"_qs);
+    QCOMPARE(TModelCriptografia::CipherKey(), u"Qu3nl0r@-V3lkr1n#19"_s);
     qunsetenv("QUENLORA_CIPHER_KEY");
 }
 
@@ -154,23 +154,23 @@ void TestConfig::saveLoadRoundTrip()
     auto config = TModelConfiguracao::New(IniPath());
     QVERIFY(!config->VerificaConfig());
     config->Params()
-        .AuthOptions(u"rdwAOBasic"_qs)
-        .Compression(u"True"_qs)
-        .Encoding(u"esUtf8"_qs)
-        .GrantCodeEvent(u"GetCode"_qs)
-        .GrantTokenEvent(u"GrantToken"_qs)
-        .Key(u"/opt/chave.Key"_qs)
-        .Password(u"s3nh@ com espaço"_qs)
-        .PoolerName(u"quenlora"_qs)
-        .PoolerPort(u"8082"_qs)
-        .PoolerService(u"servidor.local"_qs)
-        .Token(u"tok"_qs)
-        .TokenType(u"rdwJWT"_qs)
-        .TokenEvent(u"GetToken"_qs)
-        .TokenRequestType(u"rdwtHeader"_qs)
-        .UserName(u"usuario"_qs)
-        .UserNameLogin(u"JOÃO"_qs)
-        .LembrarLogin(u"-1"_qs)
+        .AuthOptions(u"rdwAOBasic"_s)
+        .Compression(u"True"_s)
+        .Encoding(u"esUtf8"_s)
+        .GrantCodeEvent(u"GetCode"_s)
+        .GrantTokenEvent(u"GrantToken"_s)
+        .Key(u"/opt/chave.Key"_s)
+        .Password(u"s3nh@ com espaço"_s)
+        .PoolerName(u"quenlora"_s)
+        .PoolerPort(u"8082"_s)
+        .PoolerService(u"servidor.local"_s)
+        .Token(u"tok"_s)
+        .TokenType(u"rdwJWT"_s)
+        .TokenEvent(u"GetToken"_s)
+        .TokenRequestType(u"rdwtHeader"_s)
+        .UserName(u"usuario"_s)
+        .UserNameLogin(u"JOÃO"_s)
+        .LembrarLogin(u"-1"_s)
         .End()
         .Salvar();
     QVERIFY(config->VerificaConfig());
@@ -178,29 +178,29 @@ void TestConfig::saveLoadRoundTrip()
     auto loaded = TModelConfiguracao::New(IniPath());
     loaded->Carregar();
     auto &p = loaded->Params();
-    QCOMPARE(p.AuthOptions(), u"rdwAOBasic"_qs);
-    QCOMPARE(p.Compression(), u"True"_qs);
-    QCOMPARE(p.Encoding(), u"esUtf8"_qs);
-    QCOMPARE(p.GrantCodeEvent(), u"GetCode"_qs);
-    QCOMPARE(p.GrantTokenEvent(), u"GrantToken"_qs);
-    QCOMPARE(p.Key(), u"/opt/chave.Key"_qs);
-    QCOMPARE(p.Password(), u"s3nh@ com espaço"_qs);
-    QCOMPARE(p.PoolerName(), u"quenlora"_qs);
-    QCOMPARE(p.PoolerPort(), u"8082"_qs);
-    QCOMPARE(p.PoolerService(), u"servidor.local"_qs);
-    QCOMPARE(p.Token(), u"tok"_qs);
-    QCOMPARE(p.TokenType(), u"rdwJWT"_qs);
-    QCOMPARE(p.TokenEvent(), u"GetToken"_qs);
-    QCOMPARE(p.TokenRequestType(), u"rdwtHeader"_qs);
-    QCOMPARE(p.UserName(), u"usuario"_qs);
-    QCOMPARE(p.UserNameLogin(), u"JOÃO"_qs);
-    QCOMPARE(p.LembrarLogin(), u"-1"_qs);
+    QCOMPARE(p.AuthOptions(), u"rdwAOBasic"_s);
+    QCOMPARE(p.Compression(), u"True"_s);
+    QCOMPARE(p.Encoding(), u"esUtf8"_s);
+    QCOMPARE(p.GrantCodeEvent(), u"GetCode"_s);
+    QCOMPARE(p.GrantTokenEvent(), u"GrantToken"_s);
+    QCOMPARE(p.Key(), u"/opt/chave.Key"_s);
+    QCOMPARE(p.Password(), u"s3nh@ com espaço"_s);
+    QCOMPARE(p.PoolerName(), u"quenlora"_s);
+    QCOMPARE(p.PoolerPort(), u"8082"_s);
+    QCOMPARE(p.PoolerService(), u"servidor.local"_s);
+    QCOMPARE(p.Token(), u"tok"_s);
+    QCOMPARE(p.TokenType(), u"rdwJWT"_s);
+    QCOMPARE(p.TokenEvent(), u"GetToken"_s);
+    QCOMPARE(p.TokenRequestType(), u"rdwtHeader"_s);
+    QCOMPARE(p.UserName(), u"usuario"_s);
+    QCOMPARE(p.UserNameLogin(), u"JOÃO"_s);
+    QCOMPARE(p.LembrarLogin(), u"-1"_s);
 }
 
 void TestConfig::savedFileIsPlainIni()
 {
     auto config = TModelConfiguracao::New(IniPath());
-    config->Params().PoolerService(u"host com espaço"_qs).Password(u"abc"_qs).UserNameLogin(u"JOSÉ"_qs);
+    config->Params().PoolerService(u"host com espaço"_s).Password(u"abc"_s).UserNameLogin(u"JOSÉ"_s);
     config->Salvar();
     const QString expected = u"[RDW]\n"
                              "AuthOptions=\n"
@@ -221,7 +221,7 @@ void TestConfig::savedFileIsPlainIni()
                              "\n"
                              "[LOGIN]\n"
                              "UserName=JOSÉ\n"
-                             "LembrarLogin=0\n"_qs;
+                             "LembrarLogin=0\n"_s;
     QCOMPARE(ReadAll(IniPath()), expected);
 }
 
@@ -230,25 +230,25 @@ void TestConfig::saveKeepsOtherLinesAndUpdatesInPlace()
     WriteAll(IniPath(), "; notas do suporte\n[Outro]\nX=1\n[rdw]\npoolerport=1\nExtra=sim\n");
     auto config = TModelConfiguracao::New(IniPath());
     config->Carregar();
-    QCOMPARE(config->Params().PoolerPort(), u"1"_qs);
-    config->Params().PoolerPort(u"9000"_qs);
+    QCOMPARE(config->Params().PoolerPort(), u"1"_s);
+    config->Params().PoolerPort(u"9000"_s);
     config->Salvar();
     const QString text = ReadAll(IniPath());
-    QVERIFY(text.startsWith(u"; notas do suporte\n[Outro]\nX=1\n[rdw]\nPoolerPort=9000\nExtra=sim\n"_qs));
-    QCOMPARE(text.count(u"PoolerPort="_qs), 1);
+    QVERIFY(text.startsWith(u"; notas do suporte\n[Outro]\nX=1\n[rdw]\nPoolerPort=9000\nExtra=sim\n"_s));
+    QCOMPARE(text.count(u"PoolerPort="_s), 1);
     auto again = TModelConfiguracao::New(IniPath());
     again->Carregar();
-    QCOMPARE(again->Params().PoolerPort(), u"9000"_qs);
+    QCOMPARE(again->Params().PoolerPort(), u"9000"_s);
 }
 
 void TestConfig::loadMissingFileGivesEmptySettings()
 {
     auto config = TModelConfiguracao::New(IniPath());
-    config->Params().PoolerName(u"antes"_qs);
+    config->Params().PoolerName(u"antes"_s);
     config->Carregar();
     QCOMPARE(config->Params().PoolerName(), QString());
     QCOMPARE(config->Params().Password(), QString());
-    QCOMPARE(config->Params().LembrarLogin(), u"0"_qs);
+    QCOMPARE(config->Params().LembrarLogin(), u"0"_s);
     QVERIFY(!config->VerificaConfig());
     QVERIFY(!config->VerificaPooler());
 }
@@ -258,8 +258,8 @@ void TestConfig::loadUndoesPlainIniQuoting()
     WriteAll(IniPath(), "\xEF\xBB\xBF[RDW]\r\nPoolerService = \"meu host\" \r\nPoolerName='q'\r\n");
     auto config = TModelConfiguracao::New(IniPath());
     config->Carregar();
-    QCOMPARE(config->Params().PoolerService(), u"meu host"_qs);
-    QCOMPARE(config->Params().PoolerName(), u"q"_qs);
+    QCOMPARE(config->Params().PoolerService(), u"meu host"_s);
+    QCOMPARE(config->Params().PoolerName(), u"q"_s);
 }
 
 void TestConfig::verificaPooler_data()
@@ -286,11 +286,11 @@ void TestConfig::lembrarLogin_data()
 {
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("-1 is yes") << QByteArray("-1") << u"-1"_qs;
-    QTest::newRow("True is yes") << QByteArray("True") << u"-1"_qs;
-    QTest::newRow("0 is no") << QByteArray("0") << u"0"_qs;
-    QTest::newRow("not a boolean is no") << QByteArray("talvez") << u"0"_qs;
-    QTest::newRow("empty is no") << QByteArray() << u"0"_qs;
+    QTest::newRow("-1 is yes") << QByteArray("-1") << u"-1"_s;
+    QTest::newRow("True is yes") << QByteArray("True") << u"-1"_s;
+    QTest::newRow("0 is no") << QByteArray("0") << u"0"_s;
+    QTest::newRow("not a boolean is no") << QByteArray("talvez") << u"0"_s;
+    QTest::newRow("empty is no") << QByteArray() << u"0"_s;
 }
 
 void TestConfig::lembrarLogin()
@@ -305,14 +305,14 @@ void TestConfig::lembrarLogin()
 
 void TestConfig::saveFailureRaises()
 {
-    auto config = TModelConfiguracao::New(FDir->filePath(u"nao/existe/appConfig.ini"_qs));
+    auto config = TModelConfiguracao::New(FDir->filePath(u"nao/existe/appConfig.ini"_s));
     try {
         config->Salvar();
         QFAIL("Salvar into a missing folder must fail");
     } catch (const ExceptionQuenlora &e) {
-        QVERIFY(e.Mensagem().startsWith(u"Erro ao salvar as configurações. "_qs));
-        QCOMPARE(e.ClassName(), u"TModelConfiguracao"_qs);
-        QCOMPARE(e.UnitName(), u"Quenlora.Model.Configuracoes"_qs);
+        QVERIFY(e.Mensagem().startsWith(u"Erro ao salvar as configurações. "_s));
+        QCOMPARE(e.ClassName(), u"TModelConfiguracao"_s);
+        QCOMPARE(e.UnitName(), u"Quenlora.Model.Configuracoes"_s);
     }
 }
 
@@ -321,32 +321,32 @@ void TestConfig::saveRefusesLineBreaks()
     WriteAll(IniPath(), "[RDW]\nPoolerName=antes\n");
     auto config = TModelConfiguracao::New(IniPath());
     config->Carregar();
-    config->Params().PoolerName(u"a\nb=c"_qs);
+    config->Params().PoolerName(u"a\nb=c"_s);
     QVERIFY_THROWS_EXCEPTION(ExceptionQuenlora, config->Salvar());
     // Nothing half-written: the old file is intact.
-    QCOMPARE(ReadAll(IniPath()), u"[RDW]\nPoolerName=antes\n"_qs);
+    QCOMPARE(ReadAll(IniPath()), u"[RDW]\nPoolerName=antes\n"_s);
 }
 
 void TestConfig::localCacheLoadOrCreate()
 {
     auto &cache = TLocalCache::Instance();
     cache.Clear();
-    const QString path = FDir->filePath(u"quenlora.lc4"_qs);
+    const QString path = FDir->filePath(u"quenlora.lc4"_s);
     QVERIFY(!QFile::exists(path));
     cache.LoadDatabase(path);
     QVERIFY2(QFile::exists(path), "a missing cache file is created");
     QCOMPARE(cache.UserId(), qint64(1));
 
-    cache.SetItem(u"Login"_qs, u"UserNameID"_qs, u"42"_qs);
-    cache.SetItem(u"Login"_qs, u"UserName"_qs, u"Maria"_qs);
+    cache.SetItem(u"Login"_s, u"UserNameID"_s, u"42"_s);
+    cache.SetItem(u"Login"_s, u"UserName"_s, u"Maria"_s);
     QCOMPARE(cache.UserId(), qint64(42));
     QVERIFY(cache.SaveDatabase());
 
     cache.Clear();
     cache.LoadDatabase(path);
-    QCOMPARE(cache.GetItem(u"Login"_qs, u"UserName"_qs), u"Maria"_qs);
+    QCOMPARE(cache.GetItem(u"Login"_s, u"UserName"_s), u"Maria"_s);
 
-    cache.SetItem(u"Login"_qs, u"UserNameID"_qs, u"x"_qs);
+    cache.SetItem(u"Login"_s, u"UserNameID"_s, u"x"_s);
     QCOMPARE(cache.UserId(), qint64(1));
     cache.Clear();
 }

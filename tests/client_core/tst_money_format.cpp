@@ -28,17 +28,17 @@ void TestMoneyFormat::parse_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<qint64>("raw");
-    QTest::newRow("plain") << u"1234.5"_qs << true << qint64(12345000);
-    QTest::newRow("comma decimal") << u"-0,75"_qs << true << qint64(-7500);
-    QTest::newRow("pt_BR grouped") << u"1.234,56"_qs << true << qint64(12345600);
-    QTest::newRow("en grouped") << u"1,234.56"_qs << true << qint64(12345600);
-    QTest::newRow("grouping only") << u"1.234.567"_qs << true << qint64(12345670000);
-    QTest::newRow("fifth decimal rounds half to even, down") << u"0.00005"_qs << true << qint64(0);
-    QTest::newRow("fifth decimal rounds half to even, up") << u"0.00015"_qs << true << qint64(2);
-    QTest::newRow("past half rounds up") << u"0.000051"_qs << true << qint64(1);
+    QTest::newRow("plain") << u"1234.5"_s << true << qint64(12345000);
+    QTest::newRow("comma decimal") << u"-0,75"_s << true << qint64(-7500);
+    QTest::newRow("pt_BR grouped") << u"1.234,56"_s << true << qint64(12345600);
+    QTest::newRow("en grouped") << u"1,234.56"_s << true << qint64(12345600);
+    QTest::newRow("grouping only") << u"1.234.567"_s << true << qint64(12345670000);
+    QTest::newRow("fifth decimal rounds half to even, down") << u"0.00005"_s << true << qint64(0);
+    QTest::newRow("fifth decimal rounds half to even, up") << u"0.00015"_s << true << qint64(2);
+    QTest::newRow("past half rounds up") << u"0.000051"_s << true << qint64(1);
     QTest::newRow("empty") << QString() << false << qint64(0);
-    QTest::newRow("letters") << u"12a"_qs << false << qint64(0);
-    QTest::newRow("two points") << u"1.2.3,4,5"_qs << false << qint64(0);
+    QTest::newRow("letters") << u"12a"_s << false << qint64(0);
+    QTest::newRow("two points") << u"1.2.3,4,5"_s << false << qint64(0);
 }
 
 void TestMoneyFormat::parse()
@@ -104,14 +104,14 @@ void TestMoneyFormat::toConvert_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("cut, not rounded") << u"10.999"_qs << 2 << u"10.99"_qs;
-    QTest::newRow("example") << u"1234.567"_qs << 2 << u"1234.56"_qs;
-    QTest::newRow("negative cut towards zero") << u"-10.999"_qs << 2 << u"-10.99"_qs;
-    QTest::newRow("whole keeps two decimals") << u"10"_qs << 2 << u"10.00"_qs;
-    QTest::newRow("no thousands separator") << u"1234567.8"_qs << 2 << u"1234567.80"_qs;
-    QTest::newRow("zero decimals") << u"9.99"_qs << 0 << u"9"_qs;
-    QTest::newRow("four decimals") << u"0.1234"_qs << 4 << u"0.1234"_qs;
-    QTest::newRow("small negative cut to zero") << u"-0.009"_qs << 2 << u"0.00"_qs;
+    QTest::newRow("cut, not rounded") << u"10.999"_s << 2 << u"10.99"_s;
+    QTest::newRow("example") << u"1234.567"_s << 2 << u"1234.56"_s;
+    QTest::newRow("negative cut towards zero") << u"-10.999"_s << 2 << u"-10.99"_s;
+    QTest::newRow("whole keeps two decimals") << u"10"_s << 2 << u"10.00"_s;
+    QTest::newRow("no thousands separator") << u"1234567.8"_s << 2 << u"1234567.80"_s;
+    QTest::newRow("zero decimals") << u"9.99"_s << 0 << u"9"_s;
+    QTest::newRow("four decimals") << u"0.1234"_s << 4 << u"0.1234"_s;
+    QTest::newRow("small negative cut to zero") << u"-0.009"_s << 2 << u"0.00"_s;
 }
 
 void TestMoneyFormat::toConvert()
@@ -127,10 +127,10 @@ void TestMoneyFormat::toConvert()
 
 void TestMoneyFormat::dates()
 {
-    QCOMPARE(TQuenloraFormat::ToDate(QDate(2026, 3, 5)), u"2026-03-05"_qs);
+    QCOMPARE(TQuenloraFormat::ToDate(QDate(2026, 3, 5)), u"2026-03-05"_s);
     // Hours with two digits, minutes and seconds without a leading zero.
-    QCOMPARE(TQuenloraFormat::ToDateTime(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 5))), u"2026-03-05 09:7:5"_qs);
-    QCOMPARE(TQuenloraFormat::ToDateTime(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))), u"2026-12-31 23:59:59"_qs);
+    QCOMPARE(TQuenloraFormat::ToDateTime(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 5))), u"2026-03-05 09:7:5"_s);
+    QCOMPARE(TQuenloraFormat::ToDateTime(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))), u"2026-12-31 23:59:59"_s);
     QCOMPARE(TQuenloraFormat::ToDate(QDate()), QString());
 }
 
@@ -139,14 +139,14 @@ void TestMoneyFormat::masks_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("money mask") << u"###,###,##0.00"_qs << u"1234.5"_qs << u"1.234,50"_qs;
-    QTest::newRow("millions") << u"###,###,##0.00"_qs << u"1234567.891"_qs << u"1.234.567,89"_qs;
-    QTest::newRow("below one") << u"###,###,##0.00"_qs << u"0.5"_qs << u"0,50"_qs;
-    QTest::newRow("negative") << u"###,###,##0.00"_qs << u"-1500"_qs << u"-1.500,00"_qs;
-    QTest::newRow("total with prefix") << u"R$ ###,###,##0.00"_qs << u"1234.56"_qs << u"R$ 1.234,56"_qs;
-    QTest::newRow("rounds half to even") << u"0.00"_qs << u"0.125"_qs << u"0,12"_qs;
-    QTest::newRow("optional decimals") << u"0.##"_qs << u"2.5"_qs << u"2,5"_qs;
-    QTest::newRow("no mask") << QString() << u"2.5"_qs << u"2,5"_qs;
+    QTest::newRow("money mask") << u"###,###,##0.00"_s << u"1234.5"_s << u"1.234,50"_s;
+    QTest::newRow("millions") << u"###,###,##0.00"_s << u"1234567.891"_s << u"1.234.567,89"_s;
+    QTest::newRow("below one") << u"###,###,##0.00"_s << u"0.5"_s << u"0,50"_s;
+    QTest::newRow("negative") << u"###,###,##0.00"_s << u"-1500"_s << u"-1.500,00"_s;
+    QTest::newRow("total with prefix") << u"R$ ###,###,##0.00"_s << u"1234.56"_s << u"R$ 1.234,56"_s;
+    QTest::newRow("rounds half to even") << u"0.00"_s << u"0.125"_s << u"0,12"_s;
+    QTest::newRow("optional decimals") << u"0.##"_s << u"2.5"_s << u"2,5"_s;
+    QTest::newRow("no mask") << QString() << u"2.5"_s << u"2,5"_s;
 }
 
 void TestMoneyFormat::masks()
@@ -161,10 +161,10 @@ void TestMoneyFormat::shortDate_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDate>("expected");
-    QTest::newRow("full") << u"13/12/2026"_qs << QDate(2026, 12, 13);
-    QTest::newRow("short day and month") << u"1/2/2026"_qs << QDate(2026, 2, 1);
-    QTest::newRow("not a day") << u"31/02/2026"_qs << QDate();
-    QTest::newRow("iso is not the short format") << u"2026-12-13"_qs << QDate();
+    QTest::newRow("full") << u"13/12/2026"_s << QDate(2026, 12, 13);
+    QTest::newRow("short day and month") << u"1/2/2026"_s << QDate(2026, 2, 1);
+    QTest::newRow("not a day") << u"31/02/2026"_s << QDate();
+    QTest::newRow("iso is not the short format") << u"2026-12-13"_s << QDate();
     QTest::newRow("empty") << QString() << QDate();
 }
 

@@ -7,6 +7,7 @@
 #include "core/ExceptionQuenlora.h"
 #include "core/TQuenloraUtilsGlobal.h"
 #include "dialogs/TVKMessageDlg.h"
+#include "utils/validation/EAbort.h"
 
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -33,13 +34,14 @@ private slots:
     void questionFromTaskWhileWaiting();
     void waitForFromAnotherThread();
     void runnerKeptAliveUntilEnd();
+    void programEndWaitsForTasks();
     void controllerCreatesOnce();
     void clearMemory();
 };
 
 namespace {
 
-enum TOutcome { Success, ProgramError, StandardError, UnknownError };
+enum TOutcome { Success, ProgramError, StandardError, UnknownError, SilentStop };
 
 void RunOutcome(int AOutcome)
 {
@@ -51,6 +53,8 @@ void RunOutcome(int AOutcome)
         throw std::runtime_error("disco cheio");
     case UnknownError:
         throw 7;
+    case SilentStop:
+        throw EAbort();
     default:
         break;
     }
@@ -80,6 +84,8 @@ void TestShellTasks::endHandling_data()
                                     << QStringLiteral("disco cheio");
     QTest::newRow("unknown error") << int(UnknownError) << true << QString() << QString()
                                    << QStringLiteral("Erro desconhecido.");
+    // Already reported to the user: a failure, but nothing more is shown or logged.
+    QTest::newRow("silent stop") << int(SilentStop) << true << QString() << QString() << QString();
 }
 
 void TestShellTasks::endHandling()
@@ -117,7 +123,7 @@ void TestShellTasks::endHandling()
     QVERIFY(runner->GetThread() == nullptr);
 
     const QStringList lines = log.Lines();
-    if (!failed) {
+    if (!failed || outcome == SilentStop) {
         QVERIFY(lines.isEmpty());
         QVERIFY(recorder.Messages.isEmpty());
     } else {
@@ -267,6 +273,34 @@ void TestShellTasks::runnerKeptAliveUntilEnd()
     }
     release.release();
     QTRY_VERIFY(done);
+}
+
+void TestShellTasks::programEndWaitsForTasks()
+{
+    TTemporaryLog log;
+    TMessageRecorder recorder;
+    bool completed = false;
+    std::atomic<bool> finished{false};
+    std::weak_ptr<iControllerThread> watch;
+    {
+        auto runner = TControllerThread::New();
+        watch = runner;
+        runner->OnFinalyProc([&completed] { completed = true; }).Thread([&finished] {
+            QThread::yieldCurrentThread();
+            finished = true;
+            RunOutcome(ProgramError);
+        });
+    }
+    TControllerThread::FinishAll();
+    QVERIFY(finished);
+    // The windows are gone by then: the failure is logged, nothing is shown
+    // and no completion runs.
+    QVERIFY(!completed);
+    QVERIFY(recorder.Messages.isEmpty());
+    QCOMPARE(log.Lines().size(), 7);
+    QVERIFY(watch.expired());
+    QCoreApplication::processEvents();
+    QVERIFY(!completed);
 }
 
 void TestShellTasks::controllerCreatesOnce()

@@ -1,23 +1,18 @@
 #include "model/entities/TEntidadeAmbiente.h"
+#include "core/TQuenloraMessage.h"
 #include "model/config/TLocalCache.h"
 
 namespace TEntidadeAmbiente {
 
-static TPergunta &Pergunta()
-{
-    static TPergunta pergunta;
-    return pergunta;
-}
-
-void SetPergunta(TPergunta APergunta)
-{
-    Pergunta() = std::move(APergunta);
-}
-
 bool Perguntar(const QString &ATitle, const QString &AQuestion, const QString &ABody)
 {
-    const auto &pergunta = Pergunta();
-    return pergunta ? pergunta(ATitle, AQuestion, ABody) : false;
+    TQuenloraMessage message;
+    message.Title = ATitle;
+    message.Question = AQuestion;
+    message.Body = ABody;
+    message.Icon = TiQuestion;
+    message.Type = TyQuestion;
+    return TQuenloraMessenger::Show(message);
 }
 
 int UsuarioLogado()

@@ -5,6 +5,8 @@
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/search/TModelPesquisaFactory.h"
 #include "model/utils/TCodIdentificador.h"
+#include "model/utils/portaria/TModelPortaria.h"
+#include "model/utils/proposta/TPropostaFactory.h"
 
 std::shared_ptr<iModelFactory> TModelFactory::New()
 {
@@ -25,3 +27,5 @@ std::shared_ptr<iModelConfiguracao> TModelFactory::Configuracao() { return OnFir
 std::shared_ptr<iModelCriptografia> TModelFactory::Criptografia() { return OnFirstUse<iModelCriptografia, TModelCriptografia>(FCriptografia); }
 std::shared_ptr<IModelEntidadeFactory> TModelFactory::Entidade() { return OnFirstUse<IModelEntidadeFactory, TModelEntidadeFactory>(FEntidade); }
 std::shared_ptr<iModelPesquisaFactory> TModelFactory::Pesquisa() { return OnFirstUse<iModelPesquisaFactory, TModelPesquisaFactory>(FPesquisa); }
+std::shared_ptr<iModelPortariaFactory> TModelFactory::Portaria() { return OnFirstUse<iModelPortariaFactory, TModelPortariaFactory>(FPortaria); }
+std::shared_ptr<iModelUtilsPropostaFactory> TModelFactory::Proposta() { return OnFirstUse<iModelUtilsPropostaFactory, TPropostaFactory>(FProposta); }

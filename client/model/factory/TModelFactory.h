@@ -8,6 +8,8 @@ class iModelConfiguracao;
 class iModelCriptografia;
 class IModelEntidadeFactory;
 class iModelPesquisaFactory;
+class iModelPortariaFactory;
+class iModelUtilsPropostaFactory;
 
 // A window's model factory, reached through its controller's Model(). Each
 // getter creates its service on the first request and returns the same one
@@ -26,6 +28,10 @@ public:
     virtual std::shared_ptr<iModelCriptografia> Criptografia() = 0;
     virtual std::shared_ptr<IModelEntidadeFactory> Entidade() = 0;
     virtual std::shared_ptr<iModelPesquisaFactory> Pesquisa() = 0;
+    // Resolution copy and parameter delete.
+    virtual std::shared_ptr<iModelPortariaFactory> Portaria() = 0;
+    // Proposal copy, add-parameters, deletes and one-column updates.
+    virtual std::shared_ptr<iModelUtilsPropostaFactory> Proposta() = 0;
 };
 
 class TModelFactory final : public iModelFactory {
@@ -37,6 +43,8 @@ public:
     std::shared_ptr<iModelCriptografia> Criptografia() override;
     std::shared_ptr<IModelEntidadeFactory> Entidade() override;
     std::shared_ptr<iModelPesquisaFactory> Pesquisa() override;
+    std::shared_ptr<iModelPortariaFactory> Portaria() override;
+    std::shared_ptr<iModelUtilsPropostaFactory> Proposta() override;
 
 private:
     TModelFactory() = default;
@@ -46,4 +54,6 @@ private:
     std::shared_ptr<iModelCriptografia> FCriptografia;
     std::shared_ptr<IModelEntidadeFactory> FEntidade;
     std::shared_ptr<iModelPesquisaFactory> FPesquisa;
+    std::shared_ptr<iModelPortariaFactory> FPortaria;
+    std::shared_ptr<iModelUtilsPropostaFactory> FProposta;
 };

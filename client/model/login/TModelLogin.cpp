@@ -3,6 +3,7 @@
 #include "model/config/TLocalCache.h"
 #include "model/config/TModelCriptografia.h"
 #include "model/connection/TModelConnectionQueryRDW.h"
+#include "core/TQuenloraMessage.h"
 
 #include <QMutex>
 
@@ -20,6 +21,16 @@ std::shared_ptr<IModelLogin> TModelLogin::New(TModelLoginNotifier ANotifier)
     return std::make_shared<TModelLogin>(nullptr, std::move(ANotifier));
 }
 
+void TModelLogin::DefaultNotifier(const QString &ATitle, const QString &ABody)
+{
+    TQuenloraMessage message;
+    message.Title = ATitle;
+    message.Body = ABody;
+    message.Icon = TiError;
+    message.Type = TyOK;
+    TQuenloraMessenger::Show(message);
+}
+
 std::shared_ptr<IModelLogin> TModelLogin::New(std::shared_ptr<iModelConnectionQuery> AQuery,
                                               TModelLoginNotifier ANotifier)
 {
@@ -29,9 +40,17 @@ std::shared_ptr<IModelLogin> TModelLogin::New(std::shared_ptr<iModelConnectionQu
 TModelLogin::TModelLogin(std::shared_ptr<iModelConnectionQuery> AQuery, TModelLoginNotifier ANotifier)
     : FQuery(std::move(AQuery))
     , FCripto(TModelCriptografia::New())
-    , FNotifier(std::move(ANotifier))
+    , FNotifier(ANotifier ? std::move(ANotifier) : TModelLoginNotifier(&TModelLogin::DefaultNotifier))
 {
-    TLocalCache::Instance().LoadDatabase();
+    // The cache file is read once per run: the current user lives in memory
+    // only, and reading the file again would forget who is logged in.
+    static QMutex lock;
+    static bool loaded = false;
+    QMutexLocker locker(&lock);
+    if (!loaded) {
+        loaded = true;
+        TLocalCache::Instance().LoadDatabase();
+    }
 }
 
 void TModelLogin::SetPermissionApplier(TModelLoginPermissionApplier AApplier)

@@ -9,7 +9,9 @@ class iModelCriptografia;
 class TModelLogin final : public IModelLogin {
 public:
     QUENLORA_UNIT("TModelLogin", "Quenlora.Model.Login")
-    // Loads (or creates) the local cache file, as the current user lives there.
+    // The first login model of the run loads (or creates) the local cache
+    // file, as the current user lives there. Without a notifier the refusal
+    // goes to the program's message dialog.
     [[nodiscard]] static std::shared_ptr<IModelLogin> New(TModelLoginNotifier ANotifier = {});
     // With a given query (tests).
     [[nodiscard]] static std::shared_ptr<IModelLogin> New(std::shared_ptr<iModelConnectionQuery> AQuery,
@@ -33,6 +35,8 @@ public:
     // The statement that finds the user: name without regard to case,
     // password exact, deactivated users (STATUS 0) never match.
     static QString LoginSQL();
+    // Shows the refusal in the message dialog (icon error, one button).
+    static void DefaultNotifier(const QString &ATitle, const QString &ABody);
 
     TModelLogin(std::shared_ptr<iModelConnectionQuery> AQuery, TModelLoginNotifier ANotifier);
 

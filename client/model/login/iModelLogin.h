@@ -29,7 +29,6 @@ public:
 };
 
 // How the login model tells the user about a refused login: title, body.
-// The controller gives the message dialog; without one nothing is shown.
 using TModelLoginNotifier = std::function<void(const QString &ATitle, const QString &ABody)>;
 
 // Applies a user's permissions to a main menu and an action container. The

@@ -3,6 +3,7 @@
 #include "app/TQuenloraApplication.h"
 #include "controller/TClearMemory.h"
 #include "controller/TController.h"
+#include "controller/forms/TControllerForms.h"
 #include "core/TQuenloraUtilsGlobal.h"
 #include "utils/TQuenloraExceptions.h"
 
@@ -109,6 +110,10 @@ TViewMain::TViewMain(QWidget *AParent)
     CreateSideMenu();
     CreateHomePage();
     FormCreate();
+
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    setWindowState(Qt::WindowMaximized);
 }
 
 TViewMain::~TViewMain()
@@ -188,7 +193,6 @@ QAction *TViewMain::LinkedItem(QMenu *AMenu, const QString &AName, const QString
 {
     QAction *item = AMenu->addAction(ACaption);
     item->setObjectName(AName);
-    item->setIcon(AAction->icon());
     item->setEnabled(AAction->isEnabled());
     item->setVisible(AAction->isVisible());
     connect(item, &QAction::triggered, AAction, &QAction::trigger);
@@ -393,7 +397,6 @@ void TViewMain::CreateSideMenu()
     connect(btnSair, &QToolButton::clicked, this, QuenloraGuard([this] { PMSistemaFecharClick(); }));
     sideLayout->addWidget(btnLogOff);
     sideLayout->addWidget(btnSair);
-    FSideUser = nullptr;
 
     FTabControlForms = new QTabWidget(central);
     FTabControlForms->setObjectName(QStringLiteral("TabControlForms"));
@@ -509,14 +512,19 @@ void TViewMain::CreateHomePage()
 void TViewMain::FormCreate()
 {
     FController = TController::New();
-    // The form manager and the overdue-installment refresh are attached here
-    // as they become available; until then pages come from SetFormOpener.
+    // The form manager docks every menu window in TabControlForms; the close
+    // rules stay here and free the window through the manager.
+    auto forms = FController->Views(FTabControlForms, [this](QObject *ASender) { FecharAba(ASender); });
+    SetRemoveForm([forms](const QString &AKey) { forms->RemoveForm(AKey); });
+    SetFormOpener([forms](const QString &AKey) { forms->Open(AKey); });
+    // The overdue-installment refresh is attached here when it is available.
 }
 
 void TViewMain::FormShow()
 {
     const QString userName = TQuenloraUtilsGlobal::NomeUsuarioSistema();
     txtUsuario->setText(userName);
+    txtUsuario->setVisible(!userName.isEmpty());
     if (auto *user = findChild<QToolButton *>(QStringLiteral("btnSistema")))
         user->setText(userName.isEmpty() ? QStringLiteral("Sistema") : userName);
     txtVersion->setText(QStringLiteral("Versão atual do sistema: ") + FVersion);

@@ -36,7 +36,8 @@ class iController;
 //
 // Page API for the form manager:
 //   AddPage(key, caption, content)   one page per key: a known key is brought
-//                                    forward and its page returned; otherwise
+//                                    forward and its page returned (content is
+//                                    then left to the caller); otherwise
 //                                    content is moved into a new page (the
 //                                    page owns it) with a close button
 //                                    "btnClose" whose "TagString" is the key.
@@ -52,6 +53,8 @@ class iController;
 //                                    its window too.
 //   SetFormOpener(proc)              what each menu entry calls with its window
 //                                    key ("MudarSenha" for the home button).
+//
+// The window opens maximized over the screen's work area; closing it frees it.
 class TViewMain final : public QMainWindow {
     Q_OBJECT
     QUENLORA_UNIT("TViewMain", "Quenlora.View.Main")
@@ -177,5 +180,4 @@ private:
     QWidget *LyUpdate = nullptr;
     QPushButton *BtnAtualizar = nullptr;
     QToolButton *BtnMudarSenha = nullptr;
-    QLabel *FSideUser = nullptr;
 };

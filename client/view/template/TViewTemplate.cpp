@@ -236,7 +236,7 @@ void TViewTemplate::CriarTela()
     auto *datas = new QHBoxLayout(lyFiltroData);
     datas->setContentsMargins(0, 0, 0, 0);
     const QDate hoje = QDate::currentDate();
-    const auto data = [this](const QString &ANome, const QDate &AValor) {
+    const auto criarData = [this](const QString &ANome, const QDate &AValor) {
         auto *edit = new QDateEdit(AValor, lyFiltroData);
         edit->setObjectName(ANome);
         edit->setCalendarPopup(true);
@@ -244,11 +244,11 @@ void TViewTemplate::CriarTela()
         return edit;
     };
     datas->addWidget(new QLabel(u"Data Inicial"_s, lyFiltroData));
-    DataInicial = data(u"DataInicial"_s, hoje.addDays(-7));
+    DataInicial = criarData(u"DataInicial"_s, hoje.addDays(-7));
     datas->addWidget(DataInicial);
     datas->addSpacing(12);
     datas->addWidget(new QLabel(u"Data Final"_s, lyFiltroData));
-    DataFinal = data(u"DataFinal"_s, hoje);
+    DataFinal = criarData(u"DataFinal"_s, hoje);
     datas->addWidget(DataFinal);
     datas->addSpacing(12);
     lblFiltro = new QLabel(u"Situação"_s, lyFiltroData);
@@ -418,8 +418,8 @@ QWidget *TViewTemplate::CriarCampo(const TCampo &ACampo)
         botao->setToolTip(ACampo.Hint);
         botao->setProperty("estilo", u"pesquisa"_s);
         botao->setCursor(Qt::PointingHandCursor);
-        const QString coluna = ACampo.Coluna;
-        connect(botao, &QToolButton::clicked, this, [this, coluna] { AoPesquisar(coluna); });
+        const QString nomeColuna = ACampo.Coluna;
+        connect(botao, &QToolButton::clicked, this, [this, nomeColuna] { AoPesquisar(nomeColuna); });
         auto *linhaPesquisa = new QHBoxLayout();
         linhaPesquisa->addWidget(nome, 1);
         linhaPesquisa->addWidget(botao);
@@ -661,7 +661,13 @@ void TViewTemplate::acNovoExecute()
     ChangeTab(TabCadastro);
     SetStatusBTN(false);
     FTStateTabela = TSInsert;
-    LayoutCadastroEdit->focusNextChild();
+    for (const auto &campo : std::as_const(FCampos)) {
+        QWidget *controle = Campo(campo.Nome.isEmpty() ? campo.Coluna : campo.Nome);
+        if (controle && controle->isVisibleTo(LayoutCadastroEdit) && controle->focusPolicy() != Qt::NoFocus) {
+            controle->setFocus();
+            break;
+        }
+    }
 }
 
 void TViewTemplate::acEditarExecute()

@@ -1,0 +1,293 @@
+// The same small indexed SELECT, run by N concurrent clients for a fixed
+// time, first directly against MariaDB (Connector/C, text protocol, one
+// connection per client), then through quenlora-pooler (HTTP keep-alive, one
+// connection per client). Prints both throughputs, their ratio and the
+// p50/p99 latencies.
+//
+//   bench_pooler [seconds per run = 10] [clients = 8]
+//
+// Starts its own private MariaDB and service (tests/fixture).
+
+#include "QuenloraTestStack.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include <mysql.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+// CPU time (user + system) a process has used so far, in seconds.
+double processCpuSeconds(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name
+    return double(fields.value(11).toLongLong() + fields.value(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+double threadCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU seconds spent by the client threads, the service and the database.
+struct CpuUse {
+    std::atomic<double> clients{0};
+    double service = 0;
+    double database = 0;
+};
+
+struct Figures {
+    double perSecond = 0;
+    double p50Ms = 0;
+    double p99Ms = 0;
+    long errors = 0;
+    long requests = 0;
+};
+
+Figures summarize(std::vector<std::vector<qint64>> &latencies, double seconds, long errors)
+{
+    std::vector<qint64> all;
+    for (auto &l : latencies)
+        all.insert(all.end(), l.begin(), l.end());
+    std::sort(all.begin(), all.end());
+    Figures f;
+    f.requests = long(all.size());
+    f.errors = errors;
+    f.perSecond = double(all.size()) / seconds;
+    if (!all.empty()) {
+        f.p50Ms = double(all[all.size() / 2]) / 1e6;
+        f.p99Ms = double(all[std::min(all.size() - 1, size_t(double(all.size()) * 0.99))]) / 1e6;
+    }
+    return f;
+}
+
+// Runs the worker on every client for a slice of time, adding latencies
+// and errors to what earlier slices gathered.
+template<typename Worker>
+void runSlice(int clients, double seconds, Worker worker, std::vector<std::vector<qint64>> &latencies,
+              std::atomic<long> &errors, CpuUse &cpu, qint64 poolerPid, qint64 dbPid)
+{
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    const double service0 = poolerPid ? processCpuSeconds(poolerPid) : 0;
+    const double database0 = processCpuSeconds(dbPid);
+    for (int c = 0; c < clients; ++c)
+        threads.emplace_back([&, c] {
+            const double start = threadCpuSeconds();
+            worker(c, stop, latencies[size_t(c)], errors);
+            double expected = cpu.clients.load();
+            while (!cpu.clients.compare_exchange_weak(expected, expected + threadCpuSeconds() - start)) {
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(qint64(seconds * 1000)));
+    stop = true;
+    for (auto &t : threads)
+        t.join();
+    if (poolerPid)
+        cpu.service += processCpuSeconds(poolerPid) - service0;
+    cpu.database += processCpuSeconds(dbPid) - database0;
+}
+
+// A lean HTTP/1.1 keep-alive client on a plain blocking socket, so that the
+// client's own cost stays as small as the C connector's in the direct run.
+class RawHttpClient {
+public:
+    RawHttpClient(const QByteArray &host, quint16 port)
+    {
+        FFd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(port);
+        ::inet_pton(AF_INET, host.constData(), &sa.sin_addr);
+        if (::connect(FFd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0) {
+            ::close(FFd);
+            FFd = -1;
+        }
+        const int on = 1;
+        if (FFd >= 0)
+            ::setsockopt(FFd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
+    ~RawHttpClient()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    // Sends one request and reads its answer; true for a 200 whose body
+    // holds one row.
+    bool roundTrip(const QByteArray &request)
+    {
+        if (FFd < 0 || ::send(FFd, request.constData(), size_t(request.size()), 0) != request.size())
+            return false;
+        FBuffer.clear();
+        qsizetype headerEnd = -1;
+        qsizetype length = -1;
+        char chunk[16384];
+        for (;;) {
+            if (headerEnd < 0) {
+                headerEnd = FBuffer.indexOf("\r\n\r\n");
+                if (headerEnd >= 0) {
+                    const qsizetype cl = FBuffer.indexOf("Content-Length: ");
+                    length = cl >= 0 && cl < headerEnd ? FBuffer.mid(cl + 16, FBuffer.indexOf('\r', cl) - cl - 16).toLongLong() : 0;
+                }
+            }
+            if (headerEnd >= 0 && FBuffer.size() >= headerEnd + 4 + length)
+                break;
+            const ssize_t n = ::recv(FFd, chunk, sizeof chunk, 0);
+            if (n <= 0)
+                return false;
+            FBuffer.append(chunk, qsizetype(n));
+        }
+        return FBuffer.startsWith("HTTP/1.1 200") && FBuffer.indexOf("\"rows\":[[", headerEnd) > 0;
+    }
+
+private:
+    int FFd = -1;
+    QByteArray FBuffer;
+};
+
+void print(const char *name, const Figures &f)
+{
+    std::printf("%-8s %10.0f req/s   p50 %7.3f ms   p99 %7.3f ms   (%ld requests, %ld errors)\n", name, f.perSecond,
+                f.p50Ms, f.p99Ms, f.requests, f.errors);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const double seconds = argc > 1 ? QByteArray(argv[1]).toDouble() : 10.0;
+    const int clients = argc > 2 ? QByteArray(argv[2]).toInt() : 8;
+    mysql_library_init(0, nullptr, nullptr);
+
+    auto &stack = QuenloraTestStack::instance();
+    const QByteArray host = stack.dbHost().toUtf8();
+    const QByteArray user = stack.dbUser().toUtf8();
+    const QByteArray password = stack.dbPassword().toUtf8();
+    const QByteArray db = stack.dbName().toUtf8();
+    const unsigned dbPort = stack.dbPort();
+    const QString sql = QStringLiteral("select CODIGO, RAZAO_SOCIAL, CNPJ, CIDADE from cad_clientes where CODIGO = :c");
+
+    std::printf("%d clients, %.0f s per run, %d processor cores: \"%s\"\n", clients, seconds,
+                QThread::idealThreadCount(), qPrintable(sql));
+
+    // The service reaches the database through its unix socket, as run.sh
+    // sets it up on the lab's server.
+    QuenloraPoolerOptions options;
+    options.databaseSocket = qEnvironmentVariableIsEmpty("BENCH_DB_TCP");
+    // The service's default worker count unless BENCH_WORKERS says otherwise.
+    options.workers = qEnvironmentVariableIntValue("BENCH_WORKERS");
+    stack.restartPooler(options);
+
+    auto directWorker = [&](int c, std::atomic<bool> &stop, std::vector<qint64> &lat,
+                                                     std::atomic<long> &errors) {
+        MYSQL *m = mysql_init(nullptr);
+        mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        if (!mysql_real_connect(m, host.constData(), user.constData(), password.constData(), db.constData(), dbPort,
+                                nullptr, 0)) {
+            ++errors;
+            mysql_close(m);
+            return;
+        }
+        QElapsedTimer t;
+        for (long i = 0; !stop; ++i) {
+            const QByteArray q = "select CODIGO, RAZAO_SOCIAL, CNPJ, CIDADE from cad_clientes where CODIGO = '"
+                                 + QByteArray::number(1 + (i + c) % 4) + "'";
+            t.start();
+            if (mysql_real_query(m, q.constData(), q.size()) != 0) {
+                ++errors;
+                continue;
+            }
+            MYSQL_RES *res = mysql_store_result(m);
+            while (mysql_fetch_row(res)) {
+            }
+            mysql_free_result(res);
+            lat.push_back(t.nsecsElapsed());
+        }
+        mysql_close(m);
+    };
+
+    const QByteArray path = "/api/v1/pooler/" + stack.poolerName().toUtf8() + "/open";
+    const QByteArray auth = "Basic " + (stack.user() + QLatin1Char(':') + stack.password()).toUtf8().toBase64();
+    const QByteArray poolerHost = stack.host().toUtf8();
+    const quint16 poolerPort = stack.port();
+    auto serviceWorker = [&](int c, std::atomic<bool> &stop, std::vector<qint64> &lat,
+                                                     std::atomic<long> &errors) {
+        RawHttpClient client(poolerHost, poolerPort);
+        QElapsedTimer t;
+        for (long i = 0; !stop; ++i) {
+            const QByteArray body = "{\"sql\":\"select CODIGO, RAZAO_SOCIAL, CNPJ, CIDADE from cad_clientes where CODIGO = :c\","
+                                    "\"params\":{\"c\":\"" + QByteArray::number(1 + (i + c) % 4) + "\"}}";
+            const QByteArray request = "POST " + path + " HTTP/1.1\r\nHost: " + poolerHost + "\r\nAuthorization: " + auth
+                                       + "\r\nContent-Type: application/json\r\nContent-Length: "
+                                       + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+            t.start();
+            if (!client.roundTrip(request)) {
+                ++errors;
+                if (errors > 100)
+                    return;
+                continue;
+            }
+            lat.push_back(t.nsecsElapsed());
+        }
+    };
+
+    // Alternating one-second slices, so that a change in the machine's load
+    // (other programs) weighs on both sides alike.
+    std::vector<std::vector<qint64>> directLat(static_cast<size_t>(clients)), serviceLat(static_cast<size_t>(clients));
+    std::atomic<long> directErrors{0}, serviceErrors{0};
+    CpuUse directCpu, serviceCpu;
+    const int slices = std::max(1, int(seconds));
+    const qint64 poolerPid = stack.poolerProcessId();
+    const qint64 dbPid = stack.dbProcessId();
+    for (int i = 0; i < slices; ++i) {
+        runSlice(clients, seconds / slices, directWorker, directLat, directErrors, directCpu, 0, dbPid);
+        runSlice(clients, seconds / slices, serviceWorker, serviceLat, serviceErrors, serviceCpu, poolerPid, dbPid);
+    }
+    const Figures direct = summarize(directLat, seconds, directErrors);
+    const Figures pooled = summarize(serviceLat, seconds, serviceErrors);
+    print("direct", direct);
+    std::printf("(service: %s workers, database through its unix socket; direct: TCP on 127.0.0.1)\n",
+                options.workers ? qPrintable(QString::number(options.workers)) : "default");
+    print("service", pooled);
+    std::printf("ratio service/direct: %.2f\n", direct.perSecond > 0 ? pooled.perSecond / direct.perSecond : 0.0);
+
+    // CPU per request, which does not depend on what else the machine runs:
+    // on a machine busy only with this work, throughput follows its inverse.
+    auto perRequest = [](double seconds_, long requests) { return requests ? seconds_ * 1e6 / double(requests) : 0.0; };
+    const double dClient = perRequest(directCpu.clients, direct.requests);
+    const double dDb = perRequest(directCpu.database, direct.requests);
+    const double sClient = perRequest(serviceCpu.clients, pooled.requests);
+    const double sService = perRequest(serviceCpu.service, pooled.requests);
+    const double sDb = perRequest(serviceCpu.database, pooled.requests);
+    std::printf("CPU per request (us): direct = client %.1f + database %.1f = %.1f;"
+                " service = client %.1f + service %.1f + database %.1f = %.1f\n",
+                dClient, dDb, dClient + dDb, sClient, sService, sDb, sClient + sService + sDb);
+    if (sClient + sService + sDb > 0)
+        std::printf("CPU-bound ratio service/direct: %.2f\n", (dClient + dDb) / (sClient + sService + sDb));
+    mysql_library_end();
+    return direct.errors + pooled.errors == 0 ? 0 : 1;
+}

@@ -1,0 +1,51 @@
+#include "model/utils/cliente/TModelUtilsClienteExcluir.h"
+#include "model/connection/TModelConnectionFactory.h"
+#include "model/utils/cliente/TModelUtilsClienteSalvarComo.h"
+#include "model/utils/cliente/TModelUtilsClienteTexto.h"
+
+std::shared_ptr<iModelUtilsClienteExcluir> TModelUtilsClienteExcluir::New()
+{
+    return std::shared_ptr<iModelUtilsClienteExcluir>(new TModelUtilsClienteExcluir());
+}
+
+TModelUtilsClienteExcluir::TModelUtilsClienteExcluir()
+    : FQuery(TModelConnectionFactory::New()->Query())
+{
+}
+
+iModelUtilsClienteExcluir &TModelUtilsClienteExcluir::IdCliente(const QString &AValue)
+{
+    FIdCliente = AValue;
+    return *this;
+}
+
+iModelUtilsClienteExcluir &TModelUtilsClienteExcluir::Excluir()
+{
+    try {
+        FQuery->Params(QStringLiteral("CODIGO"), FIdCliente)
+            .ExecuteSQL(QStringLiteral("DELETE FROM cad_clientes_engenheiro WHERE ID_CLIENTE = :CODIGO"));
+    } catch (const ExceptionQuenlora &e) {
+        QUENLORA_RAISE(QStringLiteral("Erro ao deletar o cliente. Retorno do servidor: ")
+                       + TModelUtilsClienteTexto::DoServidor(e));
+    }
+    return *this;
+}
+
+std::shared_ptr<iModelUtilsClienteFactory> TModelUtilsClienteFactory::New()
+{
+    return std::shared_ptr<iModelUtilsClienteFactory>(new TModelUtilsClienteFactory());
+}
+
+std::shared_ptr<iModelUtilsClienteSalvarComo> TModelUtilsClienteFactory::SalvarComo()
+{
+    if (!FSalvarComo)
+        FSalvarComo = TModelUtilsClienteSalvarComo::New();
+    return FSalvarComo;
+}
+
+std::shared_ptr<iModelUtilsClienteExcluir> TModelUtilsClienteFactory::Excluir()
+{
+    if (!FExcluir)
+        FExcluir = TModelUtilsClienteExcluir::New();
+    return FExcluir;
+}

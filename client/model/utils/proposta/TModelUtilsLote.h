@@ -1,0 +1,71 @@
+#pragma once
+
+#include "model/connection/iModelConnection.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+// The key of a row that an operation writes: a code that exists already, or
+// the key that an earlier insert of the batch being built will generate.
+// Known codes convert implicitly, so `IDNewProposta(12)` and
+// `IDNewProposta(lote->Insert(...))` read the same.
+class TChave {
+public:
+    TChave(qint64 ACodigo = 0) : FCodigo(ACodigo) {}   // NOLINT: implicit on purpose
+    [[nodiscard]] static TChave GeradaPor(int AInstrucao)
+    {
+        TChave chave;
+        chave.FInstrucao = AInstrucao;
+        return chave;
+    }
+    // True when the key comes from an insert of the batch.
+    [[nodiscard]] bool Gerada() const { return FInstrucao >= 0; }
+    [[nodiscard]] qint64 Codigo() const { return FCodigo; }
+    [[nodiscard]] int Instrucao() const { return FInstrucao; }
+    // As a statement parameter: the decimal text of a known code, or a
+    // reference to the generating statement.
+    [[nodiscard]] TBatchParam Param() const
+    {
+        return Gerada() ? TBatchParam::KeyOf(FInstrucao) : TBatchParam::FromText(QString::number(FCodigo));
+    }
+
+private:
+    qint64 FCodigo = 0;
+    int FInstrucao = -1;
+};
+
+// The statements of one multi-row write, collected while the source rows are
+// read and then sent to the service as one atomic batch: either every row is
+// written or none is. An operation made of several objects shares one batch
+// among them; the object that started it sends it.
+class TModelUtilsLote final {
+public:
+    [[nodiscard]] static std::shared_ptr<TModelUtilsLote> New();
+
+    // Appends a statement; returns its index in the batch.
+    int Add(const TBatchStatement &AStatement);
+    // Appends an insert; returns the key it will generate.
+    TChave Insert(const TBatchStatement &AStatement);
+    [[nodiscard]] int Count() const { return int(FStatements.size()); }
+    [[nodiscard]] const QList<TBatchStatement> &Statements() const { return FStatements; }
+
+    // Sends every statement in one transaction through AQuery. Raises the
+    // query layer's ExceptionQuenlora on failure; nothing is written then.
+    // An empty batch sends nothing.
+    void Executar(iModelConnectionQuery &AQuery);
+    // After Executar: the code a key stands for.
+    [[nodiscard]] qint64 Codigo(const TChave &AChave) const;
+
+private:
+    TModelUtilsLote() = default;
+    QList<TBatchStatement> FStatements;
+    QList<TBatchResult> FResults;
+};
+
+// Sets a parameter of a batch statement to a key.
+inline TBatchStatement &ParamChave(TBatchStatement &AStatement, const QString &AName, const TChave &AChave)
+{
+    AStatement.ParamList.insert(AName, AChave.Param());
+    return AStatement;
+}

@@ -1,0 +1,379 @@
+#include "model/utils/proposta/TModelUtilsPropostaSalvarComo.h"
+
+#include "model/data/TDataSet.h"
+#include "model/data/TField.h"
+#include "model/utils/TCodIdentificador.h"
+#include "model/utils/proposta/TModelUtilsComum.h"
+
+#include <QScopeGuard>
+
+using namespace Qt::StringLiterals;
+using namespace TModelUtilsComum;
+
+namespace {
+
+const QString kInsertProposta =
+    u"INSERT INTO proposta_comercial SET N_PROPOSTA = :NProposta,COD_CLIENTE = :IdCliente,"
+    "DIST_LABORATORIO = :Distancia,MOTIVO_SOLICITA = :Motivo,QTD_PONTO = :QtdPonto,OBS = :Obs, "
+    "VLOR_PROPOSTA = :Valor,ID_USUARIO = :IdUsuario"_s;
+const QString kInsertConsideracao =
+    u"INSERT INTO proposta_consideracao SET COD_PROPOSTA = :IdProposta,COD_CONSIDERACAO = :IdConsideracao,"
+    "CONSIDERACAO = :Consideracao,ID_USUARIO = :IdUsuario"_s;
+const QString kInsertPonto =
+    u"INSERT INTO proposta_ponto_coleta SET COD_PROPOSTA_COMERCIAL = :IdProposta,LOCAL_COLETA = :LocalColeta,"
+    "COD_MATRIZ = :IdMatriz,COD_PORTARIA = :IdPortaria,COD_IDENTIFICADOR = :CodIdentificador,"
+    "ADD_PARAMETRO = :AddParametro,ID_FRASCO = :IdFrasco,VLR_UNITARIO = :Unitario,VLR_TOTAL = :Total,"
+    "ID_USUARIO = :IdUsuario"_s;
+const QString kInsertParametros =
+    u"INSERT INTO proposta_parametro (COD_PROPOSTA_PONTO_COLETA, COD_PARAMETRO, COD_PROPOSTA_COMERCIAL, "
+    "COD_IDENTIFICADOR, ID_USUARIO) VALUES "_s;
+
+std::shared_ptr<TModelUtilsLote> LoteOuNovo(const std::shared_ptr<TModelUtilsLote> &ALote)
+{
+    return ALote ? ALote : TModelUtilsLote::New();
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ header
+
+std::shared_ptr<iModelUtilsPropostaSalvarComoAddProposta> TModelUtilsPropostaSalvarComoAddProposta::New()
+{
+    return std::shared_ptr<iModelUtilsPropostaSalvarComoAddProposta>(new TModelUtilsPropostaSalvarComoAddProposta());
+}
+
+iModelUtilsPropostaSalvarComoAddProposta &TModelUtilsPropostaSalvarComoAddProposta::Lote(std::shared_ptr<TModelUtilsLote> AValue)
+{
+    FLote = std::move(AValue);
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComoAddProposta &TModelUtilsPropostaSalvarComoAddProposta::IDPropostaPesquisa(int AValue)
+{
+    FIDPropostaPesquisa = AValue;
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComoAddProposta &TModelUtilsPropostaSalvarComoAddProposta::Progress(std::shared_ptr<iModelProgresso> AValue)
+{
+    FProgress = std::move(AValue);
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComoAddProposta &TModelUtilsPropostaSalvarComoAddProposta::NewNumeroProposta(const QString &AValue)
+{
+    FNewNumeroProposta = AValue;
+    return *this;
+}
+
+TChave TModelUtilsPropostaSalvarComoAddProposta::CriarProposta()
+{
+    FLote = LoteOuNovo(FLote);
+    QUENLORA_ENVOLVER(u"Erro ao pesquisar a proposta: "_s, [this] {
+        if (!FQuerySource)
+            FQuerySource = NovaQuery();
+        FQuerySource->Params(u"Codigo"_s, QString::number(FIDPropostaPesquisa))
+            .OpenSQL(u"select * from proposta_comercial pc where pc.codigo = :Codigo"_s);
+    });
+    const TDataSet &fonte = FQuerySource->DataSet();
+    if (fonte.IsEmpty())
+        return TChave(0);
+
+    TBatchStatement insert(kInsertProposta);
+    insert.Param(u"NProposta"_s, FNewNumeroProposta);
+    insert.ParamList.insert(u"IdCliente"_s, Valor(fonte.FieldByName(u"COD_CLIENTE"_s)));
+    insert.ParamList.insert(u"Distancia"_s, Valor(fonte.FieldByName(u"DIST_LABORATORIO"_s)));
+    insert.ParamList.insert(u"Motivo"_s, Valor(fonte.FieldByName(u"MOTIVO_SOLICITA"_s)));
+    insert.ParamList.insert(u"QtdPonto"_s, Valor(fonte.FieldByName(u"QTD_PONTO"_s)));
+    insert.ParamList.insert(u"Obs"_s, Valor(fonte.FieldByName(u"OBS"_s)));
+    insert.ParamList.insert(u"Valor"_s, Dinheiro(fonte.FieldByName(u"VLOR_PROPOSTA"_s)));
+    insert.Param(u"IdUsuario"_s, Usuario());
+    return FLote->Insert(insert);
+}
+
+// ------------------------------------------------------------------ considerations
+
+std::shared_ptr<iModelUtilsPropostaSalvarComoConsideracao> TModelUtilsPropostaSalvarComoConsideracao::New()
+{
+    return std::shared_ptr<iModelUtilsPropostaSalvarComoConsideracao>(new TModelUtilsPropostaSalvarComoConsideracao());
+}
+
+iModelUtilsPropostaSalvarComoConsideracao &TModelUtilsPropostaSalvarComoConsideracao::Lote(std::shared_ptr<TModelUtilsLote> AValue)
+{
+    FLote = std::move(AValue);
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComoConsideracao &TModelUtilsPropostaSalvarComoConsideracao::IDPropostaPesquisa(int AValue)
+{
+    FIDPropostaPesquisa = AValue;
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComoConsideracao &TModelUtilsPropostaSalvarComoConsideracao::IDNewProposta(const TChave &AValue)
+{
+    FIDNewProposta = AValue;
+    return *this;
+}
+
+void TModelUtilsPropostaSalvarComoConsideracao::AddConsideracao()
+{
+    FLote = LoteOuNovo(FLote);
+    QUENLORA_ENVOLVER(u"Erro ao pesquisar as considerações: "_s, [this] {
+        if (!FQuerySource)
+            FQuerySource = NovaQuery();
+        FQuerySource->Params(u"Codigo"_s, QString::number(FIDPropostaPesquisa))
+            .OpenSQL(u"select * from proposta_consideracao where Cod_Proposta = :Codigo order by codigo"_s);
+    });
+    TDataSet &fonte = FQuerySource->DataSet();
+    const TField &codigo = fonte.FieldByName(u"COD_CONSIDERACAO"_s);
+    const TField &texto = fonte.FieldByName(u"CONSIDERACAO"_s);
+    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
+        TBatchStatement insert(kInsertConsideracao);
+        ParamChave(insert, u"IdProposta"_s, FIDNewProposta);
+        insert.ParamList.insert(u"IdConsideracao"_s, Valor(codigo));
+        insert.ParamList.insert(u"Consideracao"_s, Valor(texto));
+        insert.Param(u"IdUsuario"_s, Usuario());
+        FLote->Add(insert);
+    }
+}
+
+// ------------------------------------------------------------------ parameters of a point
+
+std::shared_ptr<iModelUtilsPropostaSalvarComoParametros> TModelUtilsPropostaSalvarComoParametros::New()
+{
+    return std::shared_ptr<iModelUtilsPropostaSalvarComoParametros>(new TModelUtilsPropostaSalvarComoParametros());
+}
+
+iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros::Lote(std::shared_ptr<TModelUtilsLote> AValue)
+{
+    FLote = std::move(AValue);
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros::IDNewPontoColeta(const TChave &AValue)
+{
+    FIDNewPontoColeta = AValue;
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros::IDPropostaComercial(const TChave &AValue)
+{
+    FIDPropostaComercial = AValue;
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros::IDPontoColetaPesquisa(int AValue)
+{
+    FIDPontoColetaPesquisa = AValue;
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros::CodigoIdentificador(const QString &AValue)
+{
+    FCodigoIdentificador = AValue;
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros::PesquisarProposta(int AIDPropostaPesquisa)
+{
+    FPorPonto.clear();
+    FCarregado = false;
+    QUENLORA_ENVOLVER(u"Erro ao pesquisar os parâmetros: "_s, [&] {
+        if (!FQuerySource)
+            FQuerySource = NovaQuery();
+        FQuerySource->Params(u"Codigo"_s, QString::number(AIDPropostaPesquisa))
+            .OpenSQL(u"select pp.* from proposta_parametro pp "
+                     "inner join proposta_ponto_coleta ppc on ppc.codigo = pp.COD_PROPOSTA_PONTO_COLETA "
+                     "where ppc.cod_proposta_comercial = :Codigo order by pp.codigo"_s);
+    });
+    TDataSet &fonte = FQuerySource->DataSet();
+    const TField &ponto = fonte.FieldByName(u"COD_PROPOSTA_PONTO_COLETA"_s);
+    const TField &parametro = fonte.FieldByName(u"COD_PARAMETRO"_s);
+    for (fonte.First(); !fonte.Eof(); fonte.Next())
+        FPorPonto[ponto.AsInteger()].append(Valor(parametro));
+    FCarregado = true;
+    return *this;
+}
+
+QList<TBatchParam> TModelUtilsPropostaSalvarComoParametros::ParametrosDoPonto(int APonto)
+{
+    if (FCarregado)
+        return FPorPonto.value(APonto);
+    QUENLORA_ENVOLVER(u"Erro ao pesquisar os parâmetros: "_s, [&] {
+        if (!FQuerySource)
+            FQuerySource = NovaQuery();
+        FQuerySource->Params(u"Codigo"_s, QString::number(APonto))
+            .OpenSQL(u"select * from proposta_parametro pp where pp.COD_PROPOSTA_PONTO_COLETA = :Codigo order by pp.codigo"_s);
+    });
+    QList<TBatchParam> parametros;
+    TDataSet &fonte = FQuerySource->DataSet();
+    const TField &parametro = fonte.FieldByName(u"COD_PARAMETRO"_s);
+    for (fonte.First(); !fonte.Eof(); fonte.Next())
+        parametros.append(Valor(parametro));
+    return parametros;
+}
+
+void TModelUtilsPropostaSalvarComoParametros::AddParametros()
+{
+    FLote = LoteOuNovo(FLote);
+    const QList<TBatchParam> parametros = ParametrosDoPonto(FIDPontoColetaPesquisa);
+    if (parametros.isEmpty())
+        return;
+    // One multi-row insert per point: the same rows as one insert each, at a
+    // fraction of the service's work. Point, proposal, code and user are the
+    // same for every row, so each row names the same parameters.
+    QStringList linhas;
+    TBatchStatement insert;
+    for (qsizetype i = 0; i < parametros.size(); ++i) {
+        const QString nome = u"IdParametro"_s + QString::number(i);
+        linhas.append(u"(:IdPontoColeta, :%1, :IdProposta, :CodIdentificador, :IdUsuario)"_s.arg(nome));
+        insert.ParamList.insert(nome, parametros.at(i));
+    }
+    insert.SQL = kInsertParametros + linhas.join(u',');
+    ParamChave(insert, u"IdPontoColeta"_s, FIDNewPontoColeta);
+    ParamChave(insert, u"IdProposta"_s, FIDPropostaComercial);
+    insert.Param(u"CodIdentificador"_s, FCodigoIdentificador);
+    insert.Param(u"IdUsuario"_s, Usuario());
+    FLote->Add(insert);
+}
+
+// ------------------------------------------------------------------ points
+
+TModelUtilsPropostaSalvarComoPontoColeta::TModelUtilsPropostaSalvarComoPontoColeta()
+    : FParametros(TModelUtilsPropostaSalvarComoParametros::New())
+{
+}
+
+std::shared_ptr<iModelUtilsPropostaSalvarComoPontoColeta> TModelUtilsPropostaSalvarComoPontoColeta::New()
+{
+    return std::shared_ptr<iModelUtilsPropostaSalvarComoPontoColeta>(new TModelUtilsPropostaSalvarComoPontoColeta());
+}
+
+iModelUtilsPropostaSalvarComoPontoColeta &TModelUtilsPropostaSalvarComoPontoColeta::Lote(std::shared_ptr<TModelUtilsLote> AValue)
+{
+    FLote = std::move(AValue);
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComoPontoColeta &TModelUtilsPropostaSalvarComoPontoColeta::IDPropostaPesquisa(int AValue)
+{
+    FIDPropostaPesquisa = AValue;
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComoPontoColeta &TModelUtilsPropostaSalvarComoPontoColeta::NewIDProposta(const TChave &AValue)
+{
+    FNewIDProposta = AValue;
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComoPontoColeta &TModelUtilsPropostaSalvarComoPontoColeta::Progress(std::shared_ptr<iModelProgresso> AValue)
+{
+    FProgress = std::move(AValue);
+    return *this;
+}
+
+void TModelUtilsPropostaSalvarComoPontoColeta::CriarPontoColeta()
+{
+    FLote = LoteOuNovo(FLote);
+    QUENLORA_ENVOLVER(u"Erro ao pesquisar os pontos de coleta: "_s, [this] {
+        if (!FQuerySource)
+            FQuerySource = NovaQuery();
+        FQuerySource->Params(u"Codigo"_s, QString::number(FIDPropostaPesquisa))
+            .OpenSQL(u"select * from proposta_ponto_coleta ppc where ppc.cod_proposta_comercial = :Codigo "
+                     "order by ppc.codigo"_s);
+    });
+    TDataSet &fonte = FQuerySource->DataSet();
+    if (fonte.IsEmpty())
+        return;
+    FParametros->PesquisarProposta(FIDPropostaPesquisa);
+
+    TProgresso::Iniciar(FProgress, fonte.RecordCount());
+    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
+        QUENLORA_ENVOLVER(u"Erro ao adicionar os pontos de coleta: "_s, [&] {
+            const QString identificador = TCodIdentificador::New()->GetCodIdentificador();
+            TBatchStatement insert(kInsertPonto);
+            ParamChave(insert, u"IdProposta"_s, FNewIDProposta);
+            insert.ParamList.insert(u"LocalColeta"_s, Valor(fonte.FieldByName(u"LOCAL_COLETA"_s)));
+            insert.ParamList.insert(u"IdMatriz"_s, Valor(fonte.FieldByName(u"COD_MATRIZ"_s)));
+            insert.ParamList.insert(u"IdPortaria"_s, Valor(fonte.FieldByName(u"COD_PORTARIA"_s)));
+            insert.Param(u"CodIdentificador"_s, identificador);
+            insert.ParamList.insert(u"AddParametro"_s, Valor(fonte.FieldByName(u"ADD_PARAMETRO"_s)));
+            insert.ParamList.insert(u"IdFrasco"_s, Valor(fonte.FieldByName(u"ID_FRASCO"_s)));
+            insert.ParamList.insert(u"Unitario"_s, Dinheiro(fonte.FieldByName(u"VLR_UNITARIO"_s)));
+            insert.ParamList.insert(u"Total"_s, Dinheiro(fonte.FieldByName(u"VLR_TOTAL"_s)));
+            insert.Param(u"IdUsuario"_s, Usuario());
+            const TChave novoPonto = FLote->Insert(insert);
+
+            FParametros->Lote(FLote)
+                .IDNewPontoColeta(novoPonto)
+                .IDPropostaComercial(FNewIDProposta)
+                .IDPontoColetaPesquisa(fonte.FieldByName(u"CODIGO"_s).AsInteger())
+                .CodigoIdentificador(identificador)
+                .AddParametros();
+        });
+        TProgresso::Avancar(FProgress);
+    }
+}
+
+// ------------------------------------------------------------------ the copy
+
+TModelUtilsPropostaSalvarComo::TModelUtilsPropostaSalvarComo()
+    : FAddProposta(TModelUtilsPropostaSalvarComoAddProposta::New()),
+      FConsideracao(TModelUtilsPropostaSalvarComoConsideracao::New()),
+      FPontoColeta(TModelUtilsPropostaSalvarComoPontoColeta::New())
+{
+}
+
+std::shared_ptr<iModelUtilsPropostaSalvarComo> TModelUtilsPropostaSalvarComo::New()
+{
+    return std::shared_ptr<iModelUtilsPropostaSalvarComo>(new TModelUtilsPropostaSalvarComo());
+}
+
+iModelUtilsPropostaSalvarComo &TModelUtilsPropostaSalvarComo::Progress(std::shared_ptr<iModelProgresso> AValue)
+{
+    FProgress = std::move(AValue);
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComo &TModelUtilsPropostaSalvarComo::IDPropostaPesquisa(int AValue)
+{
+    FIDPropostaPesquisa = AValue;
+    return *this;
+}
+
+iModelUtilsPropostaSalvarComo &TModelUtilsPropostaSalvarComo::NewNumeroProposta(const QString &AValue)
+{
+    FNewNumeroProposta = AValue;
+    return *this;
+}
+
+int TModelUtilsPropostaSalvarComo::SalvarComo()
+{
+    const auto ocultar = qScopeGuard([this] { TProgresso::Ocultar(FProgress); });
+    auto lote = TModelUtilsLote::New();
+
+    const TChave proposta = FAddProposta->Lote(lote)
+                                .IDPropostaPesquisa(FIDPropostaPesquisa)
+                                .Progress(FProgress)
+                                .NewNumeroProposta(FNewNumeroProposta)
+                                .CriarProposta();
+    // A missing source copies nothing, not even children left without it.
+    if (!proposta.Gerada())
+        return 0;
+
+    FConsideracao->Lote(lote).IDPropostaPesquisa(FIDPropostaPesquisa).IDNewProposta(proposta).AddConsideracao();
+    FPontoColeta->Lote(lote)
+        .IDPropostaPesquisa(FIDPropostaPesquisa)
+        .NewIDProposta(proposta)
+        .Progress(FProgress)
+        .CriarPontoColeta();
+
+    QUENLORA_ENVOLVER(u"Erro ao adicionar a proposta: "_s, [&] {
+        if (!FQueryInsert)
+            FQueryInsert = NovaQuery();
+        lote->Executar(*FQueryInsert);
+    });
+    return int(lote->Codigo(proposta));
+}

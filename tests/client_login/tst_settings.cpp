@@ -1,0 +1,383 @@
+#include "LoginTestSupport.h"
+#include "QuenloraTestStack.h"
+
+#include "app/TQuenloraApplication.h"
+#include "model/config/ConfigPaths.h"
+#include "model/config/TModelCriptografia.h"
+#include "utils/TQuenloraExceptions.h"
+#include "view/config/TViewConfiguracaoGerais.h"
+#include "view/config/TViewConfiguracaoServidor.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QStringList Items(const QComboBox *ACombo)
+{
+    QStringList result;
+    for (int i = 0; i < ACombo->count(); ++i)
+        result << ACombo->itemText(i);
+    return result;
+}
+}
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void comboValueSurvivesOpenAndSave_data();
+    void comboValueSurvivesOpenAndSave();
+    void saveChecks_data();
+    void saveChecks();
+    void passwordStoredEnciphered();
+    void newThenEdit();
+    void authLayouts_data();
+    void authLayouts();
+    void searchServersTwice();
+    void serviceDownKeepsStoredValues();
+    void keyFileAndEnter();
+    void generalSettingsEditRowOne();
+
+private:
+    std::unique_ptr<TViewConfiguracaoServidor> NewWindow();
+    bool WriteConfig(const QMap<QString, QString> &AOverrides = {});
+    QString ConfigPath() const { return QuenloraPaths::ConfigFilePath(); }
+    QTemporaryDir FDir;
+};
+
+void TestSettings::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+    QuenloraPaths::SetConfigDir(FDir.path());
+    QuenloraPoolerOptions options;
+    options.extraPoolers = {u"laboratorio2"_s};
+    QuenloraTestStack::instance().restartPooler(options);
+}
+
+void TestSettings::init()
+{
+    QVERIFY(WriteConfig());
+}
+
+void TestSettings::cleanup()
+{
+    QFile::remove(ConfigPath());
+}
+
+bool TestSettings::WriteConfig(const QMap<QString, QString> &AOverrides)
+{
+    // Every combo holds one of its items, so that open-and-save may change
+    // nothing at all.
+    QMap<QString, QString> values{{u"TokenType"_s, u"rdwPersonal"_s},
+                                  {u"TokenRequestType"_s, u"rdwtRequest"_s},
+                                  {u"Encoding"_s, u"esASCII"_s}};
+    values.insert(AOverrides);
+    auto &stack = QuenloraTestStack::instance();
+    return stack.writeAppConfig(ConfigPath(), TModelCriptografia::New()->Cryptography(stack.password()), values);
+}
+
+std::unique_ptr<TViewConfiguracaoServidor> TestSettings::NewWindow()
+{
+    auto window = std::make_unique<TViewConfiguracaoServidor>();
+    window->resize(1100, 900);
+    window->show();
+    window->activateWindow();
+    QTest::qWaitForWindowActive(window.get());
+    return window;
+}
+
+void TestSettings::comboValueSurvivesOpenAndSave_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("combo");
+    for (const QString &v : {u"esUtf8"_s, u"esASCII"_s, u"esANSI"_s})
+        QTest::addRow("Encoding %s", qPrintable(v)) << u"Encoding"_s << v << u"cbEncoding"_s;
+    for (const QString &v : {u"rdwJWT"_s, u"rdwPersonal"_s, u"rdwTS"_s})
+        QTest::addRow("TokenType %s", qPrintable(v)) << u"TokenType"_s << v << u"cbTokenType"_s;
+    for (const QString &v : {u"rdwtHeader"_s, u"rdwtRequest"_s})
+        QTest::addRow("TokenRequestType %s", qPrintable(v)) << u"TokenRequestType"_s << v << u"cbTokenRequestType"_s;
+    // Basic is the service's mode here; the other options are only stored.
+    for (const QString &v : {u"rdwAONone"_s, u"rdwAOBasic"_s, u"rdwAOBearer"_s, u"rdwAOToken"_s})
+        QTest::addRow("AuthOptions %s", qPrintable(v)) << u"AuthOptions"_s << v << u"cbAuthOptions"_s;
+}
+
+void TestSettings::comboValueSurvivesOpenAndSave()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, combo);
+    // The service runs with basic authentication: with another option the
+    // pooler list is not asked for (no pooler name stored).
+    QMap<QString, QString> overrides{{key, value}};
+    if (key == u"AuthOptions" && value != u"rdwAOBasic")
+        overrides.insert(u"PoolerName"_s, QString());
+    QVERIFY(WriteConfig(overrides));
+    const auto before = ReadIni(ConfigPath());
+    TLoginMessages messages;
+    auto window = NewWindow();
+    QCOMPARE(window->findChild<QComboBox *>(combo)->currentText(), value);
+    QTest::mouseClick(window->findChild<QToolButton *>(u"btnEditar"_s), Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QToolButton *>(u"btnSalvar"_s), Qt::LeftButton);
+    QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
+    QVERIFY(!window->Editing());
+    const auto after = ReadIni(ConfigPath());
+    QCOMPARE(after.value(u"RDW/"_s + key), value);
+    // Everything else shown by the window comes back as it was; the token
+    // event is also written as the grant code.
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (it.key() != u"RDW/GrantCodeEvent")
+            QCOMPARE(after.value(it.key()), it.value());
+}
+
+void TestSettings::saveChecks_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("port") << u"edtPoolerPort"_s << u"Porta do Servidor precisa ser preenchido."_s;
+    QTest::newRow("port not a number") << u"edtPoolerPort=80a"_s << u"Porta do Servidor precisa ser um número entre 1 e 65535."_s;
+    QTest::newRow("host") << u"edtPoolerService"_s << u"IP do Servidor precisa ser preenchido."_s;
+    QTest::newRow("authentication") << u"cbAuthOptions"_s << u"Selecione uma opção de autorização."_s;
+}
+
+void TestSettings::saveChecks()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, message);
+    const QByteArray before = [&] { QFile f(ConfigPath()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    TLoginMessages messages;
+    auto window = NewWindow();
+    window->acEditar->trigger();
+    QVERIFY(window->Editing());
+    const QString name = field.section(u'=', 0, 0);
+    QWidget *control = window->findChild<QWidget *>(name);
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        edit->setText(field.section(u'=', 1));
+    else
+        qobject_cast<QComboBox *>(control)->setCurrentIndex(-1);
+    window->edtPassword->setFocus();
+    window->acSalvar->trigger();
+
+    QCOMPARE(messages.Bodies(), QStringList{message});
+    QCOMPARE(messages.Messages.first().Title, TQuenloraExceptions::Title);
+    QCOMPARE(QApplication::focusWidget(), control);
+    QVERIFY(window->Editing());
+    QVERIFY(window->acSalvar->isEnabled());
+    QFile f(ConfigPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
+
+void TestSettings::passwordStoredEnciphered()
+{
+    auto window = NewWindow();
+    QCOMPARE(window->edtPassword->echoMode(), QLineEdit::Password);
+    QCOMPARE(window->edtPassword->text(), QuenloraTestStack::instance().password());
+    window->acEditar->trigger();
+    window->edtPassword->clear();
+    QTest::keyClicks(window->edtPassword, u"Nova#Senha"_s);
+    window->acSalvar->trigger();
+    const auto after = ReadIni(ConfigPath());
+    QCOMPARE(after.value(u"RDW/Password"_s), TModelCriptografia::New()->Cryptography(u"Nova#Senha"_s));
+    QVERIFY(!QFile(ConfigPath()).open(QIODevice::ReadOnly) || true);
+    QFile f(ConfigPath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(!f.readAll().contains("Nova#Senha"));
+}
+
+void TestSettings::newThenEdit()
+{
+    QFile::remove(ConfigPath());
+    TLoginMessages messages;
+    auto window = NewWindow();
+    QVERIFY(!window->Configured());
+    QVERIFY(window->acNovo->isEnabled());
+    QVERIFY(!window->acEditar->isEnabled());
+    QVERIFY(!window->acSalvar->isEnabled());
+    QVERIFY(!window->acCancelar->isEnabled());
+    QVERIFY(!window->lyCampos->isEnabled());
+
+    window->acNovo->trigger();
+    QVERIFY(window->lyCampos->isEnabled());
+    QVERIFY(!window->acNovo->isEnabled());
+    QVERIFY(window->acSalvar->isEnabled());
+    auto &stack = QuenloraTestStack::instance();
+    window->edtPoolerPort->setText(QString::number(stack.port()));
+    window->edtPoolerService->setText(stack.host());
+    window->cbAuthOptions->setCurrentIndex(1);
+    window->edtUserName->setText(stack.user());
+    window->edtPassword->setText(stack.password());
+    window->acSalvar->trigger();
+    QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
+
+    QVERIFY(window->Configured());
+    QVERIFY(!window->acNovo->isEnabled());
+    QVERIFY(window->acEditar->isEnabled());
+    QVERIFY(!window->acSalvar->isEnabled());
+    QVERIFY(!window->lyCampos->isEnabled());
+    const auto saved = ReadIni(ConfigPath());
+    QCOMPARE(saved.value(u"RDW/PoolerPort"_s), QString::number(stack.port()));
+    QCOMPARE(saved.value(u"RDW/AuthOptions"_s), u"rdwAOBasic"_s);
+    QCOMPARE(saved.value(u"RDW/Compression"_s), u"False"_s);
+    QCOMPARE(saved.value(u"RDW/Encoding"_s), u"esUtf8"_s);
+
+    // "Cancelar" reloads what is stored.
+    window->acEditar->trigger();
+    window->edtPoolerService->setText(u"outro.host"_s);
+    window->acCancelar->trigger();
+    QCOMPARE(window->edtPoolerService->text(), stack.host());
+    QVERIFY(!window->Editing());
+}
+
+void TestSettings::authLayouts_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("basic");
+    QTest::addColumn<bool>("token");
+    QTest::newRow("none") << 0 << false << false;
+    QTest::newRow("basic") << 1 << true << false;
+    QTest::newRow("bearer") << 2 << false << true;
+    QTest::newRow("token") << 3 << false << true;
+}
+
+void TestSettings::authLayouts()
+{
+    QFETCH(int, index);
+    QFETCH(bool, basic);
+    QFETCH(bool, token);
+    auto window = NewWindow();
+    window->acEditar->trigger();
+    window->cbAuthOptions->setCurrentIndex(index);
+    QCOMPARE(window->lyBasic->isVisible(), basic);
+    QCOMPARE(window->lyToken->isVisible(), token);
+}
+
+void TestSettings::searchServersTwice()
+{
+    TLoginMessages messages;
+    auto window = NewWindow();
+    QCOMPARE(Items(window->cbPoolerName), QStringList({u"quenlora"_s, u"laboratorio2"_s}));
+    QCOMPARE(window->cbPoolerName->currentText(), u"quenlora"_s);
+    QVERIFY(!window->btnRecarregarPooler->isEnabled());
+    window->acEditar->trigger();
+    window->cbPoolerName->setCurrentIndex(1);
+    QTest::mouseClick(window->btnRecarregarPooler, Qt::LeftButton);
+    QTest::mouseClick(window->btnRecarregarPooler, Qt::LeftButton);
+    QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
+    QCOMPARE(Items(window->cbPoolerName), QStringList({u"quenlora"_s, u"laboratorio2"_s}));
+    QCOMPARE(window->cbPoolerName->currentText(), u"laboratorio2"_s);
+    // The search saves the settings first.
+    QCOMPARE(ReadIni(ConfigPath()).value(u"RDW/PoolerName"_s), u"laboratorio2"_s);
+}
+
+void TestSettings::serviceDownKeepsStoredValues()
+{
+    // Nobody answers on this port: the list cannot be filled.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const QString port = QString::number(probe.serverPort());
+    probe.close();
+    QVERIFY(WriteConfig({{u"PoolerPort"_s, port}}));
+    TLoginMessages messages;
+    auto window = NewWindow();
+    QCOMPARE(messages.Messages.size(), 1);
+    QVERIFY2(messages.Messages.first().Body.startsWith(u"Erro ao carregar servidores. Retorno do Servidor: "_s),
+             qPrintable(messages.Messages.first().Body));
+    QCOMPARE(window->edtPoolerPort->text(), port);
+    // Saving other settings keeps the stored pooler name.
+    window->acEditar->trigger();
+    window->ckCompression->setChecked(true);
+    window->acSalvar->trigger();
+    const auto saved = ReadIni(ConfigPath());
+    QCOMPARE(saved.value(u"RDW/PoolerName"_s), QuenloraTestStack::instance().poolerName());
+    QCOMPARE(saved.value(u"RDW/Compression"_s), u"True"_s);
+}
+
+void TestSettings::keyFileAndEnter()
+{
+    QVERIFY(WriteConfig({{u"AuthOptions"_s, u"rdwAOToken"_s}}));
+    TLoginMessages messages;
+    auto window = NewWindow();
+    window->acEditar->trigger();
+    window->KeyFileChooser = [] { return u"/etc/quenlora/servidor.Key"_s; };
+    QTest::mouseClick(window->btnKey, Qt::LeftButton);
+    QCOMPARE(window->edtKey->text(), u"/etc/quenlora/servidor.Key"_s);
+
+    window->edtPoolerPort->setFocus();
+    QTest::keyClick(window->edtPoolerPort, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), window->cbPoolerName);
+    window->edtToken->setFocus();
+    QTest::keyClick(window->edtToken, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), window->edtTokenHash);
+}
+
+void TestSettings::generalSettingsEditRowOne()
+{
+    auto &stack = QuenloraTestStack::instance();
+    // A second row must never show: the window edits row 1 only.
+    stack.execSql(u"INSERT INTO configuracoes (CODIGO, EMPRESA) VALUES (2, 'Outra')"_s);
+    TLoginMessages messages;
+    TViewConfiguracaoGerais window;
+    window.resize(1100, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), u"Configurações Gerais do Sistema"_s);
+    QVERIFY(window.btnNovo->isHidden());
+    QVERIFY(window.btnExcluir->isHidden());
+    QCOMPARE(window.ListView->model()->rowCount(), 1);
+
+    window.ListView->setFocus();
+    window.ListView->setCurrentIndex(window.ListView->model()->index(0, 0));
+    QTest::keyClick(window.ListView, Qt::Key_Return);
+    QCOMPARE(window.TabControl->currentWidget(), window.TabCadastro);
+    auto *rev = qobject_cast<QLineEdit *>(window.Campo(u"FO_047"_s));
+    QVERIFY(rev);
+    const QString before = rev->text();
+    QCOMPARE(before, stack.scalar(u"select FO_047 from configuracoes where codigo = 1"_s));
+
+    // Cancel leaves the row as it was.
+    QTest::mouseClick(window.btnEditar, Qt::LeftButton);
+    rev->selectAll();
+    QTest::keyClicks(rev, u"Rev. 99"_s);
+    QTest::mouseClick(window.btnCancelar, Qt::LeftButton);
+    QCOMPARE(stack.scalar(u"select FO_047 from configuracoes where codigo = 1"_s), before);
+
+    window.ListView->setCurrentIndex(window.ListView->model()->index(0, 0));
+    QTest::keyClick(window.ListView, Qt::Key_Return);
+    QTest::mouseClick(window.btnEditar, Qt::LeftButton);
+    rev->selectAll();
+    QTest::keyClicks(rev, u"Rev. 12"_s);
+    auto *declaracao = qobject_cast<QPlainTextEdit *>(window.Campo(u"SOLICITACAO_DECLARACAO"_s));
+    QVERIFY(declaracao);
+    declaracao->setPlainText(u"Declaro que as amostras\nforam coletadas."_s);
+    QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
+    QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
+    QCOMPARE(stack.scalar(u"select FO_047 from configuracoes where codigo = 1"_s), u"Rev. 12"_s);
+    QCOMPARE(stack.scalar(u"select EMPRESA from configuracoes where codigo = 2"_s), u"Outra"_s);
+    QCOMPARE(stack.scalar(u"select count(*) from configuracoes"_s), u"2"_s);
+}
+
+int main(int argc, char *argv[])
+{
+    TQuenloraApplication app(argc, argv);
+    TestSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settings.moc"
