@@ -77,6 +77,7 @@ private slots:
     void queryOrderAndUnfilteredForm();
     void commandLine_data();
     void commandLine();
+    void programCommandLine();
     void previewNavigationAndClose();
     void printControllerPassesParameters();
 
@@ -496,6 +497,38 @@ void TestReportDemo::commandLine()
         QVERIFY2(text.contains(expected), qPrintable(text));
         QVERIFY(Run(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("Quenlora - Impressões")));
     }
+}
+
+void TestReportDemo::programCommandLine()
+{
+    // The program itself, as a script would run it: no window, a PDF and exit 0.
+    const QString pdf = FTemp.filePath(QStringLiteral("programa.pdf"));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUENLORA_CONFIG_DIR"), FTemp.path());
+    environment.insert(QStringLiteral("QUENLORA_REPORTS_DIR"), ReportsDir());
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUENLORA_PROGRAM_PATH),
+                  {QStringLiteral("--report"), QStringLiteral("FO047"), QStringLiteral("--param"),
+                   QStringLiteral("Codigo=1"), QStringLiteral("--pdf"), pdf});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(QString::fromUtf8(program.readAllStandardOutput()).contains(QStringLiteral("página(s) gravada(s)")),
+             qPrintable(QString::fromUtf8(program.readAllStandardError())));
+    const QString text = Squeezed(PdfText(pdf));
+    QVERIFY(text.contains(QStringLiteral("PROPOSTA COMERCIAL Nº 001/2025")));
+
+    // A report that cannot be made ends with an error message and code 1, no file.
+    QFile::remove(pdf);
+    program.start(QStringLiteral(QUENLORA_PROGRAM_PATH),
+                  {QStringLiteral("--report"), QStringLiteral("FO047"), QStringLiteral("--param"),
+                   QStringLiteral("Codigo=1"), QStringLiteral("--pdf"),
+                   FTemp.filePath(QStringLiteral("sem-pasta/x.pdf"))});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(!QString::fromUtf8(program.readAllStandardError()).trimmed().isEmpty());
 }
 
 void TestReportDemo::previewNavigationAndClose()
