@@ -443,7 +443,9 @@ void TestReportDemo::queryOrderAndUnfilteredForm()
     auto proposals = queries->QueryProposta();
     proposals->Params(QStringLiteral("Codigo"), QStringLiteral("1"));
     QVERIFY_THROWS_EXCEPTION(ExceptionQuenlora, proposals->Params(QStringLiteral("Codigo"), QStringLiteral("2")));
+    QVERIFY_THROWS_EXCEPTION(ExceptionQuenlora, proposals->Params(QStringLiteral("CODIGO"), QStringLiteral("2")));
     QCOMPARE(proposals->DataSet().RecordCount(), 1);
+    QCOMPARE(proposals->Params(QStringLiteral("codigo"), QStringLiteral("2")).DataSet().RecordCount(), 1);
 
     // An unparseable date is the query layer's error, and the parameters go with it.
     auto payables = queries->QueryFinanContasPagar();
