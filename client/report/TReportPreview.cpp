@@ -322,10 +322,14 @@ void TReportPreview::PageSetup()
     dialog.setWindowTitle(QStringLiteral("Configurar Página"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QPageLayout chosen = printer.pageLayout();
+    ApplyPageLayout(printer.pageLayout());
+}
+
+void TReportPreview::ApplyPageLayout(const QPageLayout &ALayout)
+{
     TReportPageSetup setup;
-    setup.PageSizeMm = chosen.fullRect(QPageLayout::Millimeter).size();
-    setup.MarginsMm = chosen.margins(QPageLayout::Millimeter);
+    setup.PageSizeMm = ALayout.fullRect(QPageLayout::Millimeter).size();
+    setup.MarginsMm = ALayout.margins(QPageLayout::Millimeter);
     TReportDocument document = TReportEngine::Run(FTemplate, FData, setup);
     FSetup = setup;
     FDocument = std::move(document);

@@ -582,6 +582,13 @@ void TestReportDemo::previewNavigationAndClose()
                                     QStringLiteral("Exportar PDF"), QStringLiteral("Fechar"),
                                     QStringLiteral("Imprimir"), QStringLiteral("Primeira"),
                                     QStringLiteral("Próxima"), QStringLiteral("Última")}));
+    // Page setup: landscape A4 lays the report out again, on more pages.
+    preview.ApplyPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                        QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    QCOMPARE(preview.Document().PageSizeMm.toSize(), QSize(297, 210));
+    QVERIFY(preview.Document().PageCount() > pages);
+    QCOMPARE(pageBox->maximum(), preview.Document().PageCount());
+
     preview.acFechar->trigger();
     QVERIFY(!preview.isVisible());
     QuenloraTestStack::instance().execSql(LongProposalSql(901, 0, 0).section(QLatin1Char('\n'), 0, 2));

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QLocale>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -83,6 +84,7 @@ private slots:
     void shrinkKeepsOneLine();
     void pdfPropertiesAndFonts();
     void pdfFailureLeavesNoFile();
+    void printsOnAPrinter();
     void everyCatalogueTemplateLoads();
 
 private:
@@ -351,6 +353,23 @@ void TestReportEngine::pdfFailureLeavesNoFile()
     QFile f(existing);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("old"));
+}
+
+void TestReportEngine::printsOnAPrinter()
+{
+    // A printer that writes a file stands for a real one: every page arrives.
+    const auto reportTemplate =
+        TReportTemplate::LoadFromText(QString::fromUtf8(ProposalTemplate), FTemp.path(), QStringLiteral("p.qrt"));
+    const TReportDocument document = TReportEngine::Run(reportTemplate, SampleData(1, 150));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString file = FTemp.filePath(QStringLiteral("printer.pdf"));
+    printer.setOutputFileName(file);
+    printer.setPageLayout(document.PageLayout());
+    TQuenloraExport::Print(document, printer);
+    const QStringList pages = PdfPages(file);
+    QCOMPARE(pages.size(), document.PageCount());
+    QVERIFY(Squeezed(pages.last()).contains(QStringLiteral("Página %1 de %1").arg(pages.size())));
 }
 
 void TestReportEngine::everyCatalogueTemplateLoads()
