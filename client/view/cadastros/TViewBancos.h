@@ -11,4 +11,8 @@ public:
 
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
+
+public:
+    // The bank listing.
+    void acImprimirExecute() override;
 };
