@@ -5,6 +5,7 @@
 #include "model/config/ConfigPaths.h"
 #include "model/config/TModelCriptografia.h"
 #include "utils/TQuenloraExceptions.h"
+#include "view/config/TViewConfiguracaoGerais.h"
 #include "view/config/TViewConfiguracaoServidor.h"
 
 #include <QAction>
@@ -12,6 +13,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +52,7 @@ private slots:
     void searchServersTwice();
     void serviceDownKeepsStoredValues();
     void keyFileAndEnter();
+    void generalSettingsEditRowOne();
 
 private:
     std::unique_ptr<TViewConfiguracaoServidor> NewWindow();
@@ -320,6 +325,52 @@ void TestSettings::keyFileAndEnter()
     window->edtToken->setFocus();
     QTest::keyClick(window->edtToken, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), window->edtTokenHash);
+}
+
+void TestSettings::generalSettingsEditRowOne()
+{
+    auto &stack = QuenloraTestStack::instance();
+    // A second row must never show: the window edits row 1 only.
+    stack.execSql(u"INSERT INTO configuracoes (CODIGO, EMPRESA) VALUES (2, 'Outra')"_s);
+    TLoginMessages messages;
+    TViewConfiguracaoGerais window;
+    window.resize(1100, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.windowTitle(), u"Configurações Gerais do Sistema"_s);
+    QVERIFY(window.btnNovo->isHidden());
+    QVERIFY(window.btnExcluir->isHidden());
+    QCOMPARE(window.ListView->model()->rowCount(), 1);
+
+    window.ListView->setFocus();
+    window.ListView->setCurrentIndex(window.ListView->model()->index(0, 0));
+    QTest::keyClick(window.ListView, Qt::Key_Return);
+    QCOMPARE(window.TabControl->currentWidget(), window.TabCadastro);
+    auto *rev = qobject_cast<QLineEdit *>(window.Campo(u"FO_047"_s));
+    QVERIFY(rev);
+    const QString before = rev->text();
+    QCOMPARE(before, stack.scalar(u"select FO_047 from configuracoes where codigo = 1"_s));
+
+    // Cancel leaves the row as it was.
+    QTest::mouseClick(window.btnEditar, Qt::LeftButton);
+    rev->selectAll();
+    QTest::keyClicks(rev, u"Rev. 99"_s);
+    QTest::mouseClick(window.btnCancelar, Qt::LeftButton);
+    QCOMPARE(stack.scalar(u"select FO_047 from configuracoes where codigo = 1"_s), before);
+
+    window.ListView->setCurrentIndex(window.ListView->model()->index(0, 0));
+    QTest::keyClick(window.ListView, Qt::Key_Return);
+    QTest::mouseClick(window.btnEditar, Qt::LeftButton);
+    rev->selectAll();
+    QTest::keyClicks(rev, u"Rev. 12"_s);
+    auto *declaracao = qobject_cast<QPlainTextEdit *>(window.Campo(u"SOLICITACAO_DECLARACAO"_s));
+    QVERIFY(declaracao);
+    declaracao->setPlainText(u"Declaro que as amostras\nforam coletadas."_s);
+    QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
+    QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
+    QCOMPARE(stack.scalar(u"select FO_047 from configuracoes where codigo = 1"_s), u"Rev. 12"_s);
+    QCOMPARE(stack.scalar(u"select EMPRESA from configuracoes where codigo = 2"_s), u"Outra"_s);
+    QCOMPARE(stack.scalar(u"select count(*) from configuracoes"_s), u"2"_s);
 }
 
 int main(int argc, char *argv[])

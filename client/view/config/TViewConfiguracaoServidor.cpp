@@ -2,6 +2,7 @@
 
 #include "controller/TController.h"
 #include "model/config/TModelConfiguracao.h"
+#include "model/factory/TModelFactory.h"
 #include "utils/TQuenloraExceptions.h"
 #include "view/login/TLoginIcons.h"
 
@@ -35,10 +36,11 @@ QLabel#lblSubtitulo { color: #5b6b7c; }
 QFrame#cardCampos { background: #ffffff; border: 1px solid #d5dce4; border-radius: 12px; }
 QLabel[secao="true"] { color: #086ffb; font-weight: bold; font-size: 10pt; padding-top: 6px; }
 QLabel[legenda="true"] { color: #3b4a5a; font-size: 9pt; }
-QLineEdit, QComboBox { border: 1px solid #c9d2dc; border-radius: 6px; padding: 5px 8px; background: #ffffff;
+QLineEdit { border: 1px solid #c9d2dc; border-radius: 6px; padding: 5px 8px; background: #ffffff;
     min-height: 20px; color: #1f2d3d; }
-QLineEdit:focus, QComboBox:focus { border: 1px solid #086ffb; }
-QLineEdit:disabled, QComboBox:disabled { background: #f3f5f8; color: #6a7a8b; }
+QLineEdit:focus { border: 1px solid #086ffb; }
+QLineEdit:disabled { background: #f3f5f8; color: #6a7a8b; }
+QComboBox { min-height: 30px; padding-left: 8px; }
 QToolButton[barra="true"] { background: #ffffff; border: 1px solid #c9d2dc; border-radius: 6px; padding: 6px 16px;
     color: #1f2d3d; font-weight: bold; }
 QToolButton[barra="true"]:hover { background: #e3ebf5; }
@@ -203,6 +205,7 @@ void TViewConfiguracaoServidor::CreateFields()
     backgroundLayout->setContentsMargins(0, 0, 0, 0);
     auto *card = new QFrame(background);
     card->setObjectName(QStringLiteral("cardCampos"));
+    card->setMinimumWidth(720);
     card->setMaximumWidth(860);
     backgroundLayout->addWidget(card, 0, Qt::AlignTop | Qt::AlignHCenter);
     backgroundLayout->addStretch(1);
@@ -362,7 +365,7 @@ bool TViewConfiguracaoServidor::eventFilter(QObject *AWatched, QEvent *AEvent)
 void TViewConfiguracaoServidor::FormCreate()
 {
     FController = TController::New();
-    FConfig = TModelConfiguracao::New();
+    FConfig = FController->Model()->Configuracao();
     FConfigured = FConfig->VerificaConfig();
     lyCampos->setEnabled(false);
     acSalvar->setEnabled(false);

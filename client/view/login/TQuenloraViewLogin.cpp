@@ -5,6 +5,7 @@
 #include "controller/login/TControllerLogin.h"
 #include "controller/login/TControllerUpdate.h"
 #include "model/config/TModelConfiguracao.h"
+#include "model/factory/TModelFactory.h"
 #include "utils/TQuenloraExceptions.h"
 #include "view/config/TViewConfiguracaoServidor.h"
 #include "view/login/TLoginIcons.h"
@@ -191,6 +192,7 @@ void TQuenloraViewLogin::CreateFields()
     heading->setObjectName(QStringLiteral("lblEntrarTitulo"));
     auto *information = new QLabel(QStringLiteral("Faça login com a sua conta de usuário"), form);
     information->setObjectName(QStringLiteral("lblInformacao"));
+    fields->addStretch(1);
     fields->addWidget(heading);
     fields->addWidget(information);
     fields->addSpacing(14);
@@ -289,7 +291,7 @@ void TQuenloraViewLogin::FormCreate()
     }
     FController = TController::New();
     FLogin = FController->Login();
-    FConfig = TModelConfiguracao::New();
+    FConfig = FController->Model()->Configuracao();
     VerificaConfiguracao();
     SetUpdateNotice(FLogin->GetUpdate(), FLogin->GetVersionUpdate());
 }
