@@ -644,6 +644,7 @@ void TViewTemplate::SetEntidade()
     entidade->OpenParams();
     entidade->SetConfig();
     LigarCampos();
+    SeguirLinhaAtual(entidade->DataSet().CurrentRow());
 }
 
 void TViewTemplate::Search()
@@ -654,6 +655,7 @@ void TViewTemplate::Search()
     ColetarParametros(*entidade);
     entidade->OpenParams();
     entidade->SetConfig();
+    SeguirLinhaAtual(entidade->DataSet().CurrentRow());
 }
 
 void TViewTemplate::acNovoExecute()
