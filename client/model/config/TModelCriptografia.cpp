@@ -1,8 +1,6 @@
 #include "model/config/TModelCriptografia.h"
 
-#ifndef QUENLORA_CIPHER_KEY
-#define QUENLORA_CIPHER_KEY "Qu3nl0r@-V3lkr1n#19"
-#endif
+#include "QuenloraBuildSettings.h"
 
 namespace {
 constexpr int KeyLength = 19;

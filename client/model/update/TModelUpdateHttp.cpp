@@ -6,9 +6,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
-#ifndef QUENLORA_UPDATE_URL
-#define QUENLORA_UPDATE_URL "https://atualizacao.quenlora.com.br/Quenlora.ini"
-#endif
+#include "QuenloraBuildSettings.h"
 
 namespace TModelUpdateSettings {
 
