@@ -36,7 +36,7 @@ die() { printf 'run.sh: %s\n' "$*" >&2; exit 1; }
 PACKAGES=(qt6-base-dev qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev
           qt6-translations-l10n libgl-dev libmariadb-dev mariadb-server mariadb-client
           zlib1g-dev libssl-dev ccache fonts-dejavu-core libquazip1-qt6-dev pkg-config
-          ninja-build cmake g++)
+          ninja-build cmake g++ openssl)
 
 ensure_packages() {
   local missing=()

@@ -10,7 +10,7 @@ BUILD="${QUENLORA_TEST_BUILD:-$ROOT/build}"
 PACKAGES=(qt6-base-dev qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev
           qt6-translations-l10n libgl-dev libmariadb-dev mariadb-server mariadb-client
           zlib1g-dev libssl-dev ccache fonts-dejavu-core poppler-utils xvfb imagemagick
-          libquazip1-qt6-dev pkg-config ninja-build cmake g++)
+          libquazip1-qt6-dev pkg-config ninja-build cmake g++ openssl)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

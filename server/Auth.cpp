@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutexLocker>
+#include <mutex>
 #include <QStringList>
 
 #include <openssl/crypto.h>
@@ -127,13 +127,13 @@ bool Authenticator::verifyCached(const QString &user, const QString &secret, con
     const QByteArray material = FCacheSalt + user.toUtf8() + '\0' + secret.toUtf8() + '\0' + encoded.toUtf8();
     const QByteArray digest = QCryptographicHash::hash(material, QCryptographicHash::Sha256);
     {
-        QMutexLocker lock(&FMutex);
+        std::shared_lock lock(FMutex);
         if (FVerified.contains(digest))
             return true;
     }
     if (!QuenloraSecret::verify(secret, encoded))
         return false;
-    QMutexLocker lock(&FMutex);
+    std::unique_lock lock(FMutex);
     if (FVerified.size() > 4096)
         FVerified.clear();
     FVerified.insert(digest);

@@ -3,7 +3,7 @@
 #include "PoolerConfig.h"
 
 #include <QByteArray>
-#include <QMutex>
+#include <shared_mutex>
 #include <QSet>
 #include <QString>
 
@@ -51,7 +51,7 @@ private:
 
     // Digests of credentials already verified, so that the slow hash runs
     // once per credential and not once per request.
-    QMutex FMutex;
+    std::shared_mutex FMutex;
     QByteArray FCacheSalt;
     QSet<QByteArray> FVerified;
 };

@@ -7,9 +7,13 @@
 #include <QJsonValue>
 #include <QStringList>
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include <errmsg.h>
 #include <mysql.h>
@@ -144,24 +148,79 @@ private:
     int FCommands = 0;
 };
 
-struct ThreadConnections {
-    std::map<QString, std::unique_ptr<Connection>> byPooler;
-};
-thread_local ThreadConnections t_connections;
+// Connections of one pooler, at most `capacity` at a time; a request waits
+// for a free one. Connections are kept open between requests.
+class Pool {
+public:
+    Pool(const PoolerTarget &target, int capacity) : FTarget(target), FCapacity(capacity) {}
 
-Connection &connectionFor(const PoolerTarget &target)
+    std::unique_ptr<Connection> acquire()
+    {
+        std::unique_lock lock(FMutex);
+        FFree.wait(lock, [this] { return !FIdle.empty() || FTotal < FCapacity; });
+        if (!FIdle.empty()) {
+            auto c = std::move(FIdle.back());
+            FIdle.pop_back();
+            return c;
+        }
+        ++FTotal;
+        return std::make_unique<Connection>(FTarget);
+    }
+
+    void release(std::unique_ptr<Connection> c)
+    {
+        std::lock_guard lock(FMutex);
+        FIdle.push_back(std::move(c));
+        FFree.notify_one();
+    }
+
+private:
+    const PoolerTarget FTarget;
+    const int FCapacity;
+    std::mutex FMutex;
+    std::condition_variable FFree;
+    std::vector<std::unique_ptr<Connection>> FIdle;
+    int FTotal = 0;
+};
+
+// Pools made by configure() before the service starts are looked up
+// without a lock; others (the command-line tools) are made on first use.
+std::map<QString, std::unique_ptr<Pool>> g_configuredPools;
+std::mutex g_poolsMutex;
+std::map<QString, std::unique_ptr<Pool>> g_otherPools;
+
+Pool &poolFor(const PoolerTarget &target)
 {
-    auto &slot = t_connections.byPooler[target.name];
+    const auto it = g_configuredPools.find(target.name);
+    if (it != g_configuredPools.end())
+        return *it->second;
+    std::lock_guard lock(g_poolsMutex);
+    auto &slot = g_otherPools[target.name];
     if (!slot)
-        slot = std::make_unique<Connection>(target);
+        slot = std::make_unique<Pool>(target, 8);
     return *slot;
 }
+
+// A connection borrowed from its pool for one request.
+class Lease {
+public:
+    explicit Lease(const PoolerTarget &target) : FPool(poolFor(target)), FConnection(FPool.acquire()) {}
+    ~Lease() { FPool.release(std::move(FConnection)); }
+    Lease(const Lease &) = delete;
+    Lease &operator=(const Lease &) = delete;
+    Connection &operator*() const { return *FConnection; }
+
+private:
+    Pool &FPool;
+    std::unique_ptr<Connection> FConnection;
+};
 
 template<typename Op>
 auto withConnection(const PoolerTarget &target, Op &&op) -> decltype(op(std::declval<Connection &>()))
 {
+    const Lease lease(target);
     for (int attempt = 0;; ++attempt) {
-        Connection &c = connectionFor(target);
+        Connection &c = *lease;
         c.ensureOpen();
         c.beginRequest();
         try {
@@ -763,14 +822,23 @@ QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool retu
 
 QByteArray quote(const PoolerTarget &target, const QString &text)
 {
-    Connection &c = connectionFor(target);
-    c.ensureOpen();
-    return '\'' + c.escape(text.toUtf8()) + '\'';
+    const Lease lease(target);
+    (*lease).ensureOpen();
+    return '\'' + (*lease).escape(text.toUtf8()) + '\'';
 }
 
-void closeThreadConnections()
+void configure(const QList<PoolerTarget> &poolers, int connections)
 {
-    t_connections.byPooler.clear();
+    g_configuredPools.clear();
+    for (const PoolerTarget &t : poolers)
+        g_configuredPools[t.name] = std::make_unique<Pool>(t, qMax(1, connections));
+}
+
+void closeAll()
+{
+    g_configuredPools.clear();
+    std::lock_guard lock(g_poolsMutex);
+    g_otherPools.clear();
 }
 
 } // namespace Database

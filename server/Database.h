@@ -7,10 +7,10 @@
 #include <QJsonObject>
 
 // The four database operations of the service. Each runs on the calling
-// worker thread with that thread's own connection to the pooler's database
-// (created on first use and kept), and either returns the answer's JSON body
-// or throws ServiceError. Every operation leaves the connection outside any
-// transaction.
+// thread with a connection borrowed from the pooler's pool (at most the
+// configured number of connections per pooler, opened on first use and kept), and
+// either returns the answer's JSON body or throws ServiceError. Every
+// operation leaves the connection outside any transaction.
 //
 // A connection found dead on the first command of a request (the database
 // restarted, or closed an idle connection) is opened again and the request
@@ -29,7 +29,11 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request);
 QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool returnRows);
 QByteArray quote(const PoolerTarget &target, const QString &text);
 
-// Closes this thread's connections (worker threads call it when they end).
-void closeThreadConnections();
+// Makes the pools of the service's poolers, `connections` each, before any
+// request runs (not thread-safe).
+void configure(const QList<PoolerTarget> &poolers, int connections);
+
+// Closes every pooled connection (at exit, once no request runs).
+void closeAll();
 
 } // namespace Database

@@ -179,7 +179,7 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
         return false;
     }
     if (workers == 0)
-        workers = qBound(2, 2 * QThread::idealThreadCount(), 64);
+        workers = qBound(8, 4 * QThread::idealThreadCount(), 64);
     const QDir dir = QFileInfo(path).absoluteDir();
     if (tokenSecretFile.isEmpty())
         tokenSecretFile = dir.filePath(QStringLiteral("quenlora-pooler.jwt"));

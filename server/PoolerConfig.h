@@ -26,7 +26,7 @@ struct PoolerConfig {
     quint16 port = 8082;
     QString tlsCertificate;
     QString tlsKey;
-    int workers = 0; // 0: twice the number of processor cores
+    int workers = 0; // database connections per pooler; 0: four per processor core, at least 8
     qint64 maxBodyBytes = 16 * 1024 * 1024;
     bool logRequests = false;
     QString cipherKey;

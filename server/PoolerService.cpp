@@ -1,382 +1,165 @@
 #include "PoolerService.h"
 
 #include "Database.h"
-#include "ServiceError.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QHttpServerRequest>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSslCertificate>
-#include <QSslKey>
-#include <QTcpSocket>
-#include <QUrl>
-#include <QThread>
-#include <QTcpServer>
-#if QT_CONFIG(ssl)
-#include <QSslConfiguration>
-#include <QSslSocket>
-#endif
+#include <QStringList>
 
-#include <atomic>
+#include <cerrno>
+#include <cstring>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
-#include <zlib.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
 
 namespace {
 
-using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
+constexpr int kMaxConnections = 2000;
+constexpr int kIdleSeconds = 600;     // an idle keep-alive connection is closed after this
+constexpr int kSendTimeoutSeconds = 60;
 
-QByteArray header(const HeaderList &headers, const QByteArray &name)
+// One client connection's byte stream, plain or TLS.
+class Stream {
+public:
+    Stream(int fd, SSL *ssl) : FFd(fd), FSsl(ssl) {}
+    ~Stream()
+    {
+        if (FSsl) {
+            SSL_shutdown(FSsl);
+            SSL_free(FSsl);
+        }
+    }
+    Stream(const Stream &) = delete;
+    Stream &operator=(const Stream &) = delete;
+
+    // Appends what arrives; false on end of stream, error or time-out.
+    bool readMore(QByteArray &buffer)
+    {
+        char chunk[16384];
+        for (;;) {
+            const qsizetype n = FSsl ? qsizetype(SSL_read(FSsl, chunk, int(sizeof chunk)))
+                                     : qsizetype(::recv(FFd, chunk, sizeof chunk, 0));
+            if (n > 0) {
+                buffer.append(chunk, n);
+                return true;
+            }
+            if (!FSsl && n < 0 && errno == EINTR)
+                continue;
+            return false;
+        }
+    }
+
+    bool writeAll(const QByteArray &data)
+    {
+        qsizetype done = 0;
+        while (done < data.size()) {
+            const qsizetype n = FSsl ? qsizetype(SSL_write(FSsl, data.constData() + done, int(data.size() - done)))
+                                     : qsizetype(::send(FFd, data.constData() + done, size_t(data.size() - done),
+                                                        MSG_NOSIGNAL));
+            if (n > 0) {
+                done += n;
+                continue;
+            }
+            if (!FSsl && n < 0 && errno == EINTR)
+                continue;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    int FFd;
+    SSL *FSsl;
+};
+
+// The request line and headers in buffer[0, headEnd). False when malformed.
+bool parseHead(const QByteArray &buffer, qsizetype headEnd, HttpRequest &request, bool &http10)
 {
-    for (const auto &h : headers)
-        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
-            return h.second.trimmed();
-    return {};
+    const QByteArray head = buffer.left(headEnd);
+    const QList<QByteArray> lines = head.split('\n');
+    const QList<QByteArray> first = lines.first().trimmed().split(' ');
+    if (first.size() != 3 || !first[2].startsWith("HTTP/1."))
+        return false;
+    request.method = first[0];
+    request.target = first[1];
+    http10 = first[2] == "HTTP/1.0";
+    request.headers.clear();
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.isEmpty())
+            continue;
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            return false;
+        request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    }
+    return true;
 }
 
-bool headerHasToken(const QByteArray &value, const QByteArray &token)
+bool hasToken(const QByteArray &value, const QByteArray &token)
 {
     const QList<QByteArray> parts = value.split(',');
-    for (const QByteArray &p : parts) {
-        const QByteArray t = p.split(';').first().trimmed();
-        if (t.compare(token, Qt::CaseInsensitive) == 0)
+    for (const QByteArray &p : parts)
+        if (p.split(';').first().trimmed().compare(token, Qt::CaseInsensitive) == 0)
             return true;
-    }
     return false;
 }
 
-QByteArray reasonPhrase(int status)
+int listenOn(const QHostAddress &address, quint16 port, QString *error)
 {
-    switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 413: return "Payload Too Large";
-    case 415: return "Unsupported Media Type";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    const bool v6 = address.protocol() == QAbstractSocket::IPv6Protocol;
+    const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return -1;
     }
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    int rc;
+    if (v6) {
+        sockaddr_in6 sa{};
+        sa.sin6_family = AF_INET6;
+        sa.sin6_port = htons(port);
+        const Q_IPV6ADDR a = address.toIPv6Address();
+        std::memcpy(&sa.sin6_addr, &a, sizeof a);
+        rc = ::bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa);
+    } else {
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_port = htons(port);
+        sa.sin_addr.s_addr = htonl(address.toIPv4Address());
+        rc = ::bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa);
+    }
+    if (rc != 0 || ::listen(fd, 512) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
-PoolerWorker::Reply jsonReply(int status, const QJsonObject &body)
+QString sslError()
 {
-    PoolerWorker::Reply r;
-    r.status = status;
-    r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    return r;
-}
-
-PoolerWorker::Reply errorReply(const ServiceError &e)
-{
-    QJsonObject error = e.extra();
-    error.insert(QStringLiteral("code"), e.code());
-    error.insert(QStringLiteral("message"), e.message());
-    QJsonObject body;
-    body.insert(QStringLiteral("error"), error);
-    return jsonReply(e.status(), body);
-}
-
-// zlib stream (RFC 1950), stopping at limit bytes.
-QByteArray inflateBody(const QByteArray &in, qint64 limit)
-{
-    z_stream s{};
-    if (inflateInit(&s) != Z_OK)
-        throw ServiceError(500, QStringLiteral("internal"), QStringLiteral("zlib unavailable"));
-    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
-    s.avail_in = uInt(in.size());
-    QByteArray out;
-    char buffer[65536];
-    int rc = Z_OK;
-    do {
-        s.next_out = reinterpret_cast<Bytef *>(buffer);
-        s.avail_out = sizeof buffer;
-        rc = inflate(&s, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) {
-            inflateEnd(&s);
-            throw ServiceError::badRequest(QStringLiteral("the body is not a valid deflate (zlib) stream"));
-        }
-        out.append(buffer, qsizetype(sizeof buffer - s.avail_out));
-        if (out.size() > limit) {
-            inflateEnd(&s);
-            throw ServiceError(413, QStringLiteral("too_large"),
-                               QStringLiteral("the inflated body exceeds %1 bytes").arg(limit));
-        }
-        if (rc == Z_OK && s.avail_in == 0 && s.avail_out != 0) {
-            inflateEnd(&s);
-            throw ServiceError::badRequest(QStringLiteral("the deflate (zlib) stream is truncated"));
-        }
-    } while (rc != Z_STREAM_END);
-    inflateEnd(&s);
-    return out;
-}
-
-QByteArray deflateBody(const QByteArray &in)
-{
-    uLongf size = compressBound(uLong(in.size()));
-    QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(in.constData()),
-                  uLong(in.size()), 6)
-        != Z_OK)
-        return {};
-    out.truncate(qsizetype(size));
-    return out;
-}
-
-QJsonObject parseBody(const QByteArray &body)
-{
-    QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw ServiceError::badRequest(QStringLiteral("malformed JSON body: %1 at offset %2")
-                                           .arg(error.errorString())
-                                           .arg(error.offset));
-    if (!doc.isObject())
-        throw ServiceError::badRequest(QStringLiteral("the body must be a JSON object"));
-    return doc.object();
+    char text[256];
+    ERR_error_string_n(ERR_get_error(), text, sizeof text);
+    return QString::fromLatin1(text);
 }
 
 } // namespace
-
-PoolerWorker::PoolerWorker(const PoolerConfig &config, Authenticator &auth, QObject *parent)
-    : QAbstractHttpServer(parent), FConfig(config), FAuth(auth)
-{
-}
-
-void PoolerWorker::send(QTcpSocket *socket, const Reply &reply, bool deflate, bool close)
-{
-    QByteArray body = reply.body;
-    bool deflated = false;
-    if (deflate && !body.isEmpty()) {
-        const QByteArray packed = deflateBody(body);
-        if (!packed.isEmpty()) {
-            body = packed;
-            deflated = true;
-        }
-    }
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
-    out += "Content-Type: application/json; charset=utf-8\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    if (deflated)
-        out += "Content-Encoding: deflate\r\n";
-    for (const auto &h : reply.headers)
-        out += h.first + ": " + h.second + "\r\n";
-    out += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
-    out += "\r\n";
-    out += body;
-    socket->write(out);
-    // Write now rather than on the next turn of the event loop: one system
-    // call instead of a write notifier round.
-    socket->flush();
-    if (close)
-        socket->disconnectFromHost();
-}
-
-bool PoolerWorker::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    QElapsedTimer timer;
-    timer.start();
-    const HeaderList headers = request.headers();
-    const QString path = request.url().path();
-    const auto method = request.method();
-    const bool close = header(headers, "Connection").compare("close", Qt::CaseInsensitive) == 0;
-    const bool acceptsDeflate = headerHasToken(header(headers, "Accept-Encoding"), "deflate");
-    const bool logRequests = FConfig.logRequests;
-    auto logLine = [path, logRequests, timer](int status) {
-        if (logRequests)
-            qInfo("%s %d %lldms", qPrintable(path), status, timer.elapsed());
-    };
-
-    auto answer = [&](const Reply &reply) {
-        logLine(reply.status);
-        send(socket, reply, acceptsDeflate, close);
-        return true;
-    };
-
-    try {
-        const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        enum class Kind { PoolerList, Token, Pooler } kind;
-        if (parts.size() == 3 && parts[0] == QLatin1String("api") && parts[1] == QLatin1String("v1")
-            && parts[2] == QLatin1String("GetPoolerList")) {
-            kind = Kind::PoolerList;
-            if (method != QHttpServerRequest::Method::Post && method != QHttpServerRequest::Method::Get)
-                throw ServiceError(405, QStringLiteral("method_not_allowed"), QStringLiteral("use POST or GET"));
-        } else if (parts.size() == 4 && parts[0] == QLatin1String("api") && parts[1] == QLatin1String("v1")
-                   && parts[2] == QLatin1String("token")) {
-            kind = Kind::Token;
-        } else if (parts.size() == 5 && parts[0] == QLatin1String("api") && parts[1] == QLatin1String("v1")
-                   && parts[2] == QLatin1String("pooler")
-                   && QStringList({QStringLiteral("open"), QStringLiteral("execute"), QStringLiteral("apply"),
-                                   QStringLiteral("batch")})
-                          .contains(parts[4])) {
-            kind = Kind::Pooler;
-        } else {
-            throw ServiceError(404, QStringLiteral("not_found"), QStringLiteral("no such operation: %1").arg(path));
-        }
-        if (kind != Kind::PoolerList && method != QHttpServerRequest::Method::Post)
-            throw ServiceError(405, QStringLiteral("method_not_allowed"), QStringLiteral("use POST"));
-
-        // Body: size limit (before and after inflating), then encoding.
-        QByteArray body = request.body();
-        if (body.size() > FConfig.maxBodyBytes)
-            throw ServiceError(413, QStringLiteral("too_large"),
-                               QStringLiteral("the body exceeds %1 bytes").arg(FConfig.maxBodyBytes));
-        const QByteArray encoding = header(headers, "Content-Encoding");
-        if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0) {
-            if (encoding.compare("deflate", Qt::CaseInsensitive) != 0)
-                throw ServiceError(415, QStringLiteral("bad_request"),
-                                   QStringLiteral("unsupported Content-Encoding: %1").arg(QString::fromLatin1(encoding)));
-            body = inflateBody(body, FConfig.maxBodyBytes);
-        }
-
-        if (kind == Kind::Token) {
-            const QJsonObject o = parseBody(body);
-            bool known = false;
-            const QByteArray token = FAuth.issueToken(QUrl::fromPercentEncoding(parts[3].toUtf8()),
-                                                      o.value(QStringLiteral("key")).toString(), &known);
-            if (!known)
-                throw ServiceError(404, QStringLiteral("not_found"), QStringLiteral("no such token event"));
-            if (token.isEmpty())
-                throw ServiceError(401, QStringLiteral("unauthenticated"), QStringLiteral("wrong key"));
-            QJsonObject out;
-            out.insert(QStringLiteral("token"), QString::fromLatin1(token));
-            out.insert(QStringLiteral("expiresIn"), FAuth.tokenLifetime());
-            return answer(jsonReply(200, out));
-        }
-
-        // Every other operation, the pooler list included, checks
-        // credentials first.
-        if (!FAuth.check(header(headers, "Authorization"), kind == Kind::PoolerList)) {
-            ServiceError e(401, QStringLiteral("unauthenticated"), QStringLiteral("missing or wrong credentials"));
-            Reply r = errorReply(e);
-            r.headers.append({"WWW-Authenticate", FAuth.challenge()});
-            return answer(r);
-        }
-
-        if (kind == Kind::PoolerList) {
-            QStringList names;
-            for (const PoolerTarget &t : std::as_const(FConfig.poolers))
-                names << t.name;
-            QJsonObject out;
-            out.insert(QStringLiteral("Result"), names.join(QLatin1Char('|')));
-            return answer(jsonReply(200, out));
-        }
-
-        const QString poolerName = QUrl::fromPercentEncoding(parts[3].toUtf8());
-        const PoolerTarget *target = FConfig.pooler(poolerName);
-        if (!target)
-            throw ServiceError(404, QStringLiteral("unknown_pooler"), QStringLiteral("unknown pooler: %1").arg(poolerName));
-        const QJsonObject payload = parseBody(body);
-        const QString op = parts[4];
-
-        // The database work runs right here, on this worker's thread and
-        // with its connection: no hop between threads per request.
-        Reply reply;
-        try {
-            QJsonObject result;
-            if (op == QLatin1String("open")) {
-                reply.body = Database::open(*target, payload);
-                return answer(reply);
-            }
-            if (op == QLatin1String("execute"))
-                result = Database::execute(*target, payload);
-            else if (op == QLatin1String("apply"))
-                result = Database::apply(*target, payload);
-            else
-                result = Database::batch(*target, payload);
-            reply = jsonReply(200, result);
-        } catch (const ServiceError &e) {
-            reply = errorReply(e);
-        } catch (const std::exception &e) {
-            reply = errorReply(ServiceError(500, QStringLiteral("internal"), QString::fromLocal8Bit(e.what())));
-        }
-        return answer(reply);
-    } catch (const ServiceError &e) {
-        return answer(errorReply(e));
-    }
-}
-
-void PoolerWorker::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
-{
-    const Reply r = errorReply(ServiceError(404, QStringLiteral("not_found"),
-                                            QStringLiteral("no such operation: %1").arg(request.url().path())));
-    send(socket, r, false, false);
-}
-
-// --- PoolerService ------------------------------------------------------------
-
-// Takes connections accepted on the main thread into a worker's thread.
-class WorkerTcpServer final : public QTcpServer {
-public:
-    std::atomic<int> connections{0};
-
-    // Runs on the worker's thread.
-    // The acceptor counted the connection already.
-    void adopt(qintptr fd, const QSslConfiguration *tls)
-    {
-        QTcpSocket *socket = nullptr;
-#if QT_CONFIG(ssl)
-        if (tls) {
-            auto *ssl = new QSslSocket(this);
-            ssl->setSslConfiguration(*tls);
-            socket = ssl;
-        }
-#else
-        Q_UNUSED(tls);
-#endif
-        if (!socket)
-            socket = new QTcpSocket(this);
-        connect(socket, &QObject::destroyed, this, [this] { --connections; });
-        if (!socket->setSocketDescriptor(fd)) {
-            ::close(int(fd));
-            delete socket; // counts the connection off
-            return;
-        }
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-#if QT_CONFIG(ssl)
-        if (auto *ssl = qobject_cast<QSslSocket *>(socket)) {
-            // Handed to the HTTP layer once encrypted; dropped on failure.
-            connect(ssl, &QSslSocket::encrypted, this, [this, ssl] { hand(ssl); });
-            connect(ssl, &QSslSocket::errorOccurred, ssl, &QObject::deleteLater);
-            connect(ssl, &QAbstractSocket::disconnected, ssl, &QObject::deleteLater);
-            ssl->startServerEncryption();
-            return;
-        }
-#endif
-        hand(socket);
-    }
-
-private:
-    void hand(QTcpSocket *socket)
-    {
-        addPendingConnection(socket);
-        emit newConnection();
-    }
-};
-
-// Accepts on the main thread and passes each connection, as a plain
-// descriptor, to the worker serving the fewest connections.
-class Acceptor final : public QTcpServer {
-public:
-    explicit Acceptor(PoolerService &service) : FService(service) {}
-
-protected:
-    void incomingConnection(qintptr fd) override { FService.dispatch(fd); }
-
-private:
-    PoolerService &FService;
-};
 
 PoolerService::PoolerService(const PoolerConfig &config) : FConfig(config) {}
 
 PoolerService::~PoolerService()
 {
     stop();
+    if (FTls)
+        SSL_CTX_free(FTls);
 }
 
 bool PoolerService::start(QString *error)
@@ -384,82 +167,166 @@ bool PoolerService::start(QString *error)
     if (!FAuth.init(FConfig, error))
         return false;
     if (!FConfig.tlsCertificate.isEmpty()) {
-#if QT_CONFIG(ssl)
-        QFile certFile(FConfig.tlsCertificate);
-        QFile keyFile(FConfig.tlsKey);
-        if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read the TLS certificate or key");
+        FTls = SSL_CTX_new(TLS_server_method());
+        SSL_CTX_set_min_proto_version(FTls, TLS1_2_VERSION);
+        const QByteArray cert = FConfig.tlsCertificate.toLocal8Bit();
+        const QByteArray key = FConfig.tlsKey.toLocal8Bit();
+        if (SSL_CTX_use_certificate_chain_file(FTls, cert.constData()) != 1
+            || SSL_CTX_use_PrivateKey_file(FTls, key.constData(), SSL_FILETYPE_PEM) != 1
+            || SSL_CTX_check_private_key(FTls) != 1) {
+            *error = QStringLiteral("TLS certificate or key not usable: %1").arg(sslError());
             return false;
         }
-        const QList<QSslCertificate> chain = QSslCertificate::fromDevice(&certFile, QSsl::Pem);
-        QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
-        if (key.isNull()) {
-            keyFile.seek(0);
-            key = QSslKey(&keyFile, QSsl::Ec, QSsl::Pem);
-        }
-        if (chain.isEmpty() || key.isNull()) {
-            *error = QStringLiteral("the TLS certificate or key is not valid PEM");
-            return false;
-        }
-        FTls = std::make_unique<QSslConfiguration>(QSslConfiguration::defaultConfiguration());
-        FTls->setLocalCertificateChain(chain);
-        FTls->setPrivateKey(key);
-        FTls->setPeerVerifyMode(QSslSocket::VerifyNone);
-#else
-        *error = QStringLiteral("this build has no TLS support");
-        return false;
-#endif
     }
-
-    for (int i = 0; i < FConfig.workers; ++i) {
-        auto *thread = new QThread;
-        thread->setObjectName(QStringLiteral("worker-%1").arg(i));
-        auto *server = new WorkerTcpServer;
-        server->moveToThread(thread);
-        QObject::connect(thread, &QThread::finished, server, &QObject::deleteLater);
-        thread->start();
-        QMetaObject::invokeMethod(
-            server,
-            [this, server] {
-                auto *worker = new PoolerWorker(FConfig, FAuth, server);
-                worker->bind(server);
-            },
-            Qt::BlockingQueuedConnection);
-        FThreads.append(thread);
-        FServers.append(server);
-    }
-
-    FAcceptor = std::make_unique<Acceptor>(*this);
-    if (!FAcceptor->listen(FConfig.address, FConfig.port)) {
-        *error = QStringLiteral("cannot listen on %1:%2: %3")
-                     .arg(FConfig.address.toString())
-                     .arg(FConfig.port)
-                     .arg(FAcceptor->errorString());
-        stop();
+    Database::configure(FConfig.poolers, FConfig.workers);
+    FHandler = std::make_unique<RequestHandler>(FConfig, FAuth);
+    FListenFd = listenOn(FConfig.address, FConfig.port, error);
+    if (FListenFd < 0) {
+        *error = QStringLiteral("cannot listen on %1:%2: %3").arg(FConfig.address.toString()).arg(FConfig.port).arg(*error);
         return false;
     }
+    FStopping = false;
+    FAcceptThread = std::thread([this] { acceptLoop(); });
     return true;
-}
-
-void PoolerService::dispatch(qintptr fd)
-{
-    WorkerTcpServer *best = FServers.first();
-    for (WorkerTcpServer *server : std::as_const(FServers))
-        if (server->connections.load() < best->connections.load())
-            best = server;
-    ++best->connections; // now, so that a burst of connections spreads out
-    const QSslConfiguration *tls = FTls.get();
-    QMetaObject::invokeMethod(best, [best, fd, tls] { best->adopt(fd, tls); }, Qt::QueuedConnection);
 }
 
 void PoolerService::stop()
 {
-    FAcceptor.reset();
-    for (QThread *thread : std::as_const(FThreads)) {
-        thread->quit();
-        thread->wait();
-        delete thread;
+    if (FListenFd < 0)
+        return;
+    FStopping = true;
+    // Wakes the blocked accept(); then every connection's blocked read.
+    ::shutdown(FListenFd, SHUT_RDWR);
+    if (FAcceptThread.joinable())
+        FAcceptThread.join();
+    ::close(FListenFd);
+    FListenFd = -1;
+    std::unique_lock lock(FMutex);
+    for (int fd : FOpen)
+        ::shutdown(fd, SHUT_RDWR);
+    FAllClosed.wait(lock, [this] { return FOpen.empty(); });
+}
+
+bool PoolerService::trackConnection(int fd)
+{
+    std::lock_guard lock(FMutex);
+    if (FStopping || FOpen.size() >= size_t(kMaxConnections))
+        return false;
+    FOpen.insert(fd);
+    return true;
+}
+
+void PoolerService::untrackConnection(int fd)
+{
+    std::lock_guard lock(FMutex);
+    FOpen.erase(fd);
+    ::close(fd);
+    if (FOpen.empty())
+        FAllClosed.notify_all();
+}
+
+void PoolerService::acceptLoop()
+{
+    while (!FStopping) {
+        const int fd = ::accept4(FListenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) {
+                if (errno == EMFILE || errno == ENFILE)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                continue;
+            }
+            break; // the listening socket was shut down
+        }
+        if (!trackConnection(fd)) {
+            const QByteArray busy = RequestHandler::serialize(
+                RequestHandler::error(503, QStringLiteral("unavailable"), QStringLiteral("too many connections")),
+                false, true);
+            (void)::send(fd, busy.constData(), size_t(busy.size()), MSG_NOSIGNAL);
+            ::close(fd);
+            continue;
+        }
+        std::thread([this, fd] {
+            serve(fd);
+            untrackConnection(fd);
+        }).detach();
     }
-    FThreads.clear();
-    FServers.clear();
+}
+
+void PoolerService::serve(int fd)
+{
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    timeval idle{kIdleSeconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof idle);
+    timeval sendTimeout{kSendTimeoutSeconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
+
+    SSL *ssl = nullptr;
+    if (FTls) {
+        ssl = SSL_new(FTls);
+        SSL_set_fd(ssl, fd);
+        if (SSL_accept(ssl) != 1) {
+            SSL_free(ssl);
+            ERR_clear_error();
+            return;
+        }
+    }
+    Stream stream(fd, ssl);
+    // Answers a request that cannot be read to its end, then closes. What
+    // the client still sends is read and dropped for a moment: closing with
+    // unread data would reset the connection and could lose the answer.
+    auto fail = [&](int status, const QString &code, const QString &message) {
+        if (!stream.writeAll(RequestHandler::serialize(RequestHandler::error(status, code, message), false, true)))
+            return;
+        if (!ssl)
+            ::shutdown(fd, SHUT_WR);
+        timeval linger{2, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &linger, sizeof linger);
+        QByteArray drain;
+        qint64 dropped = 0;
+        while (dropped < 256LL * 1024 * 1024 && stream.readMore(drain)) {
+            dropped += drain.size();
+            drain.clear();
+        }
+    };
+
+    QByteArray buffer;
+    HttpRequest request;
+    while (!FStopping) {
+        qsizetype headEnd;
+        while ((headEnd = buffer.indexOf("\r\n\r\n")) < 0) {
+            if (buffer.size() > kMaxHeaderBytes)
+                return fail(431, QStringLiteral("bad_request"), QStringLiteral("request headers too large"));
+            if (!stream.readMore(buffer))
+                return; // closed, idle too long, or shut down
+        }
+        bool http10 = false;
+        if (!parseHead(buffer, headEnd, request, http10))
+            return fail(400, QStringLiteral("bad_request"), QStringLiteral("malformed request"));
+        const QByteArray connection = request.header("Connection");
+        const bool close = http10 ? !hasToken(connection, "keep-alive") : hasToken(connection, "close");
+        if (!request.header("Transfer-Encoding").isEmpty())
+            return fail(411, QStringLiteral("bad_request"), QStringLiteral("send the body with a Content-Length"));
+        const QByteArray lengthText = request.header("Content-Length");
+        bool ok = true;
+        const qint64 length = lengthText.isEmpty() ? 0 : lengthText.toLongLong(&ok);
+        if (!ok || length < 0)
+            return fail(400, QStringLiteral("bad_request"), QStringLiteral("invalid Content-Length"));
+        if (length > FConfig.maxBodyBytes)
+            return fail(413, QStringLiteral("too_large"),
+                        QStringLiteral("the body exceeds %1 bytes").arg(FConfig.maxBodyBytes));
+        if (length > 0 && hasToken(request.header("Expect"), "100-continue")
+            && buffer.size() < headEnd + 4 + length && !stream.writeAll("HTTP/1.1 100 Continue\r\n\r\n"))
+            return;
+        while (buffer.size() < headEnd + 4 + length)
+            if (!stream.readMore(buffer))
+                return;
+        request.body = buffer.mid(headEnd + 4, qsizetype(length));
+        buffer.remove(0, headEnd + 4 + qsizetype(length));
+
+        const HttpReply reply = FHandler->handle(request);
+        const bool deflate = hasToken(request.header("Accept-Encoding"), "deflate");
+        if (!stream.writeAll(RequestHandler::serialize(reply, deflate, close)) || close)
+            return;
+    }
 }

@@ -2,47 +2,30 @@
 
 #include "Auth.h"
 #include "PoolerConfig.h"
+#include "RequestHandler.h"
 
-#include <QAbstractHttpServer>
-#include <QList>
-#include <QSslConfiguration>
+#include <QString>
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 
-class QTcpSocket;
-class QThread;
+typedef struct ssl_ctx_st SSL_CTX;
 
-// One worker of the service: serves the connections that reach its own
-// listening socket, on its own thread, and runs each request's database work
-// right there with the thread's own connections (Database). Wire format:
-// docs/protocol.md.
-class PoolerWorker final : public QAbstractHttpServer {
-    Q_OBJECT
-public:
-    // config and auth are owned by the PoolerService and outlive the worker.
-    PoolerWorker(const PoolerConfig &config, Authenticator &auth, QObject *parent = nullptr);
-
-    struct Reply {
-        int status = 200;
-        QByteArray body;
-        QList<QPair<QByteArray, QByteArray>> headers;
-    };
-
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
-    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
-
-private:
-    void send(QTcpSocket *socket, const Reply &reply, bool deflate, bool close);
-
-    const PoolerConfig &FConfig;
-    Authenticator &FAuth;
-};
-
-// The service: the main thread accepts connections and hands each to the
-// least busy of `workers` threads, each running a PoolerWorker. A connection
-// stays with its worker; a long statement delays only the other connections
-// of that worker.
+// The HTTP/1.1 service. A thread accepts connections; each connection is
+// served by a thread of its own with plain blocking reads and writes (TLS
+// through OpenSSL when configured), which runs every request's work right
+// there: no event loop and no hop between threads per request. Database
+// connections come from a pool of `workers` per pooler (Database), so many
+// idle client connections hold no database connection.
+//
+// HTTP subset: requests with Content-Length bodies (no chunked bodies),
+// keep-alive by default (HTTP/1.1), "Expect: 100-continue" honoured, a body
+// above the configured limit refused from its Content-Length before it is
+// read.
 class PoolerService final {
 public:
     explicit PoolerService(const PoolerConfig &config);
@@ -50,19 +33,29 @@ public:
     PoolerService(const PoolerService &) = delete;
     PoolerService &operator=(const PoolerService &) = delete;
 
-    // Sets up authentication and TLS and starts the workers. Returns false
-    // with a message in *error.
+    // Sets up authentication, TLS and the database pools and starts
+    // listening. Returns false with a message in *error.
     bool start(QString *error);
+
+    // Stops accepting, closes every client connection and waits for the
+    // requests in progress to end.
     void stop();
 
-    // Called by the acceptor for each new connection.
-    void dispatch(qintptr socketDescriptor);
-
 private:
+    void acceptLoop();
+    void serve(int fd);
+    bool trackConnection(int fd);
+    void untrackConnection(int fd);
+
     const PoolerConfig FConfig;
     Authenticator FAuth;
-    QList<QThread *> FThreads;
-    QList<class WorkerTcpServer *> FServers;   // owned by their threads
-    std::unique_ptr<class Acceptor> FAcceptor;
-    std::unique_ptr<QSslConfiguration> FTls;   // null without TLS
+    std::unique_ptr<RequestHandler> FHandler;
+    SSL_CTX *FTls = nullptr;
+    int FListenFd = -1;
+    std::thread FAcceptThread;
+    std::atomic<bool> FStopping{false};
+
+    std::mutex FMutex;
+    std::condition_variable FAllClosed;
+    std::set<int> FOpen; // client sockets being served
 };

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <mysql.h>
@@ -113,25 +114,12 @@ int check(const PoolerConfig &config)
     return failures ? 1 : 0;
 }
 
-QtMessageHandler g_previousHandler = nullptr;
-
-// Workers take connections that the acceptor accepted, so their own servers
-// never listen; Qt warns about that on every connection. Nothing else is
-// filtered.
-void messageFilter(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtWarningMsg
-        && (message.contains(QLatin1String("is not listening"))
-            || message.contains(QLatin1String("nextPendingConnection() called while not listening"))))
-        return;
-    g_previousHandler(type, context, message);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    g_previousHandler = qInstallMessageHandler(messageFilter);
+    // A client that goes away mid-answer must not end the service.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quenlora-pooler"));
 
@@ -219,7 +207,7 @@ int main(int argc, char **argv)
         std::fflush(stdout);
         rc = app.exec();
     }
-    Database::closeThreadConnections();
+    Database::closeAll();
     mysql_library_end();
     return rc;
 }

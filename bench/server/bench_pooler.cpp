@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QThread>
 
@@ -27,9 +28,36 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
+
+// CPU time (user + system) a process has used so far, in seconds.
+double processCpuSeconds(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray stat = f.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    // utime and stime are fields 14 and 15 of the line, 12 and 13 after the name
+    return double(fields.value(11).toLongLong() + fields.value(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+double threadCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// CPU seconds spent by the client threads, the service and the database.
+struct CpuUse {
+    std::atomic<double> clients{0};
+    double service = 0;
+    double database = 0;
+};
 
 struct Figures {
     double perSecond = 0;
@@ -60,16 +88,27 @@ Figures summarize(std::vector<std::vector<qint64>> &latencies, double seconds, l
 // and errors to what earlier slices gathered.
 template<typename Worker>
 void runSlice(int clients, double seconds, Worker worker, std::vector<std::vector<qint64>> &latencies,
-              std::atomic<long> &errors)
+              std::atomic<long> &errors, CpuUse &cpu, qint64 poolerPid, qint64 dbPid)
 {
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
+    const double service0 = poolerPid ? processCpuSeconds(poolerPid) : 0;
+    const double database0 = processCpuSeconds(dbPid);
     for (int c = 0; c < clients; ++c)
-        threads.emplace_back([&, c] { worker(c, stop, latencies[size_t(c)], errors); });
+        threads.emplace_back([&, c] {
+            const double start = threadCpuSeconds();
+            worker(c, stop, latencies[size_t(c)], errors);
+            double expected = cpu.clients.load();
+            while (!cpu.clients.compare_exchange_weak(expected, expected + threadCpuSeconds() - start)) {
+            }
+        });
     std::this_thread::sleep_for(std::chrono::milliseconds(qint64(seconds * 1000)));
     stop = true;
     for (auto &t : threads)
         t.join();
+    if (poolerPid)
+        cpu.service += processCpuSeconds(poolerPid) - service0;
+    cpu.database += processCpuSeconds(dbPid) - database0;
 }
 
 // A lean HTTP/1.1 keep-alive client on a plain blocking socket, so that the
@@ -158,7 +197,7 @@ int main(int argc, char **argv)
     // The service reaches the database through its unix socket, as run.sh
     // sets it up on the lab's server.
     QuenloraPoolerOptions options;
-    options.databaseSocket = true;
+    options.databaseSocket = qEnvironmentVariableIsEmpty("BENCH_DB_TCP");
     // The service's default worker count unless BENCH_WORKERS says otherwise.
     options.workers = qEnvironmentVariableIntValue("BENCH_WORKERS");
     stack.restartPooler(options);
@@ -220,10 +259,13 @@ int main(int argc, char **argv)
     // (other programs) weighs on both sides alike.
     std::vector<std::vector<qint64>> directLat(static_cast<size_t>(clients)), serviceLat(static_cast<size_t>(clients));
     std::atomic<long> directErrors{0}, serviceErrors{0};
+    CpuUse directCpu, serviceCpu;
     const int slices = std::max(1, int(seconds));
+    const qint64 poolerPid = stack.poolerProcessId();
+    const qint64 dbPid = stack.dbProcessId();
     for (int i = 0; i < slices; ++i) {
-        runSlice(clients, seconds / slices, directWorker, directLat, directErrors);
-        runSlice(clients, seconds / slices, serviceWorker, serviceLat, serviceErrors);
+        runSlice(clients, seconds / slices, directWorker, directLat, directErrors, directCpu, 0, dbPid);
+        runSlice(clients, seconds / slices, serviceWorker, serviceLat, serviceErrors, serviceCpu, poolerPid, dbPid);
     }
     const Figures direct = summarize(directLat, seconds, directErrors);
     const Figures pooled = summarize(serviceLat, seconds, serviceErrors);
@@ -232,6 +274,20 @@ int main(int argc, char **argv)
                 options.workers ? qPrintable(QString::number(options.workers)) : "default");
     print("service", pooled);
     std::printf("ratio service/direct: %.2f\n", direct.perSecond > 0 ? pooled.perSecond / direct.perSecond : 0.0);
+
+    // CPU per request, which does not depend on what else the machine runs:
+    // on a machine busy only with this work, throughput follows its inverse.
+    auto perRequest = [](double seconds_, long requests) { return requests ? seconds_ * 1e6 / double(requests) : 0.0; };
+    const double dClient = perRequest(directCpu.clients, direct.requests);
+    const double dDb = perRequest(directCpu.database, direct.requests);
+    const double sClient = perRequest(serviceCpu.clients, pooled.requests);
+    const double sService = perRequest(serviceCpu.service, pooled.requests);
+    const double sDb = perRequest(serviceCpu.database, pooled.requests);
+    std::printf("CPU per request (us): direct = client %.1f + database %.1f = %.1f;"
+                " service = client %.1f + service %.1f + database %.1f = %.1f\n",
+                dClient, dDb, dClient + dDb, sClient, sService, sDb, sClient + sService + sDb);
+    if (sClient + sService + sDb > 0)
+        std::printf("CPU-bound ratio service/direct: %.2f\n", (dClient + dDb) / (sClient + sService + sDb));
     mysql_library_end();
     return direct.errors + pooled.errors == 0 ? 0 : 1;
 }

@@ -2,12 +2,15 @@
 
 #include "controller/TClearMemory.h"
 #include "controller/TControllerThread.h"
+#include "controller/events/TExecuteOnClose.h"
 #include "core/TModelUtilsLog.h"
 #include "core/TQuenloraMessage.h"
 #include "core/TQuenloraUtilsGlobal.h"
 #include "dialogs/TVKMessageDlg.h"
 #include "model/config/TLocalCache.h"
+#include "report/TQuenloraExport.h"
 #include "utils/TQuenloraExceptions.h"
+#include "view/binding/TDataBinder.h"
 
 #include <QIcon>
 #include <QLibraryInfo>
@@ -45,13 +48,23 @@ TQuenloraApplication::TQuenloraApplication(int &AArgc, char **AArgv)
         [] { return TLocalCache::Instance().GetItem(QStringLiteral("Login"), QStringLiteral("UserName")); });
     (void)TModelUtilsLog::Instance();
     (void)TClearMemory::Instance();
+    (void)TExecuteOnClose::Default();
+    (void)TControllerEventsNotify::Default();
+    FExport = std::make_unique<TQuenloraExport>();
     TQuenloraMessenger::SetShowProc(&TVKMessageDlg::Execute);
     TQuenloraMessenger::SetUiRunner(&TControllerThread::RunOnUiThread);
+    // A value the data set refuses while the user types (a bad date, a number
+    // out of range) is shown and logged like every other error.
+    TDataBinder::SetErrorHandler([](const ExceptionQuenlora &AError) {
+        TQuenloraExceptions::HandleException(std::make_exception_ptr(AError));
+    });
 }
 
 TQuenloraApplication::~TQuenloraApplication()
 {
     TControllerThread::FinishAll();
+    TDataBinder::SetErrorHandler({});
+    FExport.reset();
     TQuenloraMessenger::SetShowProc({});
     TQuenloraMessenger::SetUiRunner({});
     TQuenloraUtilsGlobal::SetNomeUsuarioSistemaProvider({});

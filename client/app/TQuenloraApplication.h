@@ -5,6 +5,7 @@
 #include <memory>
 
 class TQuenloraExceptions;
+class TQuenloraExport;
 
 // Registers the program's embedded icons (once). The widgets library is
 // static, so its resources must be pulled in explicitly.
@@ -14,8 +15,9 @@ void QuenloraInitResources();
 // exists before the first window: Brazilian Portuguese as the locale and Qt's
 // own translations, the log, the memory trimmer, the application-wide
 // exception handler and the message dialog as the way every layer shows
-// messages, and the local cache (loaded or created beside the program), from
-// which the logged-in user's name is read. Its destructor releases them.
+// messages, the local cache (loaded or created beside the program), from
+// which the logged-in user's name is read, the back-notification registry
+// and notifier, and the report exporter. Its destructor releases them.
 //
 // notify() is where events are delivered: an exception that escapes an event
 // handler ends there and is shown and logged by the handler; the program
@@ -34,4 +36,5 @@ public:
 
 private:
     std::shared_ptr<TQuenloraExceptions> FExceptions;
+    std::unique_ptr<TQuenloraExport> FExport;
 };

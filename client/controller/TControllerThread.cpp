@@ -269,7 +269,8 @@ void TControllerThread::EndHandling(const std::shared_ptr<TControllerThreadTask>
     if (error) {
         if (owner && owner->FTask == ATask)
             owner->FErro = true;
-        ReportFailure(error, !AShutdown);
+        if (!TQuenloraExceptions::IsSilent(error))
+            ReportFailure(error, !AShutdown);
     }
     if (AShutdown) {
         ATask->OnFinaly = nullptr;

@@ -16,7 +16,8 @@ struct TControllerThreadTask;
 //       .Thread([=] { GenerateInstallments(); });
 // When the task ends, on the user-interface thread: a failure (any exception)
 // sets the error flag, is logged ("ERRO DE THREAD" block) and shown in the
-// error dialog; then the completion procedure runs once and is forgotten.
+// error dialog (a silent stop, EAbort, only sets the flag); then the
+// completion procedure runs once and is forgotten.
 // Work that touches widgets from inside the task goes through Syncronize.
 //
 // The runner follows one task at a time: starting another one resets the

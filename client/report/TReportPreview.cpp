@@ -3,6 +3,7 @@
 #include "core/ExceptionQuenlora.h"
 #include "model/reports/TModelRelatorio.h"
 #include "report/TQuenloraExport.h"
+#include "utils/TQuenloraExceptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -189,16 +189,15 @@ void TReportPreview::ConnectActions()
     connect(acFechar, &QAction::triggered, this, &QDialog::accept);
 }
 
-// Errors of printing and exporting are the user's to see, not reasons to close
-// the preview: they are shown here and the preview stays open.
+// Errors of printing and exporting are the user's to see (and the log's), not
+// reasons to close the preview: the application's handler shows them and the
+// preview stays open.
 void TReportPreview::Guarded(const std::function<void()> &AAction)
 {
     try {
         AAction();
-    } catch (const ExceptionQuenlora &error) {
-        QMessageBox::critical(this, QStringLiteral("Quenlora - Impressões"), error.Mensagem());
-    } catch (const std::exception &error) {
-        QMessageBox::critical(this, QStringLiteral("Quenlora - Impressões"), QString::fromUtf8(error.what()));
+    } catch (...) {
+        TQuenloraExceptions::HandleCurrentException();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/TModelUtilsLog.h"
 #include "core/TQuenloraMessage.h"
 #include "core/TQuenloraUtilsGlobal.h"
+#include "utils/validation/EAbort.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -55,9 +56,20 @@ void TQuenloraExceptions::HandleCurrentException() noexcept
     HandleException(std::current_exception());
 }
 
+bool TQuenloraExceptions::IsSilent(const std::exception_ptr &AError) noexcept
+{
+    try {
+        std::rethrow_exception(AError);
+    } catch (const EAbort &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void TQuenloraExceptions::HandleException(const std::exception_ptr &AError) noexcept
 {
-    if (!AError)
+    if (!AError || IsSilent(AError))
         return;
     const QString text = ExceptionText(AError);
     if (GCurrent) {

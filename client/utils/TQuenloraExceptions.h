@@ -36,7 +36,10 @@ public:
     // Handles the exception being caught; call it only inside a catch block.
     static void HandleCurrentException() noexcept;
     // Handles AError through the installed handler (or a temporary one).
+    // A silent stop (EAbort: the user has been told already) shows and logs
+    // nothing.
     static void HandleException(const std::exception_ptr &AError) noexcept;
+    [[nodiscard]] static bool IsSilent(const std::exception_ptr &AError) noexcept;
 
     // Shows and logs one error text ("message|class|unit" or plain).
     void Handle(const QString &AText) noexcept;

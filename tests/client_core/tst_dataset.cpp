@@ -292,7 +292,10 @@ void TestDataSet::editBackToOriginalIsNoChange()
     FData->FieldByName(u"banco"_s).SetAsString(u"X"_s);
     FData->Post();
     QCOMPARE(FData->ChangeCount(), 1);
+    // Unchanged columns (a money value among them) are not sent.
+    QCOMPARE(FData->ChangesAsJson()[0].toObject().value(u"values").toObject(), QJsonObject({{u"banco"_s, u"X"_s}}));
     FData->Edit();
+    FData->FieldByName(u"LIMITE"_s).SetAsString(u"1500,00"_s);
     FData->FieldByName(u"banco"_s).SetAsString(u"BANCO DO BRASIL"_s);
     FData->Post();
     QCOMPARE(FData->ChangeCount(), 0);

@@ -5,6 +5,7 @@
 #include "core/TModelUtilsLog.h"
 #include "core/TQuenloraUtilsGlobal.h"
 #include "utils/TQuenloraExceptions.h"
+#include "utils/validation/EAbort.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -28,6 +29,7 @@ private slots:
     void notifyCatchesEventHandlerErrors_data();
     void notifyCatchesEventHandlerErrors();
     void guardedSlot();
+    void silentStop();
     void osUserName();
 };
 
@@ -243,6 +245,20 @@ void TestShellErrors::guardedSlot()
     QCOMPARE(after, 1);
     QVERIFY(QuenloraRun([] {}));
     QVERIFY(!QuenloraRun([] { throw std::runtime_error("x"); }));
+}
+
+void TestShellErrors::silentStop()
+{
+    TTemporaryLog log;
+    TMessageRecorder recorder;
+    // A required-field check has already told the user: nothing more is shown or logged.
+    TFailingObject failing;
+    failing.Raise = [] { throw EAbort(); };
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&failing, &event);
+    QVERIFY(!QuenloraRun([] { throw EAbort(); }));
+    QVERIFY(recorder.Messages.isEmpty());
+    QVERIFY(log.Lines().isEmpty());
 }
 
 void TestShellErrors::osUserName()

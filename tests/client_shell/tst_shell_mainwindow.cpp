@@ -3,6 +3,7 @@
 #include "app/TCtrlTabGuard.h"
 #include "app/TQuenloraApplication.h"
 #include "core/ExceptionQuenlora.h"
+#include "controller/forms/TControllerForms.h"
 #include "core/TQuenloraUtilsGlobal.h"
 #include "view/main/TViewMain.h"
 
@@ -34,6 +35,7 @@ private slots:
     void closeActivePage();
     void closeBackgroundPage();
     void closeGoesThroughRemoveForm();
+    void realFormManager();
     void ctrlTabNeverSwitchesPages_data();
     void ctrlTabNeverSwitchesPages();
     void tabAloneStillMovesFocus();
@@ -89,6 +91,9 @@ void TestShellMainWindow::init()
         FOpened.append(AKey);
         OpenPlainPage(FMain, AKey);
     });
+    // These tests dock plain pages of their own; realFormManager drives the
+    // window's own form manager.
+    FMain->SetRemoveForm([this](const QString &AKey) { FMain->RemovePage(AKey); });
     FMain->SetVersion(QStringLiteral("1.0.0.7"));
     FMain->setWindowState(Qt::WindowNoState);
     FMain->resize(1280, 800);
@@ -284,6 +289,55 @@ void TestShellMainWindow::closeGoesThroughRemoveForm()
     FMain->FecharAba(CloseButton(FMain, QStringLiteral("Bancos")));
     QCOMPARE(removed, QStringList{QStringLiteral("Bancos")});
     QVERIFY(FMain->PageKeys().isEmpty());
+}
+
+void TestShellMainWindow::realFormManager()
+{
+    QList<QPointer<QWidget>> created;
+    const QStringList keys{QStringLiteral("Matriz"), QStringLiteral("Contas")};
+    QList<TFormFactory> previous;
+    for (const QString &key : keys) {
+        previous.append(TControllerForms::Classe(key));
+        TControllerForms::RegistrarClasse(key, [&created, key] {
+            auto *window = new QWidget;
+            window->setObjectName(QStringLiteral("View") + key);
+            window->setWindowTitle(QStringLiteral("Janela ") + key);
+            created.append(window);
+            return window;
+        });
+    }
+    {
+        TViewMain main;
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QAction *matriz = main.findChild<QAction *>(QStringLiteral("Matriz"));
+        matriz->trigger();
+        main.findChild<QAction *>(QStringLiteral("Sub_Contas"))->trigger();
+        matriz->trigger();
+        QCOMPARE(created.size(), 2);
+        QCOMPARE(main.PageKeys(), keys);
+        QCOMPARE(main.ActivePageKey(), QStringLiteral("Matriz"));
+        QCOMPARE(main.TabControlForms()->tabText(1), QStringLiteral("Janela Matriz"));
+
+        // Background page: the active one stays and the window is freed.
+        QTest::mouseClick(CloseButton(&main, QStringLiteral("Contas")), Qt::LeftButton);
+        QCOMPARE(main.ActivePageKey(), QStringLiteral("Matriz"));
+        QVERIFY(created.at(1).isNull());
+        // Active page: "Inicio" comes forward.
+        QTest::mouseClick(CloseButton(&main, QStringLiteral("Matriz")), Qt::LeftButton);
+        QCOMPARE(main.TabControlForms()->currentWidget(), main.TabHome());
+        QVERIFY(created.at(0).isNull());
+        QVERIFY(main.PageKeys().isEmpty());
+
+        // Opened again after closing: a new window in a new page.
+        matriz->trigger();
+        QCOMPARE(created.size(), 3);
+        QCOMPARE(main.PageKeys(), QStringList{QStringLiteral("Matriz")});
+        main.CloseAllPages();
+        QVERIFY(created.at(2).isNull());
+    }
+    for (int i = 0; i < keys.size(); ++i)
+        TControllerForms::RegistrarClasse(keys.at(i), previous.at(i));
 }
 
 void TestShellMainWindow::ctrlTabNeverSwitchesPages_data()

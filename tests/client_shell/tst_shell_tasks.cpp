@@ -7,6 +7,7 @@
 #include "core/ExceptionQuenlora.h"
 #include "core/TQuenloraUtilsGlobal.h"
 #include "dialogs/TVKMessageDlg.h"
+#include "utils/validation/EAbort.h"
 
 #include <QRegularExpression>
 #include <QSemaphore>
@@ -40,7 +41,7 @@ private slots:
 
 namespace {
 
-enum TOutcome { Success, ProgramError, StandardError, UnknownError };
+enum TOutcome { Success, ProgramError, StandardError, UnknownError, SilentStop };
 
 void RunOutcome(int AOutcome)
 {
@@ -52,6 +53,8 @@ void RunOutcome(int AOutcome)
         throw std::runtime_error("disco cheio");
     case UnknownError:
         throw 7;
+    case SilentStop:
+        throw EAbort();
     default:
         break;
     }
@@ -81,6 +84,8 @@ void TestShellTasks::endHandling_data()
                                     << QStringLiteral("disco cheio");
     QTest::newRow("unknown error") << int(UnknownError) << true << QString() << QString()
                                    << QStringLiteral("Erro desconhecido.");
+    // Already reported to the user: a failure, but nothing more is shown or logged.
+    QTest::newRow("silent stop") << int(SilentStop) << true << QString() << QString() << QString();
 }
 
 void TestShellTasks::endHandling()
@@ -118,7 +123,7 @@ void TestShellTasks::endHandling()
     QVERIFY(runner->GetThread() == nullptr);
 
     const QStringList lines = log.Lines();
-    if (!failed) {
+    if (!failed || outcome == SilentStop) {
         QVERIFY(lines.isEmpty());
         QVERIFY(recorder.Messages.isEmpty());
     } else {

@@ -1,5 +1,7 @@
 #include "model/config/TModelConfiguracao.h"
 
+#include "core/TModelUtilsLog.h"
+
 #include "model/config/ConfigPaths.h"
 #include "model/config/TModelConfiguracaoParams.h"
 #include "model/config/TModelCriptografia.h"
@@ -203,6 +205,11 @@ iModelConfiguracao &TModelConfiguracao::Carregar()
         .TokenRequestType(rdw(u"TokenRequestType"))
         .UserName(rdw(u"UserName"))
         .UserNameLogin(ini.Value(LOGIN, QStringLiteral("UserName")));
+    // Whatever fails later (a refused connection, a server error) must not
+    // carry these into the log or a dialog.
+    TModelUtilsLog::RegisterSecret(p.Password());
+    TModelUtilsLog::RegisterSecret(p.Key());
+    TModelUtilsLog::RegisterSecret(p.Token());
     bool ok = false;
     const bool remember = QuenloraStrToBool(ini.Value(LOGIN, QStringLiteral("LembrarLogin")), &ok);
     p.LembrarLogin(ok && remember ? QStringLiteral("-1") : QStringLiteral("0"));

@@ -84,14 +84,29 @@ TModelConnectionClient::TModelConnectionClient(const TConnectionSettings &ASetti
 {
 }
 
-TModelConnectionClient::~TModelConnectionClient() = default;
+TModelConnectionClient::~TModelConnectionClient()
+{
+    DropManager();
+}
+
+void TModelConnectionClient::DropManager()
+{
+    if (!FManager)
+        return;
+    // A QObject is deleted by the thread it lives in.
+    if (FManagerThread == QThread::currentThread())
+        FManager.reset();
+    else
+        FManager.release()->deleteLater();
+    FManagerThread = nullptr;
+}
 
 QNetworkAccessManager &TModelConnectionClient::Manager()
 {
     if (!FManager || FManagerThread != QThread::currentThread()) {
         // A network access manager belongs to the thread that made it; a
         // query used from a background task gets one of that thread.
-        FManager.reset();
+        DropManager();
         FManager = std::make_unique<QNetworkAccessManager>();
         FManagerThread = QThread::currentThread();
     }
@@ -122,8 +137,7 @@ void TModelConnectionClient::Deactivate()
 {
     FActive = false;
     FToken.clear();
-    FManager.reset();
-    FManagerThread = nullptr;
+    DropManager();
 }
 
 void TModelConnectionClient::FetchToken()

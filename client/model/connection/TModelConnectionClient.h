@@ -76,6 +76,7 @@ private:
     QByteArray Send(const QString &APath, const QByteArray &ABody, bool AWithAuth, int *AStatus);
     void FetchToken();
     QNetworkAccessManager &Manager();
+    void DropManager();
 
     TConnectionSettings FSettings;
     std::unique_ptr<QNetworkAccessManager> FManager;

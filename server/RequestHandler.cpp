@@ -1,0 +1,266 @@
+#include "RequestHandler.h"
+
+#include "Database.h"
+#include "ServiceError.h"
+
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QUrl>
+
+#include <zlib.h>
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 411: return "Length Required";
+    case 413: return "Payload Too Large";
+    case 415: return "Unsupported Media Type";
+    case 431: return "Request Header Fields Too Large";
+    case 500: return "Internal Server Error";
+    case 503: return "Service Unavailable";
+    case 505: return "HTTP Version Not Supported";
+    default: return "Status";
+    }
+}
+
+HttpReply jsonReply(int status, const QJsonObject &body)
+{
+    HttpReply r;
+    r.status = status;
+    r.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return r;
+}
+
+HttpReply errorReply(const ServiceError &e)
+{
+    QJsonObject error = e.extra();
+    error.insert(QStringLiteral("code"), e.code());
+    error.insert(QStringLiteral("message"), e.message());
+    QJsonObject body;
+    body.insert(QStringLiteral("error"), error);
+    return jsonReply(e.status(), body);
+}
+
+// zlib stream (RFC 1950), stopping at limit bytes.
+QByteArray inflateBody(const QByteArray &in, qint64 limit)
+{
+    z_stream s{};
+    if (inflateInit(&s) != Z_OK)
+        throw ServiceError(500, QStringLiteral("internal"), QStringLiteral("zlib unavailable"));
+    s.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(in.constData()));
+    s.avail_in = uInt(in.size());
+    QByteArray out;
+    char buffer[65536];
+    int rc = Z_OK;
+    do {
+        s.next_out = reinterpret_cast<Bytef *>(buffer);
+        s.avail_out = sizeof buffer;
+        rc = inflate(&s, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END) {
+            inflateEnd(&s);
+            throw ServiceError::badRequest(QStringLiteral("the body is not a valid deflate (zlib) stream"));
+        }
+        out.append(buffer, qsizetype(sizeof buffer - s.avail_out));
+        if (out.size() > limit) {
+            inflateEnd(&s);
+            throw ServiceError(413, QStringLiteral("too_large"),
+                               QStringLiteral("the inflated body exceeds %1 bytes").arg(limit));
+        }
+        if (rc == Z_OK && s.avail_in == 0 && s.avail_out != 0) {
+            inflateEnd(&s);
+            throw ServiceError::badRequest(QStringLiteral("the deflate (zlib) stream is truncated"));
+        }
+    } while (rc != Z_STREAM_END);
+    inflateEnd(&s);
+    return out;
+}
+
+QByteArray deflateBody(const QByteArray &in)
+{
+    uLongf size = compressBound(uLong(in.size()));
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(in.constData()),
+                  uLong(in.size()), 6)
+        != Z_OK)
+        return {};
+    out.truncate(qsizetype(size));
+    return out;
+}
+
+QJsonObject parseBody(const QByteArray &body)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw ServiceError::badRequest(QStringLiteral("malformed JSON body: %1 at offset %2")
+                                           .arg(error.errorString())
+                                           .arg(error.offset));
+    if (!doc.isObject())
+        throw ServiceError::badRequest(QStringLiteral("the body must be a JSON object"));
+    return doc.object();
+}
+
+} // namespace
+
+QByteArray HttpRequest::path() const
+{
+    const qsizetype query = target.indexOf('?');
+    return query < 0 ? target : target.left(query);
+}
+
+QByteArray HttpRequest::header(const QByteArray &name) const
+{
+    for (const auto &h : headers)
+        if (h.first.compare(name, Qt::CaseInsensitive) == 0)
+            return h.second;
+    return {};
+}
+
+HttpReply RequestHandler::error(int status, const QString &code, const QString &message)
+{
+    return errorReply(ServiceError(status, code, message));
+}
+
+QByteArray RequestHandler::serialize(const HttpReply &reply, bool deflate, bool close)
+{
+    QByteArray body = reply.body;
+    bool deflated = false;
+    if (deflate && !body.isEmpty()) {
+        const QByteArray packed = deflateBody(body);
+        if (!packed.isEmpty()) {
+            body = packed;
+            deflated = true;
+        }
+    }
+    QByteArray out;
+    out.reserve(body.size() + 256);
+    out += "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    out += "Content-Type: application/json; charset=utf-8\r\n";
+    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    if (deflated)
+        out += "Content-Encoding: deflate\r\n";
+    for (const auto &h : reply.headers)
+        out += h.first + ": " + h.second + "\r\n";
+    out += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+    out += body;
+    return out;
+}
+
+HttpReply RequestHandler::handle(const HttpRequest &request) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    HttpReply reply;
+    try {
+        reply = route(request);
+    } catch (const ServiceError &e) {
+        reply = errorReply(e);
+    } catch (const std::exception &e) {
+        reply = errorReply(ServiceError(500, QStringLiteral("internal"), QString::fromLocal8Bit(e.what())));
+    }
+    if (FConfig.logRequests) {
+        const QByteArray path = request.path();
+        qInfo("%s %s %d %lldms", request.method.constData(), path.constData(), reply.status, timer.elapsed());
+    }
+    return reply;
+}
+
+HttpReply RequestHandler::route(const HttpRequest &request) const
+{
+    const QByteArray path = request.path();
+    const QList<QByteArray> parts = [&] {
+        QList<QByteArray> all = path.split('/');
+        all.removeAll(QByteArray());
+        return all;
+    }();
+    const bool api = parts.size() >= 3 && parts[0] == "api" && parts[1] == "v1";
+    enum class Kind { PoolerList, Token, Pooler } kind;
+    if (api && parts.size() == 3 && parts[2] == "GetPoolerList") {
+        kind = Kind::PoolerList;
+        if (request.method != "POST" && request.method != "GET")
+            throw ServiceError(405, QStringLiteral("method_not_allowed"), QStringLiteral("use POST or GET"));
+    } else if (api && parts.size() == 4 && parts[2] == "token") {
+        kind = Kind::Token;
+    } else if (api && parts.size() == 5 && parts[2] == "pooler"
+               && (parts[4] == "open" || parts[4] == "execute" || parts[4] == "apply" || parts[4] == "batch")) {
+        kind = Kind::Pooler;
+    } else {
+        throw ServiceError(404, QStringLiteral("not_found"),
+                           QStringLiteral("no such operation: %1").arg(QString::fromUtf8(path)));
+    }
+    if (kind != Kind::PoolerList && request.method != "POST")
+        throw ServiceError(405, QStringLiteral("method_not_allowed"), QStringLiteral("use POST"));
+
+    // Body: size limit (before and after inflating), then encoding.
+    QByteArray body = request.body;
+    if (body.size() > FConfig.maxBodyBytes)
+        throw ServiceError(413, QStringLiteral("too_large"),
+                           QStringLiteral("the body exceeds %1 bytes").arg(FConfig.maxBodyBytes));
+    const QByteArray encoding = request.header("Content-Encoding");
+    if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0) {
+        if (encoding.compare("deflate", Qt::CaseInsensitive) != 0)
+            throw ServiceError(415, QStringLiteral("bad_request"),
+                               QStringLiteral("unsupported Content-Encoding: %1").arg(QString::fromLatin1(encoding)));
+        body = inflateBody(body, FConfig.maxBodyBytes);
+    }
+
+    if (kind == Kind::Token) {
+        const QJsonObject o = parseBody(body);
+        bool known = false;
+        const QByteArray token = FAuth.issueToken(QUrl::fromPercentEncoding(parts[3]),
+                                                  o.value(QStringLiteral("key")).toString(), &known);
+        if (!known)
+            throw ServiceError(404, QStringLiteral("not_found"), QStringLiteral("no such token event"));
+        if (token.isEmpty())
+            throw ServiceError(401, QStringLiteral("unauthenticated"), QStringLiteral("wrong key"));
+        QJsonObject out;
+        out.insert(QStringLiteral("token"), QString::fromLatin1(token));
+        out.insert(QStringLiteral("expiresIn"), FAuth.tokenLifetime());
+        return jsonReply(200, out);
+    }
+
+    // Every other operation, the pooler list included, checks credentials
+    // first.
+    if (!FAuth.check(request.header("Authorization"), kind == Kind::PoolerList)) {
+        HttpReply r = errorReply(
+            ServiceError(401, QStringLiteral("unauthenticated"), QStringLiteral("missing or wrong credentials")));
+        r.headers.append({"WWW-Authenticate", FAuth.challenge()});
+        return r;
+    }
+
+    if (kind == Kind::PoolerList) {
+        QStringList names;
+        for (const PoolerTarget &t : std::as_const(FConfig.poolers))
+            names << t.name;
+        QJsonObject out;
+        out.insert(QStringLiteral("Result"), names.join(QLatin1Char('|')));
+        return jsonReply(200, out);
+    }
+
+    const QString poolerName = QUrl::fromPercentEncoding(parts[3]);
+    const PoolerTarget *target = FConfig.pooler(poolerName);
+    if (!target)
+        throw ServiceError(404, QStringLiteral("unknown_pooler"), QStringLiteral("unknown pooler: %1").arg(poolerName));
+    const QJsonObject payload = parseBody(body);
+    const QByteArray &op = parts[4];
+    if (op == "open") {
+        HttpReply r;
+        r.body = Database::open(*target, payload);
+        return r;
+    }
+    if (op == "execute")
+        return jsonReply(200, Database::execute(*target, payload));
+    if (op == "apply")
+        return jsonReply(200, Database::apply(*target, payload));
+    return jsonReply(200, Database::batch(*target, payload));
+}
