@@ -120,3 +120,34 @@ inline bool ConfigurarCliente(QuenloraTestStack &AStack, const QString &ADir)
     const QString hex = TModelCriptografia::New()->Cryptography(AStack.password());
     return AStack.writeAppConfig(QuenloraPaths::ConfigFilePath(), hex);
 }
+
+#include "core/TQuenloraMessage.h"
+
+// Records every message the program shows instead of opening a dialog, and
+// answers every question yes.
+class TGravadorMensagens {
+public:
+    TGravadorMensagens()
+    {
+        FAnterior = TQuenloraMessenger::SetShowProc([this](const TQuenloraMessage &AMensagem) {
+            Mensagens.append(AMensagem);
+            return true;
+        });
+    }
+    ~TGravadorMensagens() { TQuenloraMessenger::SetShowProc(FAnterior); }
+    TGravadorMensagens(const TGravadorMensagens &) = delete;
+    TGravadorMensagens &operator=(const TGravadorMensagens &) = delete;
+
+    [[nodiscard]] QStringList Corpos() const
+    {
+        QStringList corpos;
+        for (const TQuenloraMessage &m : Mensagens)
+            corpos.append(m.Body);
+        return corpos;
+    }
+
+    QList<TQuenloraMessage> Mensagens;
+
+private:
+    TQuenloraMessenger::TShowProc FAnterior;
+};

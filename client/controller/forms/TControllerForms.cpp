@@ -1,7 +1,22 @@
 #include "controller/forms/TControllerForms.h"
+#include "view/cadastros/TViewAnalise.h"
 #include "view/cadastros/TViewBancos.h"
 #include "view/config/TViewConfiguracaoGerais.h"
 #include "view/config/TViewConfiguracaoServidor.h"
+#include "view/cadastros/TViewCliente.h"
+#include "view/cadastros/TViewCondicaoPagamento.h"
+#include "view/cadastros/TViewConsideracao.h"
+#include "view/cadastros/TViewContas.h"
+#include "view/cadastros/TViewEmitente.h"
+#include "view/cadastros/TViewEngenheiro.h"
+#include "view/cadastros/TViewFormaPagamento.h"
+#include "view/cadastros/TViewFornecedores.h"
+#include "view/cadastros/TViewFuncionario.h"
+#include "view/cadastros/TViewMatriz.h"
+#include "view/cadastros/TViewParametro.h"
+#include "view/cadastros/TViewPatrimonio.h"
+#include "view/portaria/TViewResolucao.h"
+#include "view/proposta/TViewPropostaComercial.h"
 
 #include <QDialog>
 #include <QHash>
@@ -22,9 +37,24 @@ TFormFactory Classe()
 QHash<QString, TFormFactory> &Catalogo()
 {
     static QHash<QString, TFormFactory> catalogo{
+        {u"AnaliseCritica"_s, Classe<TViewAnalise>()},
         {u"Bancos"_s, Classe<TViewBancos>()},
         {u"ConfiguraçãoGerais"_s, Classe<TViewConfiguracaoGerais>()},
         {u"ConfiguraçãoServidor"_s, Classe<TViewConfiguracaoServidor>()},
+        {u"Clientes"_s, Classe<TViewCliente>()},
+        {u"CondicaoPagamento"_s, Classe<TViewCondicaoPagamento>()},
+        {u"Consideracao"_s, Classe<TViewConsideracao>()},
+        {u"Contas"_s, Classe<TViewContas>()},
+        {u"Emitente"_s, Classe<TViewEmitente>()},
+        {u"Engenheiro"_s, Classe<TViewEngenheiro>()},
+        {u"FormaPagamento"_s, Classe<TViewFormaPagamento>()},
+        {u"Fornecedores"_s, Classe<TViewFornecedores>()},
+        {u"Funcionario"_s, Classe<TViewFuncionario>()},
+        {u"Matriz"_s, Classe<TViewMatriz>()},
+        {u"Parâmetro"_s, Classe<TViewParametro>()},
+        {u"Patrimônio"_s, Classe<TViewPatrimonio>()},
+        {u"Portaria"_s, Classe<TViewResolucao>()},
+        {u"Proposta"_s, Classe<TViewPropostaComercial>()},
     };
     return catalogo;
 }

@@ -1,5 +1,10 @@
 #include "controller/forms/TControllerFormsByEvents.h"
 #include "controller/events/TControllerEvents.h"
+#include "view/cadastros/TViewClientesEngenheiro.h"
+#include "view/portaria/TViewPortariaParametros.h"
+#include "view/proposta/TViewPropostaConsideracao.h"
+#include "view/proposta/TViewPropostaParametros.h"
+#include "view/proposta/TViewPropostaPontoColeta.h"
 
 #include <QHash>
 
@@ -7,10 +12,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+template<class TView>
+TFormFactory Classe()
+{
+    return [] { return static_cast<QWidget *>(new TView()); };
+}
+
 // Child key -> window class; windows of later areas add their line here.
 QHash<QString, TFormFactory> &Catalogo()
 {
-    static QHash<QString, TFormFactory> catalogo;
+    static QHash<QString, TFormFactory> catalogo{
+        {u"ClienteEngenheiro"_s, [] { return static_cast<QWidget *>(new TViewClientesEngenheiro()); }},
+        {u"Portaria"_s, Classe<TViewPortariaParametros>()},
+        {u"PropostaConsideracao"_s, Classe<TViewPropostaConsideracao>()},
+        {u"PropostaPontoColeta"_s, Classe<TViewPropostaPontoColeta>()},
+        {u"PropostaParametros"_s, Classe<TViewPropostaParametros>()},
+    };
     return catalogo;
 }
 

@@ -2,6 +2,7 @@
 #include "controller/TController.h"
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/factory/TModelFactory.h"
+#include "model/reports/TModelRelatorio.h"
 
 #include <QLabel>
 
@@ -26,4 +27,9 @@ TViewBancos::TViewBancos(QWidget *AParent) : TViewTemplate(AParent)
 std::shared_ptr<IModelEntidade> TViewBancos::Entidade()
 {
     return FController->Model()->Entidade()->Bancos();
+}
+
+void TViewBancos::acImprimirExecute()
+{
+    TModelRelatoriosFactory::New()->RelatorioCadBancos()->ShowReport();
 }

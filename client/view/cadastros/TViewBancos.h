@@ -8,6 +8,7 @@ class TViewBancos final : public TViewTemplate {
     QUENLORA_UNIT("TViewBancos", "Quenlora.View.Bancos")
 public:
     explicit TViewBancos(QWidget *AParent = nullptr);
+    void acImprimirExecute() override;
 
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;

@@ -24,9 +24,9 @@ const QString kInsertPonto =
     "COD_MATRIZ = :IdMatriz,COD_PORTARIA = :IdPortaria,COD_IDENTIFICADOR = :CodIdentificador,"
     "ADD_PARAMETRO = :AddParametro,ID_FRASCO = :IdFrasco,VLR_UNITARIO = :Unitario,VLR_TOTAL = :Total,"
     "ID_USUARIO = :IdUsuario"_s;
-const QString kInsertParametro =
-    u"INSERT INTO proposta_parametro SET COD_PROPOSTA_PONTO_COLETA = :IdPontoColeta,COD_PARAMETRO = :IdParametro,"
-    "COD_PROPOSTA_COMERCIAL = :IdProposta,COD_IDENTIFICADOR = :CodIdentificador,ID_USUARIO = :IdUsuario"_s;
+const QString kInsertParametros =
+    u"INSERT INTO proposta_parametro (COD_PROPOSTA_PONTO_COLETA, COD_PARAMETRO, COD_PROPOSTA_COMERCIAL, "
+    "COD_IDENTIFICADOR, ID_USUARIO) VALUES "_s;
 
 std::shared_ptr<TModelUtilsLote> LoteOuNovo(const std::shared_ptr<TModelUtilsLote> &ALote)
 {
@@ -218,15 +218,24 @@ void TModelUtilsPropostaSalvarComoParametros::AddParametros()
 {
     FLote = LoteOuNovo(FLote);
     const QList<TBatchParam> parametros = ParametrosDoPonto(FIDPontoColetaPesquisa);
-    for (const TBatchParam &parametro : parametros) {
-        TBatchStatement insert(kInsertParametro);
-        ParamChave(insert, u"IdPontoColeta"_s, FIDNewPontoColeta);
-        insert.ParamList.insert(u"IdParametro"_s, parametro);
-        ParamChave(insert, u"IdProposta"_s, FIDPropostaComercial);
-        insert.Param(u"CodIdentificador"_s, FCodigoIdentificador);
-        insert.Param(u"IdUsuario"_s, Usuario());
-        FLote->Add(insert);
+    if (parametros.isEmpty())
+        return;
+    // One multi-row insert per point: the same rows as one insert each, at a
+    // fraction of the service's work. Point, proposal, code and user are the
+    // same for every row, so each row names the same parameters.
+    QStringList linhas;
+    TBatchStatement insert;
+    for (qsizetype i = 0; i < parametros.size(); ++i) {
+        const QString nome = u"IdParametro"_s + QString::number(i);
+        linhas.append(u"(:IdPontoColeta, :%1, :IdProposta, :CodIdentificador, :IdUsuario)"_s.arg(nome));
+        insert.ParamList.insert(nome, parametros.at(i));
     }
+    insert.SQL = kInsertParametros + linhas.join(u',');
+    ParamChave(insert, u"IdPontoColeta"_s, FIDNewPontoColeta);
+    ParamChave(insert, u"IdProposta"_s, FIDPropostaComercial);
+    insert.Param(u"CodIdentificador"_s, FCodigoIdentificador);
+    insert.Param(u"IdUsuario"_s, Usuario());
+    FLote->Add(insert);
 }
 
 // ------------------------------------------------------------------ points

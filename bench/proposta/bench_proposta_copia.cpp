@@ -1,0 +1,134 @@
+// Copy of a large proposal: requests sent to the service and wall time.
+//
+//   bench_proposta_copia [points] [parameters per point] [considerations] [runs]
+//
+// Starts the private database and service of the tests, loads one proposal of
+// the given size, and copies it through the proposal copy with a counting
+// relay between client and service. Prints the requests per copy, the
+// statements written, and the wall time of each run, beside the request count
+// of the statement-by-statement copy (one read and one round trip per row).
+
+#include "model/config/ConfigPaths.h"
+#include "model/config/TModelCriptografia.h"
+#include "model/utils/proposta/TPropostaFactory.h"
+
+#include "QuenloraTestStack.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Passes bytes between the client and the service and counts the requests
+// (each one starts with "POST /api/").
+class TRelay final : public QTcpServer {
+public:
+    TRelay(quint16 ADestino, std::atomic<int> &ARequisicoes) : FDestino(ADestino), FRequisicoes(ARequisicoes) {}
+
+protected:
+    void incomingConnection(qintptr AHandle) override
+    {
+        auto *cliente = new QTcpSocket(this);
+        cliente->setSocketDescriptor(AHandle);
+        auto *servico = new QTcpSocket(this);
+        servico->connectToHost(u"127.0.0.1"_s, FDestino);
+        connect(cliente, &QTcpSocket::readyRead, this, [=, this] {
+            const QByteArray dados = cliente->readAll();
+            FRequisicoes += int(dados.count("POST /api/"));
+            servico->write(dados);
+        });
+        connect(servico, &QTcpSocket::readyRead, this, [=] { cliente->write(servico->readAll()); });
+        connect(cliente, &QTcpSocket::disconnected, servico, &QTcpSocket::disconnectFromHost);
+        connect(servico, &QTcpSocket::disconnected, cliente, &QTcpSocket::disconnectFromHost);
+    }
+
+private:
+    quint16 FDestino;
+    std::atomic<int> &FRequisicoes;
+};
+
+QString Valores(int ACount, const std::function<QString(int)> &ALinha)
+{
+    QStringList linhas;
+    for (int i = 0; i < ACount; ++i)
+        linhas.append(ALinha(i));
+    return linhas.join(u',');
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int pontos = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50;
+    const int parametros = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
+    const int consideracoes = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
+    const int rodadas = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 5;
+
+    auto &stack = QuenloraTestStack::instance();
+    stack.resetDatabase();
+    stack.execSql(u"insert into proposta_comercial (CODIGO, N_PROPOSTA, COD_CLIENTE, DIST_LABORATORIO, QTD_PONTO, "
+                  "VLOR_PROPOSTA, ID_USUARIO) values (500, 'BENCH', 1, '10 km', %1, 98765.43, 1)"_s.arg(pontos));
+    stack.execSql(u"insert into proposta_consideracao (COD_PROPOSTA, COD_CONSIDERACAO, CONSIDERACAO, ID_USUARIO) values "_s
+                  + Valores(consideracoes, [](int i) { return u"(500, %1, 'Consideração %1', 1)"_s.arg(i + 1); }));
+    stack.execSql(u"insert into proposta_ponto_coleta (CODIGO, COD_PROPOSTA_COMERCIAL, LOCAL_COLETA, COD_MATRIZ, "
+                  "COD_PORTARIA, COD_IDENTIFICADOR, ADD_PARAMETRO, ID_FRASCO, VLR_UNITARIO, VLR_TOTAL, ID_USUARIO) values "_s
+                  + Valores(pontos, [](int i) {
+                        return u"(%1, 500, 'Ponto %2', 1, 1, 'BENCH%2', 'S', 'F%2', 445.50, 445.50, 1)"_s.arg(1000 + i).arg(i);
+                    }));
+    stack.execSql(u"insert into proposta_parametro (COD_PROPOSTA_COMERCIAL, COD_PROPOSTA_PONTO_COLETA, COD_PARAMETRO, "
+                  "COD_IDENTIFICADOR, ID_USUARIO) values "_s
+                  + Valores(pontos * parametros, [&](int i) {
+                        return u"(500, %1, %2, 'BENCH%3', 1)"_s.arg(1000 + i / parametros).arg(i % 12 + 1).arg(i / parametros);
+                    }));
+
+    std::atomic<int> requisicoes{0};
+    QThread linha;
+    auto *relay = new TRelay(stack.port(), requisicoes);
+    relay->moveToThread(&linha);
+    linha.start();
+    quint16 porta = 0;
+    QMetaObject::invokeMethod(relay, [&] { relay->listen(QHostAddress::LocalHost, 0); porta = relay->serverPort(); },
+                              Qt::BlockingQueuedConnection);
+
+    QTemporaryDir dir;
+    QuenloraPaths::SetConfigDir(dir.path());
+    stack.writeAppConfig(QuenloraPaths::ConfigFilePath(), TModelCriptografia::New()->Cryptography(stack.password()),
+                         {{u"PoolerPort"_s, QString::number(porta)}});
+
+    const int linhas = 1 + consideracoes + pontos + pontos * parametros;
+    // Statement by statement: four reads of the source rows (header,
+    // considerations, points, and the parameters of each point), then one
+    // round trip per insert plus one "last id" read per header and point.
+    const int porInstrucao = 1 + 1 + 1 + pontos + linhas + 1 + pontos;
+    std::printf("proposal copy: %d points x %d parameters, %d considerations (%d rows written)\n",
+                pontos, parametros, consideracoes, linhas);
+    std::printf("statement-by-statement copy would send about %d requests\n", porInstrucao);
+
+    auto fabrica = TPropostaFactory::New();
+    for (int r = 0; r < rodadas; ++r) {
+        requisicoes = 0;
+        QElapsedTimer relogio;
+        relogio.start();
+        const int nova = fabrica->SalvarComo()->IDPropostaPesquisa(500).NewNumeroProposta(u"BENCH-%1"_s.arg(r)).SalvarComo();
+        const qint64 ms = relogio.elapsed();
+        const QString escritos = stack.scalar(u"select (select count(*) from proposta_parametro where COD_PROPOSTA_COMERCIAL = %1)"
+                                              " + (select count(*) from proposta_ponto_coleta where COD_PROPOSTA_COMERCIAL = %1)"
+                                              " + (select count(*) from proposta_consideracao where COD_PROPOSTA = %1) + 1"_s.arg(nova));
+        std::printf("run %d: %d requests, %lld ms, %s rows in the copy\n", r + 1, requisicoes.load(), ms,
+                    qPrintable(escritos));
+    }
+    QMetaObject::invokeMethod(relay, [&] { relay->close(); relay->deleteLater(); }, Qt::BlockingQueuedConnection);
+    linha.quit();
+    linha.wait();
+    return 0;
+}

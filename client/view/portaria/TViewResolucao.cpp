@@ -1,0 +1,114 @@
+#include "view/portaria/TViewResolucao.h"
+
+#include "controller/TController.h"
+#include "controller/TControllerThread.h"
+#include "controller/events/iControllerEvents.h"
+#include "controller/forms/TControllerFormsByEvents.h"
+#include "dialogs/TVKMessageDlg.h"
+#include "model/data/TDataSet.h"
+#include "model/entities/IModelEntidade.h"
+#include "model/factory/TModelEntidadeFactory.h"
+#include "model/factory/TModelFactory.h"
+#include "model/utils/portaria/iModelPortaria.h"
+#include "report/TControllerImpressao.h"
+#include "utils/TUtilsInputMensagem.h"
+#include "view/proposta/TViewAuxiliar.h"
+#include "view/proposta/TViewProgresso.h"
+
+#include <QAction>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+TViewResolucao::TViewResolucao(QWidget *AParent) : TViewTemplate(AParent)
+{
+    setObjectName(u"TViewResolucao"_s);
+    setWindowTitle(u"Resolução"_s);
+    lblTitulo->setText(u"Cadastro de Resolução"_s);
+    FParamsPesquisa = {u"DESCRICAO"_s};
+    SetTextosLista({{.Coluna = u"DESCRICAO"_s}});
+    CriarCampos({
+        {.Legenda = u"Resolução *"_s, .Coluna = u"DESCRICAO"_s, .Obrigatorio = true,
+         .Hint = u"Descrição da Resolução"_s, .Nome = u"edtResolucao"_s, .Largura = 0},
+    });
+
+    acAdicional1->setText(u"Add Parâmetros"_s);
+    acAdicional1->setToolTip(u"Add Parâmetros"_s);
+    acAdicional3->setText(u"Copiar Resolução"_s);
+    acAdicional3->setToolTip(u"Copiar Resolução"_s);
+    TViewAuxiliar::Botao(LayoutBotoesLista, acAdicional1, u"primario"_s);
+    TViewAuxiliar::Botao(LayoutBotoesLista, acAdicional3);
+    connect(acAdicional1, &QAction::triggered, this, [this] { acAdicional1Execute(); });
+    connect(acAdicional3, &QAction::triggered, this, [this] { acAdicional3Execute(); });
+    Progresso = TViewAuxiliar::Progresso(this, u"Progresso"_s);
+
+    TExecuteOnClose::Default().RegisterEventToBack(u"Resolucao"_s, this);
+    FormCreate();
+}
+
+TViewResolucao::~TViewResolucao()
+{
+    TExecuteOnClose::Default().UnRegisterEventToBack(u"Resolucao"_s, this);
+}
+
+std::shared_ptr<IModelEntidade> TViewResolucao::Entidade()
+{
+    return FController->Model()->Entidade()->Portaria();
+}
+
+void TViewResolucao::ExecuteOnEnventClose()
+{
+    TabControlMain->setCurrentWidget(TabItemMain);
+}
+
+void TViewResolucao::acImprimirExecute()
+{
+    TControllerImpressao::New()
+        ->ParamByValue(u"CODIGO"_s, TViewAuxiliar::Texto(Entidade()->DataSet(), u"CODIGO"_s))
+        .CadPortaria();
+}
+
+void TViewResolucao::acAdicional1Execute()
+{
+    const int codigo = TViewAuxiliar::Inteiro(Entidade()->DataSet(), u"CODIGO"_s);
+    auto eventos = FController->Events(TabControlMain);
+    eventos->GetViewPortaria(this);
+    eventos->GetEvent()->EventPortaria()->CodigoPortaria(codigo).NotifyPortaria();
+}
+
+void TViewResolucao::acAdicional3Execute()
+{
+    TDataSet &dados = Entidade()->DataSet();
+    const QString antiga = TViewAuxiliar::Texto(dados, u"DESCRICAO"_s);
+    const QString codigo = TViewAuxiliar::Texto(dados, u"CODIGO"_s);
+
+    auto entrada = TUtilsInputMensagem::New();
+    if (!entrada->Titulo(u"Resolução: "_s + antiga + u" esta sendo copiada."_s)
+             .Descricao(u"Digite uma nova descrição:"_s)
+             .ShowInput())
+        return;
+    const QString nova = entrada->GetResposta();
+
+    auto copia = FController->Model()->Portaria()->SalvarComo();
+    auto progresso = TViewProgresso::New(Progresso);
+    auto tarefa = FControllerThread;
+    tarefa->Mesage(u"Salvar Como - Resoluções"_s)
+        .OnFinalyProc([this, tarefa, antiga, nova] {
+            if (!tarefa->GetErroThread())
+                TVKMessageDlg::New()
+                    ->MsgTitle(u"Salvar Como - Resoluções"_s)
+                    .MsgQuestion(u"Criação de Resolução"_s)
+                    .MsgBody(u"Dados da Resolução: "_s + antiga + u" copiados com sucesso para a Resolução: "_s + nova)
+                    .MsgIcon(TiLike)
+                    .MsgType(TyOK)
+                    .DisplayMessage();
+            Search();
+        })
+        .Thread([copia, progresso, codigo, nova] {
+            copia->OldIdPortaria(codigo).Progresso(progresso).Descricao(nova).CriarPortaria();
+        });
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// Small pieces that the resolution and proposal windows add to the
+// registration template: extra buttons, a progress bar under the list, names
+// for the search buttons, and the codes of the current row.
+
+#include <QString>
+
+class QAction;
+class QProgressBar;
+class QToolButton;
+class QWidget;
+class TDataSet;
+class TViewTemplate;
+
+namespace TViewAuxiliar {
+
+// A button for AAcao in a button bar of the template (LayoutBotoesLista or
+// LayoutBotoesCadastro), placed after the bar's own buttons. AEstilo is one
+// of the template's button styles ("primario", "normal", "sucesso", "perigo").
+QToolButton *Botao(QWidget *ABarra, QAction *AAcao, const QString &AEstilo = QStringLiteral("normal"));
+
+// A hidden progress bar, named AName, under the list of AView.
+QProgressBar *Progresso(TViewTemplate *AView, const QString &AName);
+
+// Gives the search button of a related-record field (the one whose tool tip
+// is AHint) its object name.
+void NomearPesquisa(QWidget *AArea, const QString &AHint, const QString &AName);
+
+// Hides a control together with its label ("lbl" + the control's name).
+void Ocultar(QWidget *AArea, QWidget *AControle);
+
+// A column of the current row: as text, or as an integer (0 when it is not a
+// number or there is no row).
+QString Texto(TDataSet &ADataSet, const QString &AColuna);
+int Inteiro(TDataSet &ADataSet, const QString &AColuna);
+
+} // namespace TViewAuxiliar

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "controller/events/TExecuteOnClose.h"
+#include "view/template/TViewTemplate.h"
+
+class QProgressBar;
+
+// Commercial proposals: the list of a date range, the header's edit page, the
+// way into considerations and collection points, the copy of a proposal and
+// the five printouts of the proposal form.
+class TViewPropostaComercial final : public TViewTemplate {
+    Q_OBJECT
+    QUENLORA_UNIT("TViewPropostaComercial", "Quenlora.View.Proposta.Comercial")
+public:
+    explicit TViewPropostaComercial(QWidget *AParent = nullptr);
+    ~TViewPropostaComercial() override;
+
+    // Back notification of the child windows: shows this window's own page.
+    Q_INVOKABLE EventToBack void ExecuteOnCloseEvent();
+
+    void Search() override;
+    void SetEntidade() override;
+    void acNovoExecute() override;
+
+    // "Considerações" and "Ponto de Coleta": open the child window and tell it
+    // the selected proposal.
+    void acAdicional1Execute();
+    void acAdicional2Execute();
+    // "Copiar Proposta": asks the new number and copies in the background.
+    void acAdicional3Execute();
+
+    QAction *acImprimirProposta = nullptr;
+    QAction *acImprimirValorParametro = nullptr;
+    QAction *acImprimirValorPonto = nullptr;
+    QAction *acImprimirValorFinal = nullptr;
+    QAction *acImprimirAssinatura = nullptr;
+    QProgressBar *Progress = nullptr;
+
+protected:
+    std::shared_ptr<IModelEntidade> Entidade() override;
+    void AoPesquisar(const QString &AColuna) override;
+
+private:
+    void CriarBotoesLaterais();
+    void HabilitarAcoes();
+    void NotificarProposta();
+    QString CodigoAtual();
+    QList<QAction *> FAcoesLista;
+};

@@ -1,0 +1,394 @@
+#include "model/data/TDataSet.h"
+#include "model/data/TDataSetModel.h"
+#include "model/data/TField.h"
+#include "utils/TViewInput.h"
+#include "view/pesquisa/TViewPesquisa.h"
+#include "view/portaria/TViewPortariaParametros.h"
+#include "view/portaria/TViewResolucao.h"
+#include "view/proposta/TViewPropostaComercial.h"
+#include "view/proposta/TViewPropostaConsideracao.h"
+#include "view/proposta/TViewPropostaParametros.h"
+#include "view/proposta/TViewPropostaPontoColeta.h"
+
+#include "PropostaTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs AProc on the first visible modal window of type T as soon as it shows.
+template<class T>
+void QuandoAbrir(std::function<void(T *)> AProc)
+{
+    QTimer::singleShot(20, [AProc] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *janela = qobject_cast<T *>(w); janela && janela->isVisible()) {
+                AProc(janela);
+                return;
+            }
+        }
+        QuandoAbrir<T>(AProc);
+    });
+}
+
+// Answers the next input prompt with ATexto.
+void ResponderEntrada(const QString &ATexto)
+{
+    QuandoAbrir<TViewInput>([ATexto](TViewInput *AJanela) {
+        auto *texto = AJanela->findChild<QPlainTextEdit *>();
+        texto->setPlainText(ATexto);
+        QTest::keyClick(texto, Qt::Key_Return);
+    });
+}
+
+// Picks, in the next search dialog, the row whose name starts with ANome.
+void Escolher(const QString &ANome)
+{
+    QuandoAbrir<TViewPesquisa>([ANome](TViewPesquisa *AJanela) {
+        QListWidget *lista = AJanela->ListView();
+        for (int i = 0; i < lista->count(); ++i) {
+            if (lista->item(i)->data(TViewPesquisa::RoleNome).toString().startsWith(ANome)) {
+                lista->setCurrentRow(i);
+                QTest::keyClick(lista, Qt::Key_Return);
+                return;
+            }
+        }
+        QFAIL(qPrintable(u"não há "_s + ANome + u" na pesquisa"_s));
+    });
+}
+
+void Clicar(QWidget *AArea, const QString &ANome)
+{
+    auto *botao = AArea->findChild<QToolButton *>(ANome);
+    QVERIFY2(botao, qPrintable(ANome));
+    QVERIFY2(botao->isEnabled(), qPrintable(ANome));
+    QTest::mouseClick(botao, Qt::LeftButton);
+}
+
+void Digitar(QWidget *ACampo, const QString &ATexto)
+{
+    auto *edit = qobject_cast<QLineEdit *>(ACampo);
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, ATexto);
+}
+
+QStringList Coluna(TViewTemplate *AJanela, const QString &AColuna)
+{
+    QStringList valores;
+    TDataSet *dados = AJanela->DataSource->DataSet();
+    const int campo = dados->FieldIndex(AColuna);
+    for (int i = 0; i < dados->RecordCount(); ++i)
+        valores.append(dados->Value(i, campo).toString());
+    return valores;
+}
+
+} // namespace
+
+// The proposal and resolution windows driven as a user drives them, against
+// the private database.
+class TestPropostaJanelas : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void listaEAcoesSeguemOPeriodo();
+    void novaPropostaComCliente();
+    void pontoAddParametrosEVoltar();
+    void valorTotalCopiadoSoEmEdicao();
+    void copiarPropostaPelaJanela();
+    void consideracoesDaProposta();
+    void resolucaoCopiaEParametros();
+
+private:
+    QString Um(const QString &ASql) { return FStack->scalar(ASql); }
+    TViewPropostaComercial *AbrirProposta(const QString &ANumero);
+
+    QuenloraTestStack *FStack = nullptr;
+    QTemporaryDir FDir;
+    std::unique_ptr<TGravadorMensagens> FGravador;
+    QList<QPointer<QWidget>> FJanelas;
+};
+
+void TestPropostaJanelas::initTestCase()
+{
+    FStack = &QuenloraTestStack::instance();
+    FStack->resetDatabase();
+    GuardarTabelas(*FStack);
+    QVERIFY(FDir.isValid());
+    QVERIFY(ConfigurarCliente(*FStack, FDir.path()));
+}
+
+void TestPropostaJanelas::init()
+{
+    RestaurarTabelas(*FStack);
+    FGravador = std::make_unique<TGravadorMensagens>();
+}
+
+void TestPropostaJanelas::cleanup()
+{
+    for (const QPointer<QWidget> &janela : std::as_const(FJanelas))
+        delete janela.data();
+    FJanelas.clear();
+    FGravador.reset();
+}
+
+TViewPropostaComercial *TestPropostaJanelas::AbrirProposta(const QString &ANumero)
+{
+    auto *janela = new TViewPropostaComercial();
+    FJanelas.append(janela);
+    janela->resize(1100, 720);
+    janela->show();
+    if (!ANumero.isEmpty())
+        janela->DataSource->DataSet()->Locate(u"N_PROPOSTA"_s, ANumero);
+    return janela;
+}
+
+void TestPropostaJanelas::listaEAcoesSeguemOPeriodo()
+{
+    TViewPropostaComercial *janela = AbrirProposta({});
+    // The demo proposals are from the last seven days, newest number first.
+    QCOMPARE(Coluna(janela, u"N_PROPOSTA"_s), (QStringList{u"002/2025"_s, u"001/2025"_s}));
+    const QList<QAction *> acoes{janela->acAdicional1, janela->acAdicional2, janela->acAdicional3,
+                                janela->acImprimirProposta, janela->acImprimirValorParametro,
+                                janela->acImprimirValorPonto, janela->acImprimirValorFinal,
+                                janela->acImprimirAssinatura};
+    for (QAction *a : acoes)
+        QVERIFY(a->isEnabled());
+
+    // A period without proposals: empty list, every action off.
+    janela->DataInicial->setDate(QDate(2001, 1, 1));
+    janela->DataFinal->setDate(QDate(2001, 1, 31));
+    QTest::keyClick(janela->edtPesquisa, Qt::Key_Return);
+    QCOMPARE(janela->DataSource->rowCount(), 0);
+    for (QAction *a : acoes)
+        QVERIFY(!a->isEnabled());
+
+    // The search text matches the client's name, the CNPJ or the number.
+    janela->DataInicial->setDate(QDate::currentDate().addDays(-7));
+    janela->DataFinal->setDate(QDate::currentDate());
+    QTest::keyClicks(janela->edtPesquisa, u"002/"_s);
+    QTest::keyClick(janela->edtPesquisa, Qt::Key_Return);
+    QCOMPARE(Coluna(janela, u"N_PROPOSTA"_s), QStringList{u"002/2025"_s});
+}
+
+void TestPropostaJanelas::novaPropostaComCliente()
+{
+    TViewPropostaComercial *janela = AbrirProposta({});
+    janela->acNovo->trigger();
+    QCOMPARE(janela->TabControl->currentWidget(), janela->TabCadastro);
+    QCOMPARE(qobject_cast<QDateEdit *>(janela->Campo(u"DATA"_s))->date(), QDate::currentDate());
+    Digitar(janela->Campo(u"N_PROPOSTA"_s), u"003/2025"_s);
+    Escolher(Um(u"select RAZAO_SOCIAL from cad_clientes where codigo = 2"_s));
+    Clicar(janela->LayoutCadastroEdit, u"recFuncionario"_s);
+    QCOMPARE(janela->findChild<QLabel *>(u"lblRazaoSocial"_s)->text(),
+             Um(u"select RAZAO_SOCIAL from cad_clientes where codigo = 2"_s));
+    Digitar(janela->Campo(u"VLOR_PROPOSTA"_s), u"1500,50"_s);
+    janela->acSalvar->trigger();
+
+    QCOMPARE(janela->TabControl->currentWidget(), janela->TabLista);
+    QCOMPARE(FStack->execSql(u"select COD_CLIENTE, VLOR_PROPOSTA, ID_USUARIO, date(DATA) = curdate() "
+                             "from proposta_comercial where N_PROPOSTA = '003/2025'"_s).trimmed(),
+             u"2\t1500.50\t1\t1"_s);
+    QVERIFY(Coluna(janela, u"N_PROPOSTA"_s).contains(u"003/2025"_s));
+}
+
+void TestPropostaJanelas::pontoAddParametrosEVoltar()
+{
+    TViewPropostaComercial *janela = AbrirProposta(u"002/2025"_s);
+    janela->acAdicional2->trigger();
+    auto *pontos = janela->findChild<TViewPropostaPontoColeta *>();
+    QVERIFY(pontos);
+    QCOMPARE(pontos->IDProposta(), u"2"_s);
+    QCOMPARE(Coluna(pontos, u"LOCAL_COLETA"_s), QStringList{u"Rio Itaqui - Ponte da PR-090"_s});
+
+    // A new point with a matrix and a resolution.
+    pontos->acNovo->trigger();
+    Digitar(pontos->Campo(u"LOCAL_COLETA"_s), u"Poço de monitoramento 2"_s);
+    Escolher(Um(u"select DESCRICAO from cad_matriz where codigo = 2"_s));
+    Clicar(pontos->LayoutCadastroEdit, u"recMatriz"_s);
+    Escolher(Um(u"select DESCRICAO from cad_portaria where codigo = 1"_s));
+    Clicar(pontos->LayoutCadastroEdit, u"redPortaria"_s);
+    Digitar(pontos->Campo(u"ID_FRASCO"_s), u"F09"_s);
+    Digitar(pontos->Campo(u"VLR_UNITARIO"_s), u"445,00"_s);
+    Digitar(pontos->Campo(u"VLR_TOTAL"_s), u"445,00"_s);
+    pontos->acSalvar->trigger();
+    const QString codigo = Um(u"select CODIGO from proposta_ponto_coleta where ID_FRASCO = 'F09'"_s);
+    QCOMPARE(FStack->execSql(u"select COD_PROPOSTA_COMERCIAL, COD_MATRIZ, COD_PORTARIA, ADD_PARAMETRO, length(COD_IDENTIFICADOR) "
+                             "from proposta_ponto_coleta where codigo = %1"_s.arg(codigo)).trimmed(),
+             u"2\t2\t1\tN\t6"_s);
+    QCOMPARE(Coluna(pontos, u"ICONE"_s), (QStringList{u"1"_s, u"2"_s}));
+
+    // "Add Parâmetros" on it: the resolution's parameters, then the list.
+    QVERIFY(pontos->DataSource->DataSet()->Locate(u"ID_FRASCO"_s, u"F09"_s));
+    pontos->acAdicional1->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(FGravador->Corpos().contains(u"Parâmetros adicionado com sucesso!"_s), 30000);
+    QCOMPARE(FGravador->Mensagens.last().Title, u"Adicionando parâmetros atravéz da portaria"_s);
+    QCOMPARE(FGravador->Mensagens.last().Icon, TiLike);
+    QVERIFY(!pontos->Progress->isVisible());
+    auto *parametros = pontos->findChild<TViewPropostaParametros *>();
+    QVERIFY(parametros);
+    QCOMPARE(pontos->TabControlMain->currentWidget()->findChild<TViewPropostaParametros *>(), parametros);
+    QCOMPARE(parametros->IDPontoColeta(), codigo);
+    QCOMPARE(parametros->CodIdentificador(), Um(u"select COD_IDENTIFICADOR from proposta_ponto_coleta where codigo = %1"_s.arg(codigo)));
+    QStringList esperados = FStack->execSql(u"select p.PARAMETRO from cad_portaria_param pp join cad_parametros p "
+                                            "on p.CODIGO = pp.COD_PARAM where pp.COD_PORTARIA = 1 order by p.PARAMETRO"_s)
+                                .trimmed().split(u'\n');
+    QCOMPARE(Coluna(parametros, u"PARAMETRO"_s), esperados);
+    // The points list reloaded with the event: the point now shows image 1.
+    QCOMPARE(Coluna(pontos, u"ICONE"_s), (QStringList{u"1"_s, u"1"_s}));
+
+    // "Voltar" twice: to the points, then to the proposals.
+    parametros->acVoltarForm->trigger();
+    QCOMPARE(pontos->TabControlMain->currentWidget(), pontos->TabItemMain);
+    pontos->acVoltarForm->trigger();
+    QCOMPARE(janela->TabControlMain->currentWidget(), janela->TabItemMain);
+
+    // A point marked "S" goes straight to its parameters, nothing added again.
+    pontos->DataSource->DataSet()->Locate(u"ID_FRASCO"_s, u"F09"_s);
+    const int mensagens = FGravador->Mensagens.size();
+    pontos->acAdicional1->trigger();
+    QCOMPARE(FGravador->Mensagens.size(), mensagens);
+    QCOMPARE(Um(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = %1"_s.arg(codigo)), u"8"_s);
+
+    // Deleting the point takes its parameters with it.
+    pontos->acExcluir->trigger();
+    QCOMPARE(Um(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = %1"_s.arg(codigo)), u"0"_s);
+    QCOMPARE(Um(u"select count(*) from proposta_ponto_coleta where codigo = %1"_s.arg(codigo)), u"0"_s);
+}
+
+void TestPropostaJanelas::valorTotalCopiadoSoEmEdicao()
+{
+    TViewPropostaComercial *janela = AbrirProposta(u"002/2025"_s);
+    janela->acAdicional2->trigger();
+    auto *pontos = janela->findChild<TViewPropostaPontoColeta *>();
+    QVERIFY(QTest::qWaitForWindowActive(janela));
+    pontos->ChangeTab(pontos->TabCadastro);
+    auto *unitario = qobject_cast<QLineEdit *>(pontos->Campo(u"VLR_UNITARIO"_s));
+    auto *total = qobject_cast<QLineEdit *>(pontos->Campo(u"VLR_TOTAL"_s));
+
+    // Browsing: leaving the field changes nothing.
+    const QString antes = total->text();
+    unitario->setFocus();
+    QTest::keyClick(unitario, Qt::Key_Tab);
+    QCOMPARE(total->text(), antes);
+
+    pontos->acEditar->trigger();
+    Digitar(unitario, u"12,50"_s);
+    QTest::keyClick(unitario, Qt::Key_Tab);
+    QCOMPARE(total->text(), u"12,50"_s);
+    // The total may then be overwritten.
+    Digitar(total, u"30,00"_s);
+    pontos->acSalvar->trigger();
+    QCOMPARE(FStack->execSql(u"select VLR_UNITARIO, VLR_TOTAL from proposta_ponto_coleta where codigo = 3"_s).trimmed(),
+             u"12.50\t30.00"_s);
+}
+
+void TestPropostaJanelas::copiarPropostaPelaJanela()
+{
+    TViewPropostaComercial *janela = AbrirProposta(u"001/2025"_s);
+    ResponderEntrada(u"123/2025"_s);
+    janela->acAdicional3->trigger();
+    const QString corpo = u"Dados da Proposta Comercial nº: 001/2025 copiados com sucesso para a Proposta Comercial nº: 123/2025"_s;
+    QTRY_VERIFY_WITH_TIMEOUT(FGravador->Corpos().contains(corpo), 30000);
+    QCOMPARE(FGravador->Mensagens.last().Title, u"Salvar Como - Proposta Comercial"_s);
+    QVERIFY(FGravador->Mensagens.last().Question.isEmpty());
+    // The list reloads after the copy and shows the new proposal.
+    QTRY_VERIFY(Coluna(janela, u"N_PROPOSTA"_s).contains(u"123/2025"_s));
+    QVERIFY(!janela->Progress->isVisible());
+    const QString nova = Um(u"select CODIGO from proposta_comercial where N_PROPOSTA = '123/2025'"_s);
+    QCOMPARE(Um(u"select count(*) from proposta_parametro where COD_PROPOSTA_COMERCIAL = %1"_s.arg(nova)), u"14"_s);
+}
+
+void TestPropostaJanelas::consideracoesDaProposta()
+{
+    TViewPropostaComercial *janela = AbrirProposta(u"001/2025"_s);
+    janela->acAdicional1->trigger();
+    auto *consideracoes = janela->findChild<TViewPropostaConsideracao *>();
+    QVERIFY(consideracoes);
+    QCOMPARE(Coluna(consideracoes, u"COD_CONSIDERACAO"_s), (QStringList{u"1"_s, u"2"_s}));
+
+    consideracoes->acNovo->trigger();
+    Escolher(u"C03"_s);
+    Clicar(consideracoes->LayoutCadastroEdit, u"recConsideracao"_s);
+    auto *texto = qobject_cast<QPlainTextEdit *>(consideracoes->Campo(u"CONSIDERACAO"_s));
+    QCOMPARE(texto->toPlainText(), Um(u"select CONSIDERACAO from cad_consideracoes where codigo = 3"_s));
+    // The text may be changed for this proposal only.
+    texto->setFocus();
+    QTest::keyClicks(texto, u" Prazo combinado."_s);
+    consideracoes->acSalvar->trigger();
+    QCOMPARE(Um(u"select CONSIDERACAO like '%Prazo combinado.' from proposta_consideracao where COD_PROPOSTA = 1 and COD_CONSIDERACAO = 3"_s),
+             u"1"_s);
+    QCOMPARE(Coluna(consideracoes, u"COD_CONSIDERACAO"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+
+    // Another proposal's event reloads the same page for it.
+    janela->acVoltar->trigger();
+    consideracoes->acVoltarForm->trigger();
+    janela->DataSource->DataSet()->Locate(u"N_PROPOSTA"_s, u"002/2025"_s);
+    janela->acAdicional1->trigger();
+    QCOMPARE(janela->findChildren<TViewPropostaConsideracao *>().size(), 1);
+    QCOMPARE(consideracoes->IDProposta(), u"2"_s);
+    QCOMPARE(Coluna(consideracoes, u"COD_CONSIDERACAO"_s), QStringList{u"1"_s});
+}
+
+void TestPropostaJanelas::resolucaoCopiaEParametros()
+{
+    auto *janela = new TViewResolucao();
+    FJanelas.append(janela);
+    janela->resize(900, 600);
+    janela->show();
+    QVERIFY(janela->DataSource->DataSet()->Locate(u"CODIGO"_s, 2));
+    const QString antiga = Um(u"select DESCRICAO from cad_portaria where codigo = 2"_s);
+
+    ResponderEntrada(u"Resolução copiada"_s);
+    janela->acAdicional3->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(FGravador->Corpos().contains(u"Dados da Resolução: "_s + antiga
+                                                          + u" copiados com sucesso para a Resolução: Resolução copiada"_s),
+                             30000);
+    QCOMPARE(FGravador->Mensagens.last().Question, u"Criação de Resolução"_s);
+    QTRY_VERIFY(Coluna(janela, u"DESCRICAO"_s).contains(u"Resolução copiada"_s));
+
+    QVERIFY(janela->DataSource->DataSet()->Locate(u"DESCRICAO"_s, u"Resolução copiada"_s));
+    janela->acAdicional1->trigger();
+    auto *parametros = janela->findChild<TViewPortariaParametros *>();
+    QVERIFY(parametros);
+    QCOMPARE(Coluna(parametros, u"METODOLOGIA"_s),
+             FStack->execSql(u"select METODOLOGIA from cad_portaria_param where COD_PORTARIA = 2 order by PARAMETRO"_s)
+                 .trimmed().split(u'\n'));
+
+    // A parameter picked from the registry, saved into this resolution.
+    parametros->acNovo->trigger();
+    Escolher(u"Turbidez"_s);
+    Clicar(parametros->LayoutCadastroEdit, u"rcParametro"_s);
+    QCOMPARE(qobject_cast<QLineEdit *>(parametros->Campo(u"UNIDADE"_s))->text(), u"UNT"_s);
+    parametros->acSalvar->trigger();
+    QCOMPARE(Um(u"select count(*) from cad_portaria_param where COD_PORTARIA = %1 and PARAMETRO = 'Turbidez' "
+                "and METODOLOGIA = 'SMWW 2130 B'"_s.arg(parametros->Codigo())),
+             u"1"_s);
+    parametros->acVoltarForm->trigger();
+    QCOMPARE(janela->TabControlMain->currentWidget(), janela->TabItemMain);
+}
+
+QUENLORA_PROPOSTA_TEST_MAIN(TestPropostaJanelas, QApplication)
+
+#include "tst_proposta_janelas.moc"
