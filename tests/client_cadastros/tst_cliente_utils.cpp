@@ -4,6 +4,7 @@
 #include "model/config/TModelCriptografia.h"
 #include "model/utils/cliente/TModelUtilsClienteEngenheiro.h"
 #include "model/utils/cliente/TModelUtilsClienteExcluir.h"
+#include "model/utils/cliente/TModelUtilsClienteFactory.h"
 #include "model/utils/cliente/TModelUtilsClienteSalvarComo.h"
 
 #include <QCoreApplication>

@@ -6,6 +6,9 @@
 #include "model/reports/TModelRelatorio.h"
 #include "model/search/TModelPesquisaFactory.h"
 #include "model/utils/TCodIdentificador.h"
+#include "model/utils/cliente/TModelUtilsClienteFactory.h"
+#include "model/utils/consulta/TModelUtilsConsultaCEP.h"
+#include "model/utils/consulta/TModelUtilsConsultaCNPJ.h"
 #include "model/utils/portaria/TModelPortaria.h"
 #include "model/utils/proposta/TPropostaFactory.h"
 
@@ -25,6 +28,9 @@ static std::shared_ptr<I> OnFirstUse(std::shared_ptr<I> &AField)
 std::shared_ptr<iCodIdentificador> TModelFactory::CodIdentificador() { return OnFirstUse<iCodIdentificador, TCodIdentificador>(FCodIdentificador); }
 std::shared_ptr<iModelConnectionFactory> TModelFactory::Conexao() { return OnFirstUse<iModelConnectionFactory, TModelConnectionFactory>(FConexao); }
 std::shared_ptr<iModelConfiguracao> TModelFactory::Configuracao() { return OnFirstUse<iModelConfiguracao, TModelConfiguracao>(FConfiguracao); }
+std::shared_ptr<iModelUtilsConsultaCNPJ> TModelFactory::ConsultaCNPJ() { return OnFirstUse<iModelUtilsConsultaCNPJ, TModelUtilsConsultaCNPJ>(FConsultaCNPJ); }
+std::shared_ptr<iModelUtilsConsultaCEP> TModelFactory::ConsultaCEP() { return OnFirstUse<iModelUtilsConsultaCEP, TModelUtilsConsultaCEP>(FConsultaCEP); }
+std::shared_ptr<iModelUtilsClienteFactory> TModelFactory::Cliente() { return OnFirstUse<iModelUtilsClienteFactory, TModelUtilsClienteFactory>(FCliente); }
 std::shared_ptr<iModelCriptografia> TModelFactory::Criptografia() { return OnFirstUse<iModelCriptografia, TModelCriptografia>(FCriptografia); }
 std::shared_ptr<IModelEntidadeFactory> TModelFactory::Entidade() { return OnFirstUse<IModelEntidadeFactory, TModelEntidadeFactory>(FEntidade); }
 std::shared_ptr<iModelPesquisaFactory> TModelFactory::Pesquisa() { return OnFirstUse<iModelPesquisaFactory, TModelPesquisaFactory>(FPesquisa); }

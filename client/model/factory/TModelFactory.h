@@ -6,6 +6,9 @@ class iCodIdentificador;
 class iModelConnectionFactory;
 class iModelConfiguracao;
 class iModelCriptografia;
+class iModelUtilsClienteFactory;
+class iModelUtilsConsultaCEP;
+class iModelUtilsConsultaCNPJ;
 class IModelEntidadeFactory;
 class iModelPesquisaFactory;
 class iModelRelatoriosFactory;
@@ -26,6 +29,11 @@ public:
     virtual std::shared_ptr<iCodIdentificador> CodIdentificador() = 0;
     virtual std::shared_ptr<iModelConnectionFactory> Conexao() = 0;
     virtual std::shared_ptr<iModelConfiguracao> Configuracao() = 0;
+    // CNPJ and CEP look-ups (windows usually make a new one per look-up).
+    virtual std::shared_ptr<iModelUtilsConsultaCNPJ> ConsultaCNPJ() = 0;
+    virtual std::shared_ptr<iModelUtilsConsultaCEP> ConsultaCEP() = 0;
+    // Client copy and engineer-link removal.
+    virtual std::shared_ptr<iModelUtilsClienteFactory> Cliente() = 0;
     virtual std::shared_ptr<iModelCriptografia> Criptografia() = 0;
     virtual std::shared_ptr<IModelEntidadeFactory> Entidade() = 0;
     virtual std::shared_ptr<iModelPesquisaFactory> Pesquisa() = 0;
@@ -43,6 +51,9 @@ public:
     std::shared_ptr<iCodIdentificador> CodIdentificador() override;
     std::shared_ptr<iModelConnectionFactory> Conexao() override;
     std::shared_ptr<iModelConfiguracao> Configuracao() override;
+    std::shared_ptr<iModelUtilsConsultaCNPJ> ConsultaCNPJ() override;
+    std::shared_ptr<iModelUtilsConsultaCEP> ConsultaCEP() override;
+    std::shared_ptr<iModelUtilsClienteFactory> Cliente() override;
     std::shared_ptr<iModelCriptografia> Criptografia() override;
     std::shared_ptr<IModelEntidadeFactory> Entidade() override;
     std::shared_ptr<iModelPesquisaFactory> Pesquisa() override;
@@ -55,6 +66,9 @@ private:
     std::shared_ptr<iCodIdentificador> FCodIdentificador;
     std::shared_ptr<iModelConnectionFactory> FConexao;
     std::shared_ptr<iModelConfiguracao> FConfiguracao;
+    std::shared_ptr<iModelUtilsConsultaCNPJ> FConsultaCNPJ;
+    std::shared_ptr<iModelUtilsConsultaCEP> FConsultaCEP;
+    std::shared_ptr<iModelUtilsClienteFactory> FCliente;
     std::shared_ptr<iModelCriptografia> FCriptografia;
     std::shared_ptr<IModelEntidadeFactory> FEntidade;
     std::shared_ptr<iModelPesquisaFactory> FPesquisa;

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -83,6 +85,15 @@ QToolButton *BotaoAoLado(QWidget *AControle, const QString &ANome, const QString
     linhaBotao->addWidget(botao);
     grade->addLayout(linhaBotao, linha, coluna, linhas, colunas);
     return botao;
+}
+
+void LimitarTamanho(QWidget *AEdit, int ATamanho)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(AEdit))
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("^.{0,%1}$").arg(ATamanho),
+                               QRegularExpression::DotMatchesEverythingOption),
+            edit));
 }
 
 namespace {

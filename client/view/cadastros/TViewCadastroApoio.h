@@ -48,6 +48,11 @@ namespace TViewCadastroApoio {
 // while the row is being edited.
 QToolButton *BotaoAoLado(QWidget *AControle, const QString &ANome, const QString &AHint);
 
+// Keeps AEdit's text to at most ATamanho characters. The binder sets a line
+// edit's maximum length from its column's size, so a shorter limit of the
+// window is kept by a validator.
+void LimitarTamanho(QWidget *AEdit, int ATamanho);
+
 // Writes a CEP look-up into the current row: ENDERECO, BAIRRO, CEP, CIDADE,
 // UF (when AComUF), COMPLEMENTO, in that order.
 void EscreverCEP(TDataSet &ADataSet, const iModelUtilsConsultaCEP &AConsulta, bool AComUF = true);

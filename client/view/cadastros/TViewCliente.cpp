@@ -7,7 +7,7 @@
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/factory/TModelFactory.h"
 #include "model/reports/TModelRelatorio.h"
-#include "model/utils/cliente/TModelUtilsClienteExcluir.h"
+#include "model/utils/cliente/TModelUtilsClienteFactory.h"
 #include "model/utils/consulta/TModelUtilsConsultaCEP.h"
 #include "model/utils/consulta/TModelUtilsConsultaCNPJ.h"
 
@@ -58,6 +58,8 @@ TViewCliente::TViewCliente(QWidget *AParent) : TViewTemplate(AParent)
         {.Legenda = u"Contato *"_s, .Coluna = u"CONTATO"_s, .Obrigatorio = true, .Hint = u"Contato"_s,
          .Nome = u"edtContato"_s},
     });
+    // A CNPJ with its dots, slash and hyphen has 18 characters.
+    TViewCadastroApoio::LimitarTamanho(Campo(u"edtCnpj"_s), 18);
     recCNPJ = TViewCadastroApoio::BotaoAoLado(Campo(u"edtCnpj"_s), u"recCNPJ"_s, u"Buscar CNPJ"_s);
     recCEP = TViewCadastroApoio::BotaoAoLado(Campo(u"edtCep"_s), u"recCEP"_s, u"Buscar CEP"_s);
     connect(recCNPJ, &QToolButton::clicked, this, [this] { recCNPJClick(); });

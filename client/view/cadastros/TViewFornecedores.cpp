@@ -50,6 +50,8 @@ TViewFornecedores::TViewFornecedores(QWidget *AParent) : TViewCadastroStatus(APa
         {.Legenda = u"E-mail"_s, .Coluna = u"Email"_s, .Hint = u"E-mail"_s, .Nome = u"edtEmail"_s},
         CampoStatus(),
     });
+    // A CNPJ with its dots, slash and hyphen has 18 characters.
+    TViewCadastroApoio::LimitarTamanho(Campo(u"edtCnpj"_s), 18);
     recCNPJ = TViewCadastroApoio::BotaoAoLado(Campo(u"edtCnpj"_s), u"recCNPJ"_s, u"Buscar CNPJ"_s);
     recCEP = TViewCadastroApoio::BotaoAoLado(Campo(u"edtCep"_s), u"recCEP"_s, u"Buscar CEP"_s);
     connect(recCNPJ, &QToolButton::clicked, this, [this] { recCNPJClick(); });

@@ -1,6 +1,5 @@
 #include "model/utils/cliente/TModelUtilsClienteExcluir.h"
 #include "model/connection/TModelConnectionFactory.h"
-#include "model/utils/cliente/TModelUtilsClienteSalvarComo.h"
 #include "model/utils/cliente/TModelUtilsClienteTexto.h"
 
 std::shared_ptr<iModelUtilsClienteExcluir> TModelUtilsClienteExcluir::New()
@@ -29,23 +28,4 @@ iModelUtilsClienteExcluir &TModelUtilsClienteExcluir::Excluir()
                        + TModelUtilsClienteTexto::DoServidor(e));
     }
     return *this;
-}
-
-std::shared_ptr<iModelUtilsClienteFactory> TModelUtilsClienteFactory::New()
-{
-    return std::shared_ptr<iModelUtilsClienteFactory>(new TModelUtilsClienteFactory());
-}
-
-std::shared_ptr<iModelUtilsClienteSalvarComo> TModelUtilsClienteFactory::SalvarComo()
-{
-    if (!FSalvarComo)
-        FSalvarComo = TModelUtilsClienteSalvarComo::New();
-    return FSalvarComo;
-}
-
-std::shared_ptr<iModelUtilsClienteExcluir> TModelUtilsClienteFactory::Excluir()
-{
-    if (!FExcluir)
-        FExcluir = TModelUtilsClienteExcluir::New();
-    return FExcluir;
 }
