@@ -57,7 +57,7 @@ public:
         if (!m)
             throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("out of memory"));
         const unsigned int timeout = 5;
-        const my_bool off = 0;
+        const unsigned int off = 0;
         mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
         mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
         // A statement must never make the service read its own files.

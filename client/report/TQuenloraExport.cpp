@@ -19,11 +19,20 @@ QString XmlEscaped(const QString &AText)
     return AText.toHtmlEscaped();
 }
 
-// Qt 6.4 writes no author into the document information dictionary. The
-// entry is added here: the dictionary (object 1, at the start of the file)
-// gets "/Author", and the cross-reference offsets after it move by the same
-// number of bytes. A file whose layout is not the expected one is left as is.
-void AddAuthor(QByteArray &APdf, const QString &AAuthor)
+QByteArray PdfText(const QString &AText)
+{
+    QByteArray hex("<FEFF");
+    for (const QChar c : AText)
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex + '>';
+}
+
+// Qt 6.4 writes no author or subject into the document information
+// dictionary. They are added here: the dictionary (object 1, at the start of
+// the file) gets the entries, and the cross-reference offsets after it move by
+// the same number of bytes. A file whose layout is not the expected one is
+// left as is.
+void AddInformation(QByteArray &APdf, const QString &AAuthor, const QString &ASubject)
 {
     const qsizetype object = APdf.indexOf("\n1 0 obj\n");
     if (object < 0 || object > 64)
@@ -33,10 +42,7 @@ void AddAuthor(QByteArray &APdf, const QString &AAuthor)
         return;
     const qsizetype insertAt = dictionary + 2;
 
-    QByteArray entry("\n/Author <FEFF");
-    for (const QChar c : AAuthor)
-        entry += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
-    entry += '>';
+    const QByteArray entry = "\n/Author " + PdfText(AAuthor) + "\n/Subject " + PdfText(ASubject);
     const qsizetype delta = entry.size();
 
     const qsizetype startxref = APdf.lastIndexOf("startxref\n");
@@ -144,7 +150,7 @@ void TQuenloraExport::Write(const TReportDocument &ADocument, QIODevice &ADevice
     }
     painter.end();
     buffer.close();
-    AddAuthor(bytes, Author);
+    AddInformation(bytes, Author, Subject);
     if (ADevice.write(bytes) != bytes.size())
         QUENLORA_RAISE(QStringLiteral("Não foi possível gravar o arquivo PDF: %1").arg(ADevice.errorString()));
 }

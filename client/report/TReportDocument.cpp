@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTextOption>
 
 namespace {
 
@@ -134,12 +135,15 @@ void TReportDocument::PaintPage(QPainter &APainter, int APage, double APxPerMm) 
                         y = inner.top() + (inner.height() - op.LineHeightMm * k) / 2;
                     APainter.drawText(QPointF(x, y + op.AscentMm * k), op.Text);
                 } else {
-                    int flags = int(style.HAlign | style.VAlign);
-                    if (style.Justify)
-                        flags = int(Qt::AlignJustify | style.VAlign);
-                    if (style.Wrap)
-                        flags |= Qt::TextWordWrap;
-                    APainter.drawText(inner, flags, op.Text);
+                    QTextOption option(style.Justify ? (Qt::AlignJustify | style.VAlign)
+                                                     : (style.HAlign | style.VAlign));
+                    option.setWrapMode(style.Wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                  : QTextOption::ManualWrap);
+                    APainter.save();
+                    APainter.setClipRect(r, Qt::IntersectClip);
+                    APainter.drawText(inner, op.Text, option);
+                    APainter.restore();
+                    currentFont = nullptr;   // restore() brought the previous font back
                 }
             }
             if (!style.Border.isEmpty()) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -375,11 +376,22 @@ private:
         const double width = std::max(1.0, (AWidth - 2 * AStyle.Padding) * PxPerMm);
         if (!AText.contains(QLatin1Char('\n')) && (!AStyle.Wrap || metrics.horizontalAdvance(AText) <= width))
             return metrics.height() / PxPerMm + pad;
-        int flags = int(AStyle.HAlign);
-        if (AStyle.Wrap)
-            flags |= Qt::TextWordWrap;
-        const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e9), flags, AText);
-        return bounds.height() / PxPerMm + pad;
+        // Lines as the painter will break them: at word boundaries, inside a
+        // word only when the word alone is wider than the cell (long e-mails).
+        QString text = AText;
+        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(text, TReportDocument::FontFor(AStyle), &FMeasure);
+        QTextOption option(AStyle.HAlign);
+        option.setWrapMode(AStyle.Wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        int lines = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        layout.endLayout();
+        return std::max(1, lines) * metrics.lineSpacing() / PxPerMm + pad;
     }
 
     // The font scale at which the text's longest line fits the width.

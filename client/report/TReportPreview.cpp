@@ -158,10 +158,34 @@ TReportPreview::TReportPreview(std::shared_ptr<const TReportTemplate> ATemplate,
 
 TReportPreview::~TReportPreview() = default;
 
+namespace {
+// A printer drawn with the program's own strokes, for desktops without an icon theme.
+QIcon PrinterIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(0x1f, 0x3a, 0x5f);
+    painter.setPen(QPen(ink, 2));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(9, 3, 14, 9));
+    painter.setBrush(ink);
+    painter.drawRoundedRect(QRectF(3, 11, 26, 12), 3, 3);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(9, 18, 14, 11));
+    painter.setPen(QPen(ink, 1.5));
+    painter.drawLine(QPointF(12, 22), QPointF(20, 22));
+    painter.drawLine(QPointF(12, 25.5), QPointF(20, 25.5));
+    return QIcon(pixmap);
+}
+} // namespace
+
 void TReportPreview::CreateActions()
 {
     QStyle *s = style();
-    acImprimir = new QAction(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("Imprimir"), this);
+    acImprimir = new QAction(QIcon::fromTheme(QStringLiteral("document-print"), PrinterIcon()),
+                             QStringLiteral("Imprimir"), this);
     acImprimir->setShortcut(QKeySequence::Print);
     acExportarPDF = new QAction(s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Exportar PDF"), this);
     acConfigurarPagina = new QAction(s->standardIcon(QStyle::SP_FileDialogDetailedView),
@@ -171,6 +195,9 @@ void TReportPreview::CreateActions()
     acProxima = new QAction(s->standardIcon(QStyle::SP_MediaSeekForward), QStringLiteral("Próxima"), this);
     acUltima = new QAction(s->standardIcon(QStyle::SP_MediaSkipForward), QStringLiteral("Última"), this);
     acFechar = new QAction(s->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Fechar"), this);
+    // Navigation shows its icons only, so the toolbar fits a narrow window.
+    for (QAction *action : {acPrimeira, acAnterior, acProxima, acUltima})
+        action->setPriority(QAction::LowPriority);
     acPrimeira->setToolTip(QStringLiteral("Primeira página"));
     acAnterior->setToolTip(QStringLiteral("Página anterior"));
     acProxima->setToolTip(QStringLiteral("Próxima página"));
@@ -295,10 +322,14 @@ void TReportPreview::PageSetup()
     dialog.setWindowTitle(QStringLiteral("Configurar Página"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QPageLayout chosen = printer.pageLayout();
+    ApplyPageLayout(printer.pageLayout());
+}
+
+void TReportPreview::ApplyPageLayout(const QPageLayout &ALayout)
+{
     TReportPageSetup setup;
-    setup.PageSizeMm = chosen.fullRect(QPageLayout::Millimeter).size();
-    setup.MarginsMm = chosen.margins(QPageLayout::Millimeter);
+    setup.PageSizeMm = ALayout.fullRect(QPageLayout::Millimeter).size();
+    setup.MarginsMm = ALayout.margins(QPageLayout::Millimeter);
     TReportDocument document = TReportEngine::Run(FTemplate, FData, setup);
     FSetup = setup;
     FDocument = std::move(document);

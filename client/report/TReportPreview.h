@@ -28,6 +28,9 @@ public:
     const TReportDocument &Document() const { return FDocument; }
     int CurrentPage() const { return FPage; }
     void ShowPage(int APage);
+    // Lays the report out again for the paper, orientation and margins of
+    // ALayout (what "Configurar Página" does with the user's choice).
+    void ApplyPageLayout(const QPageLayout &ALayout);
 
     // Loads the template of a job, lays it out and shows the modal preview.
     // Raises (before any window opens) when the template is missing or bad.

@@ -122,7 +122,7 @@ void TestBinder::halfTypedTextIsKeptAndReported()
     auto *edit = new QLineEdit(FForm);
     TDataBinder binder(FData);
     binder.Bind(edit, u"VALOR"_s);
-    QCOMPARE(edit->text(), u"1500.00"_s);
+    QCOMPARE(edit->text(), u"1500,00"_s);
     FForm->show();
     edit->setFocus();
     edit->clear();

@@ -76,6 +76,7 @@ private slots:
     void novoECancelar();
     void novoESalvarPeloTeclado();
     void editarComObrigatorioVazio();
+    void gravacaoRecusadaFicaEmEdicao();
     void excluirPergunta_data();
     void excluirPergunta();
     void listaVaziaDesligaBotoes();
@@ -224,6 +225,32 @@ void TestForms::editarComObrigatorioVazio()
 
     janela.acCancelar->trigger();
     ConfereNavegacao(janela);
+}
+
+void TestForms::gravacaoRecusadaFicaEmEdicao()
+{
+    TViewBancos janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.acNovo->trigger();
+    QTest::keyClicks(janela.Campo(u"codCOMPE"_s), u"208"_s);
+    QTest::keyClicks(janela.Campo(u"banco"_s), u"BANCO BTG PACTUAL S.A."_s);
+    FrameworkTest::Executar(u"RENAME TABLE cad_bancos TO cad_bancos_fora"_s);
+    janela.btnSalvar->click();
+    FrameworkTest::Executar(u"RENAME TABLE cad_bancos_fora TO cad_bancos"_s);
+
+    // The refusal reaches the error display; nothing the user typed is lost.
+    QCOMPARE(FrameworkTest::Gravador().Mensagens.size(), 1);
+    QVERIFY(FrameworkTest::Gravador().Mensagens.first().Body.contains(u"Erro ao salvar o registro:"_s));
+    QCOMPARE(janela.State(), TSInsert);
+    QCOMPARE(janela.TabControl->currentWidget(), janela.TabCadastro);
+    ConfereEdicao(janela);
+    QCOMPARE(qobject_cast<QLineEdit *>(janela.Campo(u"banco"_s))->text(), u"BANCO BTG PACTUAL S.A."_s);
+
+    janela.btnSalvar->click();
+    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from cad_bancos where codCOMPE = '208'"_s), u"1"_s);
+    QCOMPARE(janela.State(), TSNone);
+    QCOMPARE(Linhas(janela), 6);
 }
 
 void TestForms::excluirPergunta_data()

@@ -21,6 +21,9 @@ inline void PropostaStrictMessages(QtMsgType AType, const QMessageLogContext &, 
 {
     const QByteArray text = AMessage.toLocal8Bit();
     std::fprintf(stderr, "%s\n", text.constData());
+    // The offscreen platform's own note on every top-level window.
+    if (AMessage.contains(QStringLiteral("propagateSizeHints")))
+        return;
     if (AType == QtWarningMsg || AType == QtCriticalMsg || AType == QtFatalMsg)
         QTest::qFail(text.constData(), __FILE__, __LINE__);
 }

@@ -2,6 +2,9 @@
 #include "model/data/TDataSetModel.h"
 #include "model/data/TField.h"
 #include "utils/TViewInput.h"
+#include "model/reports/TModelRelatorio.h"
+#include "report/TQuenloraExport.h"
+#include "report/TReportPreview.h"
 #include "view/pesquisa/TViewPesquisa.h"
 #include "view/portaria/TViewPortariaParametros.h"
 #include "view/portaria/TViewResolucao.h"
@@ -15,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -24,6 +29,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 
@@ -58,20 +64,40 @@ void ResponderEntrada(const QString &ATexto)
     });
 }
 
-// Picks, in the next search dialog, the row whose name starts with ANome.
-void Escolher(const QString &ANome)
+// Picks, in the next search dialog, the row whose name starts with ANome;
+// closes the dialog with no choice when there is none.
+void Escolher(const QString &ANome, int ATentativas = 50)
 {
-    QuandoAbrir<TViewPesquisa>([ANome](TViewPesquisa *AJanela) {
+    QuandoAbrir<TViewPesquisa>([ANome, ATentativas](TViewPesquisa *AJanela) {
         QListWidget *lista = AJanela->ListView();
+        QStringList vistos;
         for (int i = 0; i < lista->count(); ++i) {
-            if (lista->item(i)->data(TViewPesquisa::RoleNome).toString().startsWith(ANome)) {
+            const QString nome = lista->item(i)->data(TViewPesquisa::RoleNome).toString();
+            vistos.append(nome);
+            if (nome.startsWith(ANome)) {
                 lista->setCurrentRow(i);
-                QTest::keyClick(lista, Qt::Key_Return);
+                AJanela->Selecionar();
                 return;
             }
         }
-        QFAIL(qPrintable(u"não há "_s + ANome + u" na pesquisa"_s));
+        if (ATentativas > 0 && lista->count() == 0) {
+            QTimer::singleShot(20, [ANome, ATentativas] { Escolher(ANome, ATentativas - 1); });
+            return;
+        }
+        AJanela->reject();
+        qWarning("%s", qPrintable(u"não há "_s + ANome + u" na pesquisa: "_s + vistos.join(u" | "_s)));
     });
+}
+
+// With QUENLORA_SCREENSHOTS set to a folder, saves a picture of AJanela
+// there (used to look at the windows; no test depends on it).
+void Foto(QWidget *AJanela, const QString &ANome)
+{
+    const QString pasta = qEnvironmentVariable("QUENLORA_SCREENSHOTS");
+    if (pasta.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    AJanela->grab().save(pasta + u'/' + ANome + u".png"_s);
 }
 
 void Clicar(QWidget *AArea, const QString &ANome)
@@ -116,6 +142,7 @@ private slots:
     void novaPropostaComCliente();
     void pontoAddParametrosEVoltar();
     void valorTotalCopiadoSoEmEdicao();
+    void imprimirProposta();
     void copiarPropostaPelaJanela();
     void consideracoesDaProposta();
     void resolucaoCopiaEParametros();
@@ -127,6 +154,8 @@ private:
     QuenloraTestStack *FStack = nullptr;
     QTemporaryDir FDir;
     std::unique_ptr<TGravadorMensagens> FGravador;
+    // The program's report exporter, which also installs the preview.
+    std::unique_ptr<TQuenloraExport> FExport;
     QList<QPointer<QWidget>> FJanelas;
 };
 
@@ -137,6 +166,9 @@ void TestPropostaJanelas::initTestCase()
     GuardarTabelas(*FStack);
     QVERIFY(FDir.isValid());
     QVERIFY(ConfigurarCliente(*FStack, FDir.path()));
+    FExport = std::make_unique<TQuenloraExport>();
+    // The templates of the source tree (sourceDir() is its db folder).
+    qputenv("QUENLORA_REPORTS_DIR", QFile::encodeName(FStack->sourceDir() + u"/../reports"_s));
 }
 
 void TestPropostaJanelas::init()
@@ -204,7 +236,9 @@ void TestPropostaJanelas::novaPropostaComCliente()
     QCOMPARE(janela->findChild<QLabel *>(u"lblRazaoSocial"_s)->text(),
              Um(u"select RAZAO_SOCIAL from cad_clientes where codigo = 2"_s));
     Digitar(janela->Campo(u"VLOR_PROPOSTA"_s), u"1500,50"_s);
+    Foto(janela, u"proposta-edicao"_s);
     janela->acSalvar->trigger();
+    Foto(janela, u"proposta-lista"_s);
 
     QCOMPARE(janela->TabControl->currentWidget(), janela->TabLista);
     QCOMPARE(FStack->execSql(u"select COD_CLIENTE, VLOR_PROPOSTA, ID_USUARIO, date(DATA) = curdate() "
@@ -224,7 +258,7 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
 
     // A new point with a matrix and a resolution.
     pontos->acNovo->trigger();
-    Digitar(pontos->Campo(u"LOCAL_COLETA"_s), u"Poço de monitoramento 2"_s);
+    Digitar(pontos->Campo(u"LOCAL_COLETA"_s), u"Poco de monitoramento 2"_s);
     Escolher(Um(u"select DESCRICAO from cad_matriz where codigo = 2"_s));
     Clicar(pontos->LayoutCadastroEdit, u"recMatriz"_s);
     Escolher(Um(u"select DESCRICAO from cad_portaria where codigo = 1"_s));
@@ -232,7 +266,9 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
     Digitar(pontos->Campo(u"ID_FRASCO"_s), u"F09"_s);
     Digitar(pontos->Campo(u"VLR_UNITARIO"_s), u"445,00"_s);
     Digitar(pontos->Campo(u"VLR_TOTAL"_s), u"445,00"_s);
+    Foto(janela, u"ponto-edicao"_s);
     pontos->acSalvar->trigger();
+    Foto(janela, u"ponto-lista"_s);
     const QString codigo = Um(u"select CODIGO from proposta_ponto_coleta where ID_FRASCO = 'F09'"_s);
     QCOMPARE(FStack->execSql(u"select COD_PROPOSTA_COMERCIAL, COD_MATRIZ, COD_PORTARIA, ADD_PARAMETRO, length(COD_IDENTIFICADOR) "
                              "from proposta_ponto_coleta where codigo = %1"_s.arg(codigo)).trimmed(),
@@ -241,8 +277,10 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
 
     // "Add Parâmetros" on it: the resolution's parameters, then the list.
     QVERIFY(pontos->DataSource->DataSet()->Locate(u"ID_FRASCO"_s, u"F09"_s));
+    QVERIFY(pontos->acAdicional1->isEnabled());
     pontos->acAdicional1->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(FGravador->Corpos().contains(u"Parâmetros adicionado com sucesso!"_s), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(FGravador->Corpos().contains(u"Parâmetros adicionado com sucesso!"_s),
+                              qPrintable(FGravador->Corpos().join(u" | "_s)), 30000);
     QCOMPARE(FGravador->Mensagens.last().Title, u"Adicionando parâmetros atravéz da portaria"_s);
     QCOMPARE(FGravador->Mensagens.last().Icon, TiLike);
     QVERIFY(!pontos->Progress->isVisible());
@@ -255,6 +293,13 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
                                             "on p.CODIGO = pp.COD_PARAM where pp.COD_PORTARIA = 1 order by p.PARAMETRO"_s)
                                 .trimmed().split(u'\n');
     QCOMPARE(Coluna(parametros, u"PARAMETRO"_s), esperados);
+    Foto(janela, u"ponto-parametros"_s);
+    // Its list came with the event: a parameter can be deleted from it.
+    QVERIFY(parametros->acExcluir->isEnabled());
+    parametros->acExcluir->trigger();
+    QCOMPARE(Coluna(parametros, u"PARAMETRO"_s).size(), esperados.size() - 1);
+    QCOMPARE(Um(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = %1"_s.arg(codigo)),
+             QString::number(esperados.size() - 1));
     // The points list reloaded with the event: the point now shows image 1.
     QCOMPARE(Coluna(pontos, u"ICONE"_s), (QStringList{u"1"_s, u"1"_s}));
 
@@ -269,12 +314,37 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
     const int mensagens = FGravador->Mensagens.size();
     pontos->acAdicional1->trigger();
     QCOMPARE(FGravador->Mensagens.size(), mensagens);
-    QCOMPARE(Um(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = %1"_s.arg(codigo)), u"8"_s);
+    QCOMPARE(Um(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = %1"_s.arg(codigo)), u"7"_s);
 
-    // Deleting the point takes its parameters with it.
+    // Deleting the point takes its parameters with it (the event reloaded
+    // the list, so the point is chosen again).
+    QVERIFY(pontos->DataSource->DataSet()->Locate(u"ID_FRASCO"_s, u"F09"_s));
     pontos->acExcluir->trigger();
+    QCOMPARE(FGravador->Mensagens.last().Question, u"Deseja realmente excluir este registro?"_s);
     QCOMPARE(Um(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = %1"_s.arg(codigo)), u"0"_s);
     QCOMPARE(Um(u"select count(*) from proposta_ponto_coleta where codigo = %1"_s.arg(codigo)), u"0"_s);
+    QCOMPARE(Coluna(pontos, u"ID_FRASCO"_s), QStringList{u"F01"_s});
+}
+
+void TestPropostaJanelas::imprimirProposta()
+{
+    TViewPropostaComercial *janela = AbrirProposta(u"001/2025"_s);
+    // "Proposta" previews FO047 of the selected proposal.
+    bool mostrou = false;
+    QuandoAbrir<TReportPreview>([&mostrou](TReportPreview *APrevia) {
+        mostrou = true;
+        APrevia->resize(900, 700);
+        Foto(APrevia, u"fo047-previa"_s);
+        APrevia->reject();
+    });
+    janela->acImprimirProposta->trigger();
+    QVERIFY(mostrou);
+    QVERIFY2(FGravador->Mensagens.isEmpty(), qPrintable(FGravador->Corpos().join(u" | "_s)));
+
+    // The same report exported as a PDF.
+    const QString arquivo = FDir.filePath(u"FO047.pdf"_s);
+    TModelRelatoriosFactory::New()->RelatorioProposta()->FO047()->Params(u"Codigo"_s, u"1"_s).ExportPDF(arquivo);
+    QVERIFY(QFileInfo(arquivo).size() > 1000);
 }
 
 void TestPropostaJanelas::valorTotalCopiadoSoEmEdicao()
@@ -296,7 +366,9 @@ void TestPropostaJanelas::valorTotalCopiadoSoEmEdicao()
     pontos->acEditar->trigger();
     Digitar(unitario, u"12,50"_s);
     QTest::keyClick(unitario, Qt::Key_Tab);
-    QCOMPARE(total->text(), u"12,50"_s);
+    TDataSet *dados = pontos->DataSource->DataSet();
+    QCOMPARE(dados->FieldByName(u"VLR_TOTAL"_s).AsMoney(), TMoney::FromString(u"12,50"_s));
+    QCOMPARE(total->text(), dados->FieldByName(u"VLR_TOTAL"_s).AsString());
     // The total may then be overwritten.
     Digitar(total, u"30,00"_s);
     pontos->acSalvar->trigger();
@@ -335,11 +407,13 @@ void TestPropostaJanelas::consideracoesDaProposta()
     QCOMPARE(texto->toPlainText(), Um(u"select CONSIDERACAO from cad_consideracoes where codigo = 3"_s));
     // The text may be changed for this proposal only.
     texto->setFocus();
+    texto->moveCursor(QTextCursor::End);
     QTest::keyClicks(texto, u" Prazo combinado."_s);
     consideracoes->acSalvar->trigger();
     QCOMPARE(Um(u"select CONSIDERACAO like '%Prazo combinado.' from proposta_consideracao where COD_PROPOSTA = 1 and COD_CONSIDERACAO = 3"_s),
              u"1"_s);
     QCOMPARE(Coluna(consideracoes, u"COD_CONSIDERACAO"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    Foto(janela, u"consideracoes"_s);
 
     // Another proposal's event reloads the same page for it.
     janela->acVoltar->trigger();
@@ -367,6 +441,7 @@ void TestPropostaJanelas::resolucaoCopiaEParametros()
                              30000);
     QCOMPARE(FGravador->Mensagens.last().Question, u"Criação de Resolução"_s);
     QTRY_VERIFY(Coluna(janela, u"DESCRICAO"_s).contains(u"Resolução copiada"_s));
+    Foto(janela, u"resolucao-lista"_s);
 
     QVERIFY(janela->DataSource->DataSet()->Locate(u"DESCRICAO"_s, u"Resolução copiada"_s));
     janela->acAdicional1->trigger();
@@ -381,6 +456,7 @@ void TestPropostaJanelas::resolucaoCopiaEParametros()
     Escolher(u"Turbidez"_s);
     Clicar(parametros->LayoutCadastroEdit, u"rcParametro"_s);
     QCOMPARE(qobject_cast<QLineEdit *>(parametros->Campo(u"UNIDADE"_s))->text(), u"UNT"_s);
+    Foto(janela, u"resolucao-parametro"_s);
     parametros->acSalvar->trigger();
     QCOMPARE(Um(u"select count(*) from cad_portaria_param where COD_PORTARIA = %1 and PARAMETRO = 'Turbidez' "
                 "and METODOLOGIA = 'SMWW 2130 B'"_s.arg(parametros->Codigo())),

@@ -77,6 +77,7 @@ private slots:
     void queryOrderAndUnfilteredForm();
     void commandLine_data();
     void commandLine();
+    void programCommandLine();
     void previewNavigationAndClose();
     void printControllerPassesParameters();
 
@@ -442,7 +443,9 @@ void TestReportDemo::queryOrderAndUnfilteredForm()
     auto proposals = queries->QueryProposta();
     proposals->Params(QStringLiteral("Codigo"), QStringLiteral("1"));
     QVERIFY_THROWS_EXCEPTION(ExceptionQuenlora, proposals->Params(QStringLiteral("Codigo"), QStringLiteral("2")));
+    QVERIFY_THROWS_EXCEPTION(ExceptionQuenlora, proposals->Params(QStringLiteral("CODIGO"), QStringLiteral("2")));
     QCOMPARE(proposals->DataSet().RecordCount(), 1);
+    QCOMPARE(proposals->Params(QStringLiteral("codigo"), QStringLiteral("2")).DataSet().RecordCount(), 1);
 
     // An unparseable date is the query layer's error, and the parameters go with it.
     auto payables = queries->QueryFinanContasPagar();
@@ -498,6 +501,38 @@ void TestReportDemo::commandLine()
     }
 }
 
+void TestReportDemo::programCommandLine()
+{
+    // The program itself, as a script would run it: no window, a PDF and exit 0.
+    const QString pdf = FTemp.filePath(QStringLiteral("programa.pdf"));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUENLORA_CONFIG_DIR"), FTemp.path());
+    environment.insert(QStringLiteral("QUENLORA_REPORTS_DIR"), ReportsDir());
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUENLORA_PROGRAM_PATH),
+                  {QStringLiteral("--report"), QStringLiteral("FO047"), QStringLiteral("--param"),
+                   QStringLiteral("Codigo=1"), QStringLiteral("--pdf"), pdf});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(QString::fromUtf8(program.readAllStandardOutput()).contains(QStringLiteral("página(s) gravada(s)")),
+             qPrintable(QString::fromUtf8(program.readAllStandardError())));
+    const QString text = Squeezed(PdfText(pdf));
+    QVERIFY(text.contains(QStringLiteral("PROPOSTA COMERCIAL Nº 001/2025")));
+
+    // A report that cannot be made ends with an error message and code 1, no file.
+    QFile::remove(pdf);
+    program.start(QStringLiteral(QUENLORA_PROGRAM_PATH),
+                  {QStringLiteral("--report"), QStringLiteral("FO047"), QStringLiteral("--param"),
+                   QStringLiteral("Codigo=1"), QStringLiteral("--pdf"),
+                   FTemp.filePath(QStringLiteral("sem-pasta/x.pdf"))});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(!QString::fromUtf8(program.readAllStandardError()).trimmed().isEmpty());
+}
+
 void TestReportDemo::previewNavigationAndClose()
 {
     bool ok = false;
@@ -512,6 +547,8 @@ void TestReportDemo::previewNavigationAndClose()
     QVERIFY(preview.isModal());
     const int pages = preview.Document().PageCount();
     QVERIFY(pages >= 3);
+    if (!qEnvironmentVariableIsEmpty("QUENLORA_REPORT_OUTPUT"))
+        preview.grab().save(QDir(FOut).filePath(QStringLiteral("preview.png")));
     QCOMPARE(preview.CurrentPage(), 0);
     QVERIFY(!preview.acAnterior->isEnabled());
     QVERIFY(!preview.acPrimeira->isEnabled());
@@ -545,6 +582,13 @@ void TestReportDemo::previewNavigationAndClose()
                                     QStringLiteral("Exportar PDF"), QStringLiteral("Fechar"),
                                     QStringLiteral("Imprimir"), QStringLiteral("Primeira"),
                                     QStringLiteral("Próxima"), QStringLiteral("Última")}));
+    // Page setup: landscape A4 lays the report out again, on more pages.
+    preview.ApplyPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                        QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    QCOMPARE(preview.Document().PageSizeMm.toSize(), QSize(297, 210));
+    QVERIFY(preview.Document().PageCount() > pages);
+    QCOMPARE(pageBox->maximum(), preview.Document().PageCount());
+
     preview.acFechar->trigger();
     QVERIFY(!preview.isVisible());
     QuenloraTestStack::instance().execSql(LongProposalSql(901, 0, 0).section(QLatin1Char('\n'), 0, 2));

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QLocale>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,8 +80,11 @@ private slots:
     void unknownDataSetOrColumn();
     void masterDetailWithTotals();
     void longTableRepeatsHeaderOnEveryPage();
+    void pageSetupLaysOutAgain();
+    void shrinkKeepsOneLine();
     void pdfPropertiesAndFonts();
     void pdfFailureLeavesNoFile();
+    void printsOnAPrinter();
     void everyCatalogueTemplateLoads();
 
 private:
@@ -258,6 +262,42 @@ void TestReportEngine::longTableRepeatsHeaderOnEveryPage()
     QVERIFY(Squeezed(pages.last()).contains(QStringLiteral("Total 1.537,50")));
 }
 
+void TestReportEngine::pageSetupLaysOutAgain()
+{
+    const auto reportTemplate =
+        TReportTemplate::LoadFromText(QString::fromUtf8(ProposalTemplate), FTemp.path(), QStringLiteral("p.qrt"));
+    const TReportData data = SampleData(1, 150);
+    const TReportDocument portrait = TReportEngine::Run(reportTemplate, data);
+    TReportPageSetup setup;
+    setup.PageSizeMm = QSizeF(297, 210);
+    setup.MarginsMm = QMarginsF(15, 10, 15, 10);
+    const TReportDocument landscape = TReportEngine::Run(reportTemplate, data, setup);
+    QCOMPARE(landscape.PageSizeMm, QSizeF(297, 210));
+    QCOMPARE(landscape.PageLayout().orientation(), QPageLayout::Landscape);
+    QVERIFY(landscape.PageCount() > portrait.PageCount());   // fewer rows fit a lower page
+    // The grid follows the new width: its cells end at the right margin.
+    double right = 0;
+    for (const TReportOp &op : landscape.Pages.first().Ops)
+        if (op.Type == TReportOp::Kind::Text && op.Text == u"Valor")
+            right = op.Rect.right();
+    QCOMPARE(qRound(right), 297 - 15);
+}
+
+void TestReportEngine::shrinkKeepsOneLine()
+{
+    const auto reportTemplate = TReportTemplate::LoadFromText(
+        QStringLiteral("<report><band><text x=\"0\" y=\"0\" w=\"30\" shrink=\"true\" wrap=\"false\">"
+                       "[DBEmitente.RAZAO_SOCIAL] [DBEmitente.RAZAO_SOCIAL]</text>"
+                       "<text x=\"0\" y=\"10\" w=\"150\" shrink=\"true\">curto</text></band></report>"),
+        FTemp.path(), QStringLiteral("s.qrt"));
+    const TReportDocument document = TReportEngine::Run(reportTemplate, SampleData(1, 1));
+    const auto &ops = document.Pages.first().Ops;
+    QCOMPARE(ops.size(), 2);
+    QVERIFY(ops.at(0).FontScale < 1.0);
+    QVERIFY(ops.at(0).FontScale >= 0.6);
+    QCOMPARE(ops.at(1).FontScale, 1.0);
+}
+
 void TestReportEngine::pdfPropertiesAndFonts()
 {
     const auto reportTemplate =
@@ -270,6 +310,7 @@ void TestReportEngine::pdfPropertiesAndFonts()
     QVERIFY2(info.contains(QStringLiteral("Title:           Quenlora - Impressões")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("Author:          Velkrin - Informática")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("Creator:         Velkrin - Informática")), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Subject:         Quenlora - Impressões")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
     QVERIFY2(!info.contains(QStringLiteral("Syntax")), qPrintable(info));
     const QString meta = PdfInfo(file);
@@ -312,6 +353,23 @@ void TestReportEngine::pdfFailureLeavesNoFile()
     QFile f(existing);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("old"));
+}
+
+void TestReportEngine::printsOnAPrinter()
+{
+    // A printer that writes a file stands for a real one: every page arrives.
+    const auto reportTemplate =
+        TReportTemplate::LoadFromText(QString::fromUtf8(ProposalTemplate), FTemp.path(), QStringLiteral("p.qrt"));
+    const TReportDocument document = TReportEngine::Run(reportTemplate, SampleData(1, 150));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString file = FTemp.filePath(QStringLiteral("printer.pdf"));
+    printer.setOutputFileName(file);
+    printer.setPageLayout(document.PageLayout());
+    TQuenloraExport::Print(document, printer);
+    const QStringList pages = PdfPages(file);
+    QCOMPARE(pages.size(), document.PageCount());
+    QVERIFY(Squeezed(pages.last()).contains(QStringLiteral("Página %1 de %1").arg(pages.size())));
 }
 
 void TestReportEngine::everyCatalogueTemplateLoads()

@@ -224,6 +224,14 @@ private slots:
         QCOMPARE(stack().scalar(QStringLiteral("select count(*) from cad_bancos")), QStringLiteral("5"));
     }
 
+    void serviceFilesStayPrivate()
+    {
+        // The service never reads its own machine's files for a client.
+        const PoolerHttpReply r = execute(QStringLiteral("LOAD DATA LOCAL INFILE '/etc/passwd' INTO TABLE cad_matriz (DESCRICAO)"));
+        QVERIFY(r.status != 200);
+        QCOMPARE(stack().scalar(QStringLiteral("select count(*) from cad_matriz where DESCRICAO like 'root%'")), QStringLiteral("0"));
+    }
+
     void databaseErrorCarriesMessage()
     {
         const PoolerHttpReply r = open(QStringLiteral("select NAO_EXISTE from cad_bancos"));

@@ -1,4 +1,5 @@
 #include "controller/forms/TFormContainer.h"
+#include "utils/TQuenloraExceptions.h"
 
 #include <QIcon>
 #include <QTabBar>
@@ -55,7 +56,7 @@ QWidget *TFormContainer::AddPage(const QString &AKey, const QString &ACaption, Q
         close->setToolTip(QStringLiteral("Fechar"));
         close->setCursor(Qt::PointingHandCursor);
         close->setFocusPolicy(Qt::NoFocus);
-        QObject::connect(close, &QToolButton::clicked, close, [handler = FFecharAba, close] { handler(close); });
+        QObject::connect(close, &QToolButton::clicked, close, QuenloraGuard([handler = FFecharAba, close] { handler(close); }));
         FTabs->tabBar()->setTabButton(index, QTabBar::RightSide, close);
     }
     FTabs->setCurrentIndex(index);

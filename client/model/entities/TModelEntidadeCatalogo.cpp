@@ -167,7 +167,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadePropostaPontoColeta,
     .ClassName = u"TModelEntidadePropostaPontoColeta"_s, .UnitName = kUnit + u"Proposta.Ponto.Coleta"_s,
     .Tabela = u"proposta_ponto_coleta"_s, .SqlLista = Lista(u"proposta_ponto_coleta"_s),
     .SqlPesquisa = u"select pc.*, cm.descricao Matriz, po.descricao Portaria, "
-                   "CASE WHEN pc.add_parametro = 'S' THEN 1 ELSE 2 END ICONE "
+                   "CASE pc.add_parametro WHEN 'S' THEN 1 WHEN 'N' THEN 2 END ICONE "
                    "from proposta_ponto_coleta pc "
                    "left join cad_matriz cm on cm.codigo = pc.COD_MATRIZ "
                    "left join cad_portaria po on po.codigo = pc.COD_PORTARIA "

@@ -3,6 +3,7 @@
 #include "model/config/TModelCriptografia.h"
 #include "model/connection/TModelConnectionFactory.h"
 #include "model/factory/TModelEntidadeFactory.h"
+#include "model/reports/TModelRelatorio.h"
 #include "model/search/TModelPesquisaFactory.h"
 #include "model/utils/TCodIdentificador.h"
 #include "model/utils/cliente/TModelUtilsClienteFactory.h"
@@ -35,3 +36,4 @@ std::shared_ptr<IModelEntidadeFactory> TModelFactory::Entidade() { return OnFirs
 std::shared_ptr<iModelPesquisaFactory> TModelFactory::Pesquisa() { return OnFirstUse<iModelPesquisaFactory, TModelPesquisaFactory>(FPesquisa); }
 std::shared_ptr<iModelPortariaFactory> TModelFactory::Portaria() { return OnFirstUse<iModelPortariaFactory, TModelPortariaFactory>(FPortaria); }
 std::shared_ptr<iModelUtilsPropostaFactory> TModelFactory::Proposta() { return OnFirstUse<iModelUtilsPropostaFactory, TPropostaFactory>(FProposta); }
+std::shared_ptr<iModelRelatoriosFactory> TModelFactory::Relatorios() { return OnFirstUse<iModelRelatoriosFactory, TModelRelatoriosFactory>(FRelatorios); }

@@ -11,6 +11,7 @@ class iModelUtilsConsultaCEP;
 class iModelUtilsConsultaCNPJ;
 class IModelEntidadeFactory;
 class iModelPesquisaFactory;
+class iModelRelatoriosFactory;
 class iModelPortariaFactory;
 class iModelUtilsPropostaFactory;
 
@@ -40,6 +41,8 @@ public:
     virtual std::shared_ptr<iModelPortariaFactory> Portaria() = 0;
     // Proposal copy, add-parameters, deletes and one-column updates.
     virtual std::shared_ptr<iModelUtilsPropostaFactory> Proposta() = 0;
+    // Report objects: the listings and the quality forms.
+    virtual std::shared_ptr<iModelRelatoriosFactory> Relatorios() = 0;
 };
 
 class TModelFactory final : public iModelFactory {
@@ -56,6 +59,7 @@ public:
     std::shared_ptr<iModelPesquisaFactory> Pesquisa() override;
     std::shared_ptr<iModelPortariaFactory> Portaria() override;
     std::shared_ptr<iModelUtilsPropostaFactory> Proposta() override;
+    std::shared_ptr<iModelRelatoriosFactory> Relatorios() override;
 
 private:
     TModelFactory() = default;
@@ -70,4 +74,5 @@ private:
     std::shared_ptr<iModelPesquisaFactory> FPesquisa;
     std::shared_ptr<iModelPortariaFactory> FPortaria;
     std::shared_ptr<iModelUtilsPropostaFactory> FProposta;
+    std::shared_ptr<iModelRelatoriosFactory> FRelatorios;
 };

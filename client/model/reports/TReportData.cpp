@@ -36,28 +36,35 @@ void TReportTable::AppendRow(QVariantList ARow)
 
 TReportTable &TReportData::Add(const QString &AName, const QStringList &AColumns)
 {
-    Add(TReportTable(AName, AColumns));
-    for (auto &table : FTables)
-        if (table.Name().compare(AName, Qt::CaseInsensitive) == 0)
-            return table;
-    return FTables.last();
+    auto table = std::make_shared<TReportTable>(AName, AColumns);
+    for (auto &existing : FTables) {
+        if (existing->Name().compare(AName, Qt::CaseInsensitive) == 0) {
+            existing = table;
+            return *table;
+        }
+    }
+    FTables.append(table);
+    return *table;
 }
 
 void TReportData::Add(TReportTable ATable)
 {
-    for (auto &table : FTables) {
-        if (table.Name().compare(ATable.Name(), Qt::CaseInsensitive) == 0) {
-            table = std::move(ATable);
-            return;
-        }
-    }
-    FTables.append(std::move(ATable));
+    const QString name = ATable.Name();
+    Add(name, {}) = std::move(ATable);
 }
 
 const TReportTable *TReportData::Find(const QString &AName) const
 {
     for (const auto &table : FTables)
-        if (table.Name().compare(AName, Qt::CaseInsensitive) == 0)
-            return &table;
+        if (table->Name().compare(AName, Qt::CaseInsensitive) == 0)
+            return table.get();
     return nullptr;
+}
+
+QStringList TReportData::Names() const
+{
+    QStringList names;
+    for (const auto &table : FTables)
+        names.append(table->Name());
+    return names;
 }

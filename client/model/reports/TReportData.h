@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 // One named, read-only table of a report: column names and rows of values.
 // This is what the report engine prints; the report queries fill it from the
 // data sets they open, tests and benchmarks may fill it by hand.
@@ -36,6 +38,9 @@ private:
 };
 
 // The named tables a report receives (the data-set names of the catalogue).
+// Tables keep their address while the data lives, so a reference returned by
+// Add stays valid when more tables are added; copies share the (read-only)
+// tables.
 class TReportData {
 public:
     // Adds (or replaces) a table and returns it for filling.
@@ -44,8 +49,8 @@ public:
 
     // Table by name without regard to letter case; nullptr when absent.
     const TReportTable *Find(const QString &AName) const;
-    const QList<TReportTable> &Tables() const { return FTables; }
+    QStringList Names() const;
 
 private:
-    QList<TReportTable> FTables;
+    QList<std::shared_ptr<TReportTable>> FTables;
 };

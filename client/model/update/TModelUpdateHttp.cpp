@@ -112,10 +112,12 @@ TModelUpdateHttpResult TModelUpdateHttp::Get(const QUrl &AUrl, const TOptions &A
         result.Error = QStringLiteral("Tempo de espera esgotado.");
     else if (cancelled)
         result.Error = QStringLiteral("Operação cancelada.");
+    else if (result.Status != 0 && result.Status != 200)
+        result.Error = QStringLiteral("O servidor respondeu com o código HTTP %1 (%2).")
+                           .arg(result.Status)
+                           .arg(AUrl.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery));
     else if (reply->error() != QNetworkReply::NoError)
-        result.Error = reply->errorString();
-    else if (result.Status != 200)
-        result.Error = QStringLiteral("Resposta HTTP %1.").arg(result.Status);
+        result.Error = QStringLiteral("Falha de rede: ") + reply->errorString();
     else if (const QString finalCheck = TModelUpdateSettings::CheckAddress(reply->url());
              !finalCheck.isEmpty())
         result.Error = finalCheck;

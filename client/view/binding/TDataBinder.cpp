@@ -175,7 +175,11 @@ void TDataBinder::Show(int AIndex)
     switch (b.Kind) {
     case TKind::Line: {
         auto *e = static_cast<QLineEdit *>(w);
-        const QString text = field ? field->AsString() : QString();
+        QString text = field ? field->AsString() : QString();
+        // Amounts are typed and read with the decimal comma; no thousands
+        // separator, so the text reads back unambiguously.
+        if (field && field->DataType() == TFieldType::Decimal)
+            text.replace(u'.', u',');
         if (e->text() != text)
             e->setText(text);
         if (FDataSet && FDataSet->FindField(b.Field)) {

@@ -2,7 +2,7 @@
 #include "controller/TController.h"
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/factory/TModelFactory.h"
-#include "model/reports/TModelRelatorio.h"
+#include "model/reports/iModelRelatorio.h"
 
 #include <QLabel>
 
@@ -31,5 +31,5 @@ std::shared_ptr<IModelEntidade> TViewBancos::Entidade()
 
 void TViewBancos::acImprimirExecute()
 {
-    TModelRelatoriosFactory::New()->RelatorioCadBancos()->ShowReport();
+    FController->Model()->Relatorios()->RelatorioCadBancos()->ShowReport();
 }

@@ -8,8 +8,11 @@ class TViewBancos final : public TViewTemplate {
     QUENLORA_UNIT("TViewBancos", "Quenlora.View.Bancos")
 public:
     explicit TViewBancos(QWidget *AParent = nullptr);
-    void acImprimirExecute() override;
 
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
+
+public:
+    // The bank listing.
+    void acImprimirExecute() override;
 };

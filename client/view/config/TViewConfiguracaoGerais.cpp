@@ -45,6 +45,9 @@ TViewConfiguracaoGerais::TViewConfiguracaoGerais(QWidget *AParent)
         button->hide();
     // The search text plays no part in finding that row.
     edtPesquisa->hide();
+    for (QToolButton *button : findChildren<QToolButton *>())
+        if (button->defaultAction() == acPesquisar)
+            button->hide();
     FormCreate();
 }
 

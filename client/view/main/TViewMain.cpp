@@ -515,7 +515,12 @@ void TViewMain::FormCreate()
     // The form manager docks every menu window in TabControlForms; the close
     // rules stay here and free the window through the manager.
     auto forms = FController->Views(FTabControlForms, [this](QObject *ASender) { FecharAba(ASender); });
-    SetRemoveForm([forms](const QString &AKey) { forms->RemoveForm(AKey); });
+    SetRemoveForm([this, forms](const QString &AKey) {
+        if (forms->GetForm(AKey))
+            forms->RemoveForm(AKey);
+        else
+            RemovePage(AKey);   // a page added directly with AddPage
+    });
     SetFormOpener([forms](const QString &AKey) { forms->Open(AKey); });
     // The overdue-installment refresh is attached here when it is available.
 }

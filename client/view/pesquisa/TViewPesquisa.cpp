@@ -2,6 +2,7 @@
 #include "model/data/TDataSet.h"
 #include "model/data/TDataSetModel.h"
 #include "model/search/TModelPesquisaFactory.h"
+#include "utils/TQuenloraExceptions.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -142,7 +143,7 @@ void TViewPesquisa::CriarTela()
     FBtnPesquisar->setObjectName(u"btnPesquisar"_s);
     FBtnPesquisar->setText(u"Pesquisar"_s);
     FBtnPesquisar->setCursor(Qt::PointingHandCursor);
-    connect(FBtnPesquisar, &QToolButton::clicked, this, [this] { Pesquisar(); });
+    connect(FBtnPesquisar, &QToolButton::clicked, this, QuenloraGuard([this] { Pesquisar(); }));
     busca->addWidget(FEdtPesquisa, 1);
     busca->addWidget(FBtnPesquisar);
     layout->addLayout(busca);
@@ -152,7 +153,7 @@ void TViewPesquisa::CriarTela()
     FListView->setItemDelegate(new TPesquisaDelegate(FListView));
     FListView->setUniformItemSizes(true);
     FListView->installEventFilter(this);
-    connect(FListView, &QListWidget::itemDoubleClicked, this, [this] { Selecionar(); });
+    connect(FListView, &QListWidget::itemDoubleClicked, this, QuenloraGuard([this] { Selecionar(); }));
     auto *lista = new QVBoxLayout();
     lista->setContentsMargins(16, 0, 16, 16);
     lista->addWidget(FListView);
@@ -270,7 +271,7 @@ void TViewPesquisa::showEvent(QShowEvent *AEvent)
     if (QWidget *host = parentWidget() ? parentWidget()->window() : nullptr)
         move(host->frameGeometry().center() - rect().center());
     FEdtPesquisa->setFocus();
-    Pesquisar();
+    QuenloraRun([this] { Pesquisar(); });
 }
 
 bool TViewPesquisa::eventFilter(QObject *AWatched, QEvent *AEvent)
@@ -293,14 +294,16 @@ bool TViewPesquisa::eventFilter(QObject *AWatched, QEvent *AEvent)
         const auto key = static_cast<QKeyEvent *>(AEvent)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (AWatched == FEdtPesquisa) {
-                Pesquisar();
-                FListView->setFocus();
-                if (FListView->count() > 0)
-                    FListView->setCurrentRow(0);
+                // A failed search keeps the dialog open, focus in the box.
+                if (QuenloraRun([this] { Pesquisar(); })) {
+                    FListView->setFocus();
+                    if (FListView->count() > 0)
+                        FListView->setCurrentRow(0);
+                }
                 return true;
             }
             if (AWatched == FListView) {
-                Selecionar();
+                QuenloraRun([this] { Selecionar(); });
                 return true;
             }
         }

@@ -73,6 +73,7 @@ void TViewPortariaParametros::Search()
 {
     TViewTemplate::Search();
     acImprimir->setEnabled(false);
+    acExcluir->setEnabled(ChekRecord() && !LayoutCadastroEdit->isEnabled());
 }
 
 void TViewPortariaParametros::onResult(const std::shared_ptr<iEventPortaria> &aEvent)

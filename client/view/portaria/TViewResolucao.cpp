@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +83,9 @@ void TViewResolucao::acAdicional1Execute()
 
 void TViewResolucao::acAdicional3Execute()
 {
+    // One operation at a time: the window's operation objects are reused.
+    if (const QThread *tarefa = FControllerThread->GetThread(); tarefa && tarefa->isRunning())
+        return;
     TDataSet &dados = Entidade()->DataSet();
     const QString antiga = TViewAuxiliar::Texto(dados, u"DESCRICAO"_s);
     const QString codigo = TViewAuxiliar::Texto(dados, u"CODIGO"_s);

@@ -27,6 +27,7 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -233,6 +234,9 @@ void TViewPropostaComercial::acAdicional2Execute()
 
 void TViewPropostaComercial::acAdicional3Execute()
 {
+    // One operation at a time: the window's operation objects are reused.
+    if (const QThread *tarefa = FControllerThread->GetThread(); tarefa && tarefa->isRunning())
+        return;
     const QString antigo = TViewAuxiliar::Texto(Entidade()->DataSet(), u"N_PROPOSTA"_s);
     const int codigo = CodigoAtual().toInt();
 

@@ -74,6 +74,12 @@ void TViewPropostaConsideracao::SetEntidade()
     TViewTemplate::SetEntidade();
 }
 
+void TViewPropostaConsideracao::Search()
+{
+    TViewTemplate::Search();
+    acExcluir->setEnabled(ChekRecord() && !LayoutCadastroEdit->isEnabled());
+}
+
 void TViewPropostaConsideracao::onResult(const std::shared_ptr<iEventProposta> &aEvent)
 {
     FIDProposta = QString::number(aEvent->CodigoProposta());

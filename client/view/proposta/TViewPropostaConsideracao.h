@@ -15,6 +15,8 @@ public:
     void onResult(const std::shared_ptr<iEventProposta> &aEvent);
     // The list is filled by events only: the first load shows nothing.
     void SetEntidade() override;
+    // "Excluir" follows the list, which changes with every event.
+    void Search() override;
 
     [[nodiscard]] QString IDProposta() const { return FIDProposta; }
 

@@ -60,6 +60,12 @@ void TViewPropostaParametros::SetEntidade()
     TViewTemplate::SetEntidade();
 }
 
+void TViewPropostaParametros::Search()
+{
+    TViewTemplate::Search();
+    acExcluir->setEnabled(ChekRecord() && !LayoutCadastroEdit->isEnabled());
+}
+
 void TViewPropostaParametros::onResult(const std::shared_ptr<iEventProposta> &aEvent)
 {
     FIDProposta = QString::number(aEvent->CodigoProposta());

@@ -29,6 +29,7 @@
 #include <QProgressBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -163,6 +164,20 @@ void TViewPropostaPontoColeta::SetEntidade()
     // Binds the edit page to the entity's columns on an empty list.
     FIDProposta.clear();
     TViewTemplate::SetEntidade();
+    HabilitarAddParametros();
+}
+
+void TViewPropostaPontoColeta::Search()
+{
+    TViewTemplate::Search();
+    HabilitarAddParametros();
+}
+
+void TViewPropostaPontoColeta::HabilitarAddParametros()
+{
+    const bool navegando = ChekRecord() && !LayoutCadastroEdit->isEnabled();
+    acAdicional1->setEnabled(navegando);
+    acExcluir->setEnabled(navegando);
 }
 
 void TViewPropostaPontoColeta::onResult(const std::shared_ptr<iEventProposta> &aEvent)
@@ -179,7 +194,14 @@ void TViewPropostaPontoColeta::ExecuteOnCloseEvent()
 void TViewPropostaPontoColeta::acNovoExecute()
 {
     TViewTemplate::acNovoExecute();
+    acAdicional1->setEnabled(false);
     Campo(u"LOCAL_COLETA"_s)->setFocus();
+}
+
+void TViewPropostaPontoColeta::acEditarExecute()
+{
+    TViewTemplate::acEditarExecute();
+    acAdicional1->setEnabled(false);
 }
 
 void TViewPropostaPontoColeta::AntesDePostar()
@@ -240,6 +262,9 @@ void TViewPropostaPontoColeta::acAdicional1Execute()
         AbrirParametros(proposta, ponto, identificador);
         return;
     }
+    // One operation at a time: the window's operation objects are reused.
+    if (const QThread *tarefa = FControllerThread->GetThread(); tarefa && tarefa->isRunning())
+        return;
 
     auto adicionar = FController->Model()->Proposta()->addParametrosPortaria();
     auto progresso = TViewProgresso::New(Progress);

@@ -22,7 +22,9 @@ public:
 
     // The list is filled by events only: the first load shows nothing.
     void SetEntidade() override;
+    void Search() override;
     void acNovoExecute() override;
+    void acEditarExecute() override;
     void acAdicional1Execute();
 
     [[nodiscard]] QString IDProposta() const { return FIDProposta; }
@@ -37,5 +39,8 @@ protected:
 
 private:
     void AbrirParametros(int AProposta, int APonto, const QString &AIdentificador);
+    // "Add Parâmetros" and "Excluir" are there for a selected point while
+    // browsing: the list of a child window changes with every event.
+    void HabilitarAddParametros();
     QString FIDProposta;
 };

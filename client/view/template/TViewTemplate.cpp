@@ -5,6 +5,7 @@
 #include "model/data/TDataSetModel.h"
 #include "model/entities/IModelEntidade.h"
 #include "model/factory/TModelFactory.h"
+#include "utils/TQuenloraExceptions.h"
 #include "utils/validation/EAbort.h"
 #include "utils/validation/TUtilsFactory.h"
 
@@ -159,15 +160,15 @@ void TViewTemplate::CriarAcoes()
         if (FAbaDestino)
             TabControl->setCurrentWidget(FAbaDestino);
     });
-    connect(acNovo, &QAction::triggered, this, [this] { acNovoExecute(); });
-    connect(acEditar, &QAction::triggered, this, [this] { acEditarExecute(); });
-    connect(acSalvar, &QAction::triggered, this, [this] { acSalvarExecute(); });
-    connect(acExcluir, &QAction::triggered, this, [this] { acExcluirExecute(); });
-    connect(acCancelar, &QAction::triggered, this, [this] { acCancelarExecute(); });
-    connect(acPesquisar, &QAction::triggered, this, [this] { Search(); });
-    connect(acVoltar, &QAction::triggered, this, [this] { acVoltarExecute(); });
-    connect(acVoltarForm, &QAction::triggered, this, [this] { acVoltarFormExecute(); });
-    connect(acImprimir, &QAction::triggered, this, [this] { acImprimirExecute(); });
+    connect(acNovo, &QAction::triggered, this, QuenloraGuard([this] { acNovoExecute(); }));
+    connect(acEditar, &QAction::triggered, this, QuenloraGuard([this] { acEditarExecute(); }));
+    connect(acSalvar, &QAction::triggered, this, QuenloraGuard([this] { acSalvarExecute(); }));
+    connect(acExcluir, &QAction::triggered, this, QuenloraGuard([this] { acExcluirExecute(); }));
+    connect(acCancelar, &QAction::triggered, this, QuenloraGuard([this] { acCancelarExecute(); }));
+    connect(acPesquisar, &QAction::triggered, this, QuenloraGuard([this] { Search(); }));
+    connect(acVoltar, &QAction::triggered, this, QuenloraGuard([this] { acVoltarExecute(); }));
+    connect(acVoltarForm, &QAction::triggered, this, QuenloraGuard([this] { acVoltarFormExecute(); }));
+    connect(acImprimir, &QAction::triggered, this, QuenloraGuard([this] { acImprimirExecute(); }));
 }
 
 void TViewTemplate::CriarTela()
@@ -327,14 +328,14 @@ void TViewTemplate::CriarTela()
 
     TabControl->setCurrentWidget(TabLista);
 
-    connect(edtPesquisa, &QLineEdit::returnPressed, this, [this] { Search(); });
-    connect(chkStatus, &QCheckBox::toggled, this, [this](bool AChecked) { SetStatus(AChecked); });
+    connect(edtPesquisa, &QLineEdit::returnPressed, this, QuenloraGuard([this] { Search(); }));
+    connect(chkStatus, &QCheckBox::toggled, this, QuenloraGuard([this](bool AChecked) { SetStatus(AChecked); }));
     connect(ListView, &QListView::doubleClicked, this, [this] {
         if (ChekRecord())
             ChangeTab(TabCadastro);
     });
     connect(ListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &ACurrent) { DataSource->SetCurrentFromIndex(ACurrent); });
+            QuenloraGuard([this](const QModelIndex &ACurrent, const QModelIndex &) { DataSource->SetCurrentFromIndex(ACurrent); }));
 }
 
 // ------------------------------------------------------------------ fields
@@ -419,7 +420,7 @@ QWidget *TViewTemplate::CriarCampo(const TCampo &ACampo)
         botao->setProperty("estilo", u"pesquisa"_s);
         botao->setCursor(Qt::PointingHandCursor);
         const QString nomeColuna = ACampo.Coluna;
-        connect(botao, &QToolButton::clicked, this, [this, nomeColuna] { AoPesquisar(nomeColuna); });
+        connect(botao, &QToolButton::clicked, this, QuenloraGuard([this, nomeColuna] { AoPesquisar(nomeColuna); }));
         auto *linhaPesquisa = new QHBoxLayout();
         linhaPesquisa->addWidget(nome, 1);
         linhaPesquisa->addWidget(botao);
@@ -583,7 +584,7 @@ bool TViewTemplate::eventFilter(QObject *AWatched, QEvent *AEvent)
         const int key = static_cast<QKeyEvent *>(AEvent)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (AWatched == ListView) {
-                ChangeTab(TabCadastro);
+                QuenloraRun([this] { ChangeTab(TabCadastro); });
                 return true;
             }
             if (AWatched->isWidgetType()) {
@@ -643,6 +644,7 @@ void TViewTemplate::SetEntidade()
     entidade->OpenParams();
     entidade->SetConfig();
     LigarCampos();
+    SeguirLinhaAtual(entidade->DataSet().CurrentRow());
 }
 
 void TViewTemplate::Search()
@@ -653,6 +655,7 @@ void TViewTemplate::Search()
     ColetarParametros(*entidade);
     entidade->OpenParams();
     entidade->SetConfig();
+    SeguirLinhaAtual(entidade->DataSet().CurrentRow());
 }
 
 void TViewTemplate::acNovoExecute()
