@@ -1,6 +1,8 @@
 #include "model/utils/consulta/TModelUtilsBrasilAPI.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkProxy>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QNetworkAccessManager>
@@ -63,6 +65,10 @@ bool Get(const QString &APath, QJsonObject &AResposta, QString &AErro)
     }
 
     QNetworkAccessManager manager;
+    // A service on this machine (a local mirror, the tests) is never reached
+    // through a proxy.
+    if (QHostAddress(url.host()).isLoopback() || url.host() == u"localhost")
+        manager.setProxy(QNetworkProxy::NoProxy);
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Quenlora"));
