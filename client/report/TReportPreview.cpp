@@ -150,8 +150,11 @@ TReportPreview::TReportPreview(std::shared_ptr<const TReportTemplate> ATemplate,
     const QRect screen = QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry()
                                                        : QRect(0, 0, 1280, 900);
     const int height = std::max(480, int(screen.height() * 0.9));
-    const int width = std::min(screen.width(), int(height * 0.85));
+    // Wide enough for the whole tool bar: hidden buttons behind a "»" are
+    // buttons nobody finds.
+    const int width = std::min(screen.width(), std::max(int(height * 0.85), sizeHint().width() + 40));
     resize(width, height);
+    move(screen.center() - rect().center());
     UpdateNavigation();
     FView->FitWidth(FScroll->viewport()->width());
 }

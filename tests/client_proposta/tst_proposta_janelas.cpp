@@ -368,7 +368,8 @@ void TestPropostaJanelas::valorTotalCopiadoSoEmEdicao()
     QTest::keyClick(unitario, Qt::Key_Tab);
     TDataSet *dados = pontos->DataSource->DataSet();
     QCOMPARE(dados->FieldByName(u"VLR_TOTAL"_s).AsMoney(), TMoney::FromString(u"12,50"_s));
-    QCOMPARE(total->text(), dados->FieldByName(u"VLR_TOTAL"_s).AsString());
+    // The edit box shows the amount with the decimal comma, as it was typed.
+    QCOMPARE(total->text(), u"12,50"_s);
     // The total may then be overwritten.
     Digitar(total, u"30,00"_s);
     pontos->acSalvar->trigger();

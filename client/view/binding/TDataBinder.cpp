@@ -184,7 +184,9 @@ void TDataBinder::Show(int AIndex)
             e->setText(text);
         if (FDataSet && FDataSet->FindField(b.Field)) {
             const TField &f = *FDataSet->FindField(b.Field);
-            if (f.DataType() == TFieldType::String && f.Size() > 0)
+            // A window may hold an edit to less than the column allows (a
+            // formatted tax number); never widen what it set.
+            if (f.DataType() == TFieldType::String && f.Size() > 0 && f.Size() < e->maxLength())
                 e->setMaxLength(f.Size());
         }
         if (readOnly != b.MadeReadOnly && (readOnly || e->isReadOnly())) {
