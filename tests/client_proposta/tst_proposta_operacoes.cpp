@@ -1,3 +1,6 @@
+#include "model/entities/IModelEntidade.h"
+#include "model/factory/TModelEntidadeFactory.h"
+#include "model/factory/TModelFactory.h"
 #include "model/utils/portaria/TModelPortaria.h"
 #include "model/utils/proposta/TPropostaFactory.h"
 
@@ -10,6 +13,14 @@
 #include <QThread>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the query layer says when the service refuses a statement stopped by
+// one of the test triggers.
+const QString kRecusa = u"Erro ao executar o SQL. Retorno do servidor: falha provocada"_s;
+
+} // namespace
 
 // The proposal and resolution operations against the private database: what
 // each copy, add-parameters and delete writes, and that a failure at any
@@ -35,13 +46,17 @@ private slots:
 
     void excluirProposta();
     void excluirComCodigoVazioNaoApagaNada();
+    void falhaAoExcluirNaoApagaNada_data();
     void falhaAoExcluirNaoApagaNada();
+    void exclusaoRecusadaPelaEntidade_data();
+    void exclusaoRecusadaPelaEntidade();
     void excluirParametrosDoPonto();
 
     void atualizacoesDeUmaColuna();
 
     void copiaDeResolucao_data();
     void copiaDeResolucao();
+    void falhaNaCopiaDeResolucaoNaoDeixaNada_data();
     void falhaNaCopiaDeResolucaoNaoDeixaNada();
     void excluirParametrosDaResolucao();
 
@@ -181,15 +196,25 @@ void TestPropostaOperacoes::falhaNaCopiaNaoDeixaNada_data()
 {
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("condicao");
-    QTest::newRow("last parameter of the last point") << u"proposta_parametro"_s << u"NEW.COD_PARAMETRO = 12"_s;
-    QTest::newRow("second point") << u"proposta_ponto_coleta"_s << u"NEW.ID_FRASCO = 'F02'"_s;
-    QTest::newRow("second consideration") << u"proposta_consideracao"_s << u"NEW.COD_CONSIDERACAO = 2"_s;
+    // The words of the step that was refused; a parameter is refused inside
+    // its point's step, which wraps it.
+    QTest::addColumn<QString>("prefixo");
+    QTest::newRow("header") << u"proposta_comercial"_s << u"NEW.N_PROPOSTA = '777/2025'"_s
+                            << u"Erro ao adicionar a proposta: "_s;
+    QTest::newRow("last parameter of the last point")
+        << u"proposta_parametro"_s << u"NEW.COD_PARAMETRO = 12"_s
+        << u"Erro ao adicionar os pontos de coleta: Erro ao adicionar os parâmetros: "_s;
+    QTest::newRow("second point") << u"proposta_ponto_coleta"_s << u"NEW.ID_FRASCO = 'F02'"_s
+                                  << u"Erro ao adicionar os pontos de coleta: "_s;
+    QTest::newRow("second consideration") << u"proposta_consideracao"_s << u"NEW.COD_CONSIDERACAO = 2"_s
+                                          << u"Erro ao adicionar as considerações: "_s;
 }
 
 void TestPropostaOperacoes::falhaNaCopiaNaoDeixaNada()
 {
     QFETCH(QString, tabela);
     QFETCH(QString, condicao);
+    QFETCH(QString, prefixo);
     Gatilho(tabela, u"insert"_s, condicao);
     const QString antes = Fotografia(*FStack);
     auto progresso = std::make_shared<TProgressoGravado>();
@@ -198,8 +223,7 @@ void TestPropostaOperacoes::falhaNaCopiaNaoDeixaNada()
         TPropostaFactory::New()->SalvarComo()->Progress(progresso).IDPropostaPesquisa(1)
             .NewNumeroProposta(u"777/2025"_s).SalvarComo();
     });
-    QVERIFY2(e.Mensagem().startsWith(u"Erro ao adicionar a proposta: "_s), qPrintable(e.Mensagem()));
-    QVERIFY2(e.Mensagem().contains(u"falha provocada"_s), qPrintable(e.Mensagem()));
+    QCOMPARE(e.Mensagem(), prefixo + kRecusa);
     QCOMPARE(e.ClassName(), u"TModelUtilsPropostaSalvarComo"_s);
     QCOMPARE(Fotografia(*FStack), antes);
     // The bar is hidden after a failure too.
@@ -286,9 +310,19 @@ void TestPropostaOperacoes::falhaAoAddParametrosNaoDeixaNada()
         TPropostaFactory::New()->addParametrosPortaria()->IDProposta(2).IDPontoColeta(40).IDPesquisaPortaria(1)
             .CodIdentificador(u"ZZ11AA"_s).Progress(progresso).addParametrosPortaria();
     });
-    QVERIFY2(e.Mensagem().startsWith(u"Erro ao adicionar parâmetros. Retorno do servidor: "_s), qPrintable(e.Mensagem()));
+    QCOMPARE(e.Mensagem(), u"Erro ao adicionar parâmetros. Retorno do servidor: "_s + kRecusa);
     QCOMPARE(Fotografia(*FStack), antes);
     QCOMPARE(progresso->Passos(), PassosEsperados(8));
+
+    // A refused parameter insert reads the same.
+    Gatilho(u"proposta_parametro"_s, u"insert"_s, u"NEW.COD_PROPOSTA_PONTO_COLETA = 40"_s);
+    Sql(u"drop trigger "_s + FGatilhos.takeFirst());
+    const ExceptionQuenlora p = Levantada([&] {
+        TPropostaFactory::New()->addParametrosPortaria()->IDProposta(2).IDPontoColeta(40).IDPesquisaPortaria(1)
+            .CodIdentificador(u"ZZ11AA"_s).Progress(progresso).addParametrosPortaria();
+    });
+    QCOMPARE(p.Mensagem(), u"Erro ao adicionar parâmetros. Retorno do servidor: "_s + kRecusa);
+    QCOMPARE(Fotografia(*FStack), antes);
 }
 
 // ------------------------------------------------------------------ deletes
@@ -327,13 +361,58 @@ void TestPropostaOperacoes::excluirComCodigoVazioNaoApagaNada()
     QCOMPARE(Fotografia(*FStack), antes);
 }
 
+void TestPropostaOperacoes::falhaAoExcluirNaoApagaNada_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("condicao");
+    QTest::addColumn<QString>("parte");
+    QTest::newRow("consideration") << u"proposta_consideracao"_s << u"OLD.COD_CONSIDERACAO = 2"_s
+                                   << u"Erro ao deletar consideração. Retorno do servidor: "_s;
+    QTest::newRow("parameter") << u"proposta_parametro"_s << u"OLD.COD_PARAMETRO = 12"_s
+                               << u"Erro ao deletar parâmetros. Retorno do servidor: "_s;
+    QTest::newRow("point") << u"proposta_ponto_coleta"_s << u"OLD.ID_FRASCO = 'F02'"_s
+                           << u"Erro ao deletar ponto coleta. Retorno do servidor: "_s;
+}
+
 void TestPropostaOperacoes::falhaAoExcluirNaoApagaNada()
 {
-    Gatilho(u"proposta_ponto_coleta"_s, u"delete"_s, u"OLD.ID_FRASCO = 'F02'"_s);
+    QFETCH(QString, tabela);
+    QFETCH(QString, condicao);
+    QFETCH(QString, parte);
+    Gatilho(tabela, u"delete"_s, condicao);
     const QString antes = Fotografia(*FStack);
     const ExceptionQuenlora e = Levantada([] { TPropostaFactory::New()->ExcluirProposta()->Proposta(u"1"_s).Excluir(); });
-    QVERIFY2(e.Mensagem().startsWith(u"Erro ao deletar proposta. Retorno do servidor: "_s), qPrintable(e.Mensagem()));
+    // The proposal's words wrap the words of the part that was refused.
+    QCOMPARE(e.Mensagem(), u"Erro ao deletar proposta. Retorno do servidor: "_s + parte + kRecusa);
     QCOMPARE(e.ClassName(), u"TModelUtilsPropostaExcluirProposta"_s);
+    QCOMPARE(Fotografia(*FStack), antes);
+}
+
+void TestPropostaOperacoes::exclusaoRecusadaPelaEntidade_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("condicao");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("a part of the proposal") << u"proposta_parametro"_s << u"OLD.COD_PROPOSTA_COMERCIAL = 1"_s
+                                            << u"Erro ao deletar proposta. Retorno do servidor: falha provocada"_s;
+    // The row itself is the entity's own write.
+    QTest::newRow("the proposal row") << u"proposta_comercial"_s << u"OLD.CODIGO = 1"_s
+                                      << u"Erro ao salvar o registro:\rfalha provocada"_s;
+}
+
+void TestPropostaOperacoes::exclusaoRecusadaPelaEntidade()
+{
+    QFETCH(QString, tabela);
+    QFETCH(QString, condicao);
+    QFETCH(QString, mensagem);
+    Gatilho(tabela, u"delete"_s, condicao);
+    TGravadorMensagens gravador;
+    auto propostas = TModelFactory::New()->Entidade()->Proposta();
+    propostas->Open();
+    QVERIFY(propostas->DataSet().Locate(u"CODIGO"_s, 1));
+    const QString antes = Fotografia(*FStack);
+    const ExceptionQuenlora e = Levantada([&] { propostas->Delete(); });
+    QCOMPARE(e.Mensagem(), mensagem);
     QCOMPARE(Fotografia(*FStack), antes);
 }
 
@@ -399,15 +478,27 @@ void TestPropostaOperacoes::copiaDeResolucao()
     QCOMPARE(progresso->Passos(), parametros ? PassosEsperados(parametros) : QStringList());
 }
 
+void TestPropostaOperacoes::falhaNaCopiaDeResolucaoNaoDeixaNada_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("condicao");
+    QTest::addColumn<QString>("prefixo");
+    QTest::newRow("header") << u"cad_portaria"_s << u"NEW.DESCRICAO = 'X'"_s << QString();
+    QTest::newRow("parameter") << u"cad_portaria_param"_s << u"NEW.COD_PARAM = 12"_s
+                               << u"Erro ao adicionar parâmetros da portaria. Retorno do servidor: "_s;
+}
+
 void TestPropostaOperacoes::falhaNaCopiaDeResolucaoNaoDeixaNada()
 {
-    Gatilho(u"cad_portaria_param"_s, u"insert"_s, u"NEW.COD_PARAM = 12"_s);
+    QFETCH(QString, tabela);
+    QFETCH(QString, condicao);
+    QFETCH(QString, prefixo);
+    Gatilho(tabela, u"insert"_s, condicao);
     const QString antes = Fotografia(*FStack);
     const ExceptionQuenlora e = Levantada([] {
         TModelPortariaFactory::New()->SalvarComo()->OldIdPortaria(u"2"_s).Descricao(u"X"_s).CriarPortaria();
     });
-    QVERIFY2(e.Mensagem().startsWith(u"Erro ao criar portaria. Retorno do servidor: "_s), qPrintable(e.Mensagem()));
-    QVERIFY2(e.Mensagem().contains(u"falha provocada"_s), qPrintable(e.Mensagem()));
+    QCOMPARE(e.Mensagem(), u"Erro ao criar portaria. Retorno do servidor: "_s + prefixo + kRecusa);
     QCOMPARE(Fotografia(*FStack), antes);
 }
 

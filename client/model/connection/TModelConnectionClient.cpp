@@ -281,7 +281,10 @@ QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &
         QString message = error.value(u"message").toString();
         if (message.isEmpty())
             message = QStringLiteral("HTTP ") + QString::number(status) + QStringLiteral(" do servidor.");
-        throw TTransportError(status, error.value(u"code").toString(), message);
+        // "statement" for a batch, "change" for an apply: whichever was refused.
+        const QJsonValue index = error.contains(u"statement") ? error.value(u"statement") : error.value(u"change");
+        throw TTransportError(status, error.value(u"code").toString(), message,
+                              index.isDouble() ? index.toInt(-1) : -1);
     }
     return answer;
 }

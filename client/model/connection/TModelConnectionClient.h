@@ -34,11 +34,14 @@ struct TConnectionSettings {
 // servidor: " (the service's own message when it answered one).
 class TTransportError final {
 public:
-    TTransportError(int AStatus, const QString &ACode, const QString &AMessage)
-        : Status(AStatus), Code(ACode), Message(AMessage) {}
+    TTransportError(int AStatus, const QString &ACode, const QString &AMessage, int AStatement = -1)
+        : Status(AStatus), Code(ACode), Message(AMessage), Statement(AStatement) {}
     int Status;       // HTTP status; 0 when the service was not reached
     QString Code;     // protocol error code ("database", "unauthenticated", ...)
     QString Message;
+    // Index of the refused statement of a batch or change of an apply, as the
+    // service reported it; -1 when the failure belongs to no single one.
+    int Statement;
 };
 
 // One connection: settings plus a synchronous HTTP transport. Calls block the

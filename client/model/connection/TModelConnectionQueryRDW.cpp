@@ -1,6 +1,7 @@
 #include "model/connection/TModelConnectionQueryRDW.h"
 
 #include "core/QuenloraFormat.h"
+#include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/connection/TModelConnectionClient.h"
 #include "model/connection/TModelConnectionRDW.h"
 #include "model/data/FieldValue.h"
@@ -356,7 +357,8 @@ QList<TBatchResult> TModelConnectionQueryRDW::ExecuteBatch(const QList<TBatchSta
             results.append(std::move(r));
         }
     } catch (const TTransportError &e) {
-        QUENLORA_RAISE(SqlErrorPrefix + e.Message);
+        throw ExceptionQuenloraInstrucao(SqlErrorPrefix + e.Message, e.Statement, QuenloraClassName(),
+                                         QuenloraUnitName());
     }
     return results;
 }
@@ -378,7 +380,7 @@ QList<QVariant> TModelConnectionQueryRDW::ApplyChanges(const QString &ATable, co
         }
     } catch (const TTransportError &e) {
         // The data set keeps its change log; the entity adds its own prefix.
-        throw ExceptionQuenlora(e.Message);
+        throw ExceptionQuenloraInstrucao(e.Message, e.Statement);
     }
     return keys;
 }

@@ -114,7 +114,8 @@ public:
     [[nodiscard]] virtual qint64 LastInsertId() const = 0;
     // Runs the statements in one transaction: all or nothing. Recorded Params
     // are not used (and stay recorded). Raises "Erro ao executar o SQL.
-    // Retorno do servidor: " + text on failure; nothing is written then.
+    // Retorno do servidor: " + text on failure, as an ExceptionQuenloraInstrucao
+    // naming the refused statement; nothing is written then.
     virtual QList<TBatchResult> ExecuteBatch(const QList<TBatchStatement> &AStatements) = 0;
 };
 

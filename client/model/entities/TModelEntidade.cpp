@@ -1,4 +1,5 @@
 #include "model/entities/TModelEntidade.h"
+#include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/connection/TModelConnectionFactory.h"
 #include "model/data/TDataSetModel.h"
 #include "model/entities/TEntidadeAmbiente.h"
@@ -233,6 +234,12 @@ IModelEntidade &TModelEntidade::Delete()
     try {
         FQuery->ExecuteBatch(DeleteStatements());
     } catch (const ExceptionQuenlora &e) {
+        // The dependents come first in the batch; the row's own delete keeps
+        // the generic message.
+        const auto *instrucao = dynamic_cast<const ExceptionQuenloraInstrucao *>(&e);
+        if (!FDef.PrefixoExclusao.isEmpty() && instrucao && instrucao->Instrucao() >= 0
+            && instrucao->Instrucao() < FDef.Dependentes.size())
+            Raise(FDef.PrefixoExclusao + TextoDoServidor(e));
         Raise(QStringLiteral("Erro ao salvar o registro:\r") + TextoDoServidor(e));
     }
     Refresh();

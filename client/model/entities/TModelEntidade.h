@@ -42,6 +42,9 @@ struct TEntidadeDef {
     // Statements deleting the rows that depend on the current one, in order;
     // each receives the row's CODIGO as :CODIGO.
     QStringList Dependentes = {};
+    // When set, a refused dependent delete reads this + the server's text
+    // instead of the generic save message.
+    QString PrefixoExclusao = {};
     bool RefreshPrimeiro = false;        // Refresh moves to the first row
 };
 

@@ -55,7 +55,8 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeClientes,
     .ClassName = u"TModelEntidadeClientes"_s, .UnitName = kUnit + u"Clientes"_s,
     .Tabela = u"CAD_CLIENTES"_s, .SqlLista = Lista(u"CAD_CLIENTES"_s),
     .SqlPesquisa = u"select * from CAD_CLIENTES where NOME_FANTASIA like upper(:CONSULTA) or RAZAO_SOCIAL like upper(:CONSULTA) or CNPJ like :CONSULTA or COD_INTERNO like :CONSULTA order by codigo limit 50"_s,
-    .Dependentes = {u"DELETE FROM cad_clientes_engenheiro WHERE ID_CLIENTE = :CODIGO"_s})
+    .Dependentes = {u"DELETE FROM cad_clientes_engenheiro WHERE ID_CLIENTE = :CODIGO"_s},
+    .PrefixoExclusao = u"Erro ao deletar o cliente. Retorno do servidor: "_s)
 
 QUENLORA_ENTIDADE_DEF(TModelEntidadeClienteEngenheiro,
     .ClassName = u"TModelEntidadeClienteEngenheiro"_s, .UnitName = kUnit + u"Cliente.Engenheiro"_s,
@@ -161,7 +162,8 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeProposta,
     .Mascaras = {u"VLOR_PROPOSTA"_s},
     .Dependentes = {u"delete from proposta_consideracao where COD_PROPOSTA = :CODIGO"_s,
                     u"delete from proposta_parametro where COD_PROPOSTA_COMERCIAL = :CODIGO"_s,
-                    u"delete from proposta_ponto_coleta where COD_PROPOSTA_COMERCIAL = :CODIGO"_s})
+                    u"delete from proposta_ponto_coleta where COD_PROPOSTA_COMERCIAL = :CODIGO"_s},
+    .PrefixoExclusao = u"Erro ao deletar proposta. Retorno do servidor: "_s)
 
 QUENLORA_ENTIDADE_DEF(TModelEntidadePropostaPontoColeta,
     .ClassName = u"TModelEntidadePropostaPontoColeta"_s, .UnitName = kUnit + u"Proposta.Ponto.Coleta"_s,

@@ -65,7 +65,7 @@ void TModelPortariaSalvarComoParametro::CopiarParametros()
         insert.ParamList.insert(u"Unidade"_s, Valor(fonte.FieldByName(u"UNIDADE"_s)));
         insert.ParamList.insert(u"Metodologia"_s, Valor(fonte.FieldByName(u"METODOLOGIA"_s)));
         insert.Param(u"IdUsuario"_s, Usuario());
-        FLote->Add(insert);
+        FLote->Add(insert, u"Erro ao adicionar parâmetros da portaria. Retorno do servidor: "_s);
         TProgresso::Avancar(FProgresso);
     }
 }

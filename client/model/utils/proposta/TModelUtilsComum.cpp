@@ -40,7 +40,7 @@ void Envolver(const QString &APrefixo, const QString &AClassName, const QString 
     try {
         AProc();
     } catch (const ExceptionQuenlora &e) {
-        throw ExceptionQuenlora(APrefixo + e.Mensagem(), AClassName, AUnitName);
+        throw ExceptionQuenlora(APrefixo + (e.Mensagem().isEmpty() ? e.Message() : e.Mensagem()), AClassName, AUnitName);
     }
 }
 

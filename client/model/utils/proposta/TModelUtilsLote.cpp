@@ -1,27 +1,46 @@
 #include "model/utils/proposta/TModelUtilsLote.h"
 
+#include "core/ExceptionQuenlora.h"
+#include "model/connection/ExceptionQuenloraInstrucao.h"
+
 std::shared_ptr<TModelUtilsLote> TModelUtilsLote::New()
 {
     return std::shared_ptr<TModelUtilsLote>(new TModelUtilsLote());
 }
 
-int TModelUtilsLote::Add(const TBatchStatement &AStatement)
+int TModelUtilsLote::Add(const TBatchStatement &AStatement, const QString &APrefixo)
 {
     FStatements.append(AStatement);
+    FPrefixos.append(APrefixo);
     return int(FStatements.size()) - 1;
 }
 
-TChave TModelUtilsLote::Insert(const TBatchStatement &AStatement)
+TChave TModelUtilsLote::Insert(const TBatchStatement &AStatement, const QString &APrefixo)
 {
-    return TChave::GeradaPor(Add(AStatement));
+    return TChave::GeradaPor(Add(AStatement, APrefixo));
 }
 
-void TModelUtilsLote::Executar(iModelConnectionQuery &AQuery)
+void TModelUtilsLote::Prefixar(int AInicio, const QString &APrefixo)
+{
+    for (qsizetype i = qMax(0, AInicio); i < FPrefixos.size(); ++i)
+        FPrefixos[i].prepend(APrefixo);
+}
+
+void TModelUtilsLote::Executar(iModelConnectionQuery &AQuery, const QString &APrefixoPadrao)
 {
     FResults.clear();
     if (FStatements.isEmpty())
         return;
-    FResults = AQuery.ExecuteBatch(FStatements);
+    try {
+        FResults = AQuery.ExecuteBatch(FStatements);
+    } catch (const ExceptionQuenlora &e) {
+        const auto *instrucao = dynamic_cast<const ExceptionQuenloraInstrucao *>(&e);
+        QString prefixo = instrucao ? Prefixo(instrucao->Instrucao()) : QString();
+        if (prefixo.isEmpty())
+            prefixo = APrefixoPadrao;
+        const QString texto = e.Mensagem().isEmpty() ? e.Message() : e.Mensagem();
+        throw ExceptionQuenlora(prefixo + texto);
+    }
 }
 
 qint64 TModelUtilsLote::Codigo(const TChave &AChave) const

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // The key of a row that an operation writes: a code that exists already, or
@@ -39,27 +40,40 @@ private:
 // read and then sent to the service as one atomic batch: either every row is
 // written or none is. An operation made of several objects shares one batch
 // among them; the object that started it sends it.
+//
+// Each statement may carry the words that name its step ("Erro ao adicionar
+// as considerações: "...); when the service refuses a statement, the failure
+// reads as if that step had been sent by itself.
 class TModelUtilsLote final {
 public:
     [[nodiscard]] static std::shared_ptr<TModelUtilsLote> New();
 
-    // Appends a statement; returns its index in the batch.
-    int Add(const TBatchStatement &AStatement);
+    // Appends a statement; returns its index in the batch. APrefixo goes
+    // before the query layer's message when this statement is refused.
+    int Add(const TBatchStatement &AStatement, const QString &APrefixo = {});
     // Appends an insert; returns the key it will generate.
-    TChave Insert(const TBatchStatement &AStatement);
+    TChave Insert(const TBatchStatement &AStatement, const QString &APrefixo = {});
     [[nodiscard]] int Count() const { return int(FStatements.size()); }
     [[nodiscard]] const QList<TBatchStatement> &Statements() const { return FStatements; }
+    [[nodiscard]] QString Prefixo(int AInstrucao) const { return FPrefixos.value(AInstrucao); }
+    // Puts APrefixo before the prefix of every statement from AInicio on: the
+    // statements of a step that wraps the failures of the steps inside it.
+    void Prefixar(int AInicio, const QString &APrefixo);
 
-    // Sends every statement in one transaction through AQuery. Raises the
-    // query layer's ExceptionQuenlora on failure; nothing is written then.
-    // An empty batch sends nothing.
-    void Executar(iModelConnectionQuery &AQuery);
+    // Sends every statement in one transaction through AQuery; nothing is
+    // written on failure. Raises an ExceptionQuenlora (message only; the
+    // caller adds its class and unit) made of the refused statement's prefix
+    // -- or APrefixoPadrao when that statement has none or the failure names
+    // no statement -- and the query layer's message. An empty batch sends
+    // nothing.
+    void Executar(iModelConnectionQuery &AQuery, const QString &APrefixoPadrao = {});
     // After Executar: the code a key stands for.
     [[nodiscard]] qint64 Codigo(const TChave &AChave) const;
 
 private:
     TModelUtilsLote() = default;
     QList<TBatchStatement> FStatements;
+    QStringList FPrefixos;
     QList<TBatchResult> FResults;
 };
 

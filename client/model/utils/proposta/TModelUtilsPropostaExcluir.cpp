@@ -1,6 +1,7 @@
 #include "model/utils/proposta/TModelUtilsPropostaExcluir.h"
 
 #include "model/utils/proposta/TModelUtilsComum.h"
+#include "model/utils/proposta/TModelUtilsLote.h"
 
 using namespace Qt::StringLiterals;
 using namespace TModelUtilsComum;
@@ -16,6 +17,10 @@ TBatchStatement Delete(const QString &ASQL, const QString &ACodigo)
 {
     return TBatchStatement(ASQL).Param(u"CODIGO"_s, ACodigo);
 }
+
+const QString kPrefixoPontoColeta = u"Erro ao deletar ponto coleta. Retorno do servidor: "_s;
+const QString kPrefixoParametros = u"Erro ao deletar parâmetros. Retorno do servidor: "_s;
+const QString kPrefixoConsideracao = u"Erro ao deletar consideração. Retorno do servidor: "_s;
 
 void Executar(std::shared_ptr<iModelConnectionQuery> &AQuery, const QList<TBatchStatement> &AInstrucoes)
 {
@@ -46,7 +51,7 @@ TBatchStatement TModelUtilsPropostaExcluirPontoColeta::Instrucao() const
 
 void TModelUtilsPropostaExcluirPontoColeta::Excluir()
 {
-    QUENLORA_ENVOLVER(u"Erro ao deletar ponto coleta. Retorno do servidor: "_s,
+    QUENLORA_ENVOLVER(kPrefixoPontoColeta,
                       [this] { ::Executar(FQuery, {Instrucao()}); });
 }
 
@@ -75,7 +80,7 @@ TBatchStatement TModelUtilsPropostaExcluirParametros::InstrucaoIdProposta() cons
 
 void TModelUtilsPropostaExcluirParametros::Executar(const TBatchStatement &AInstrucao)
 {
-    QUENLORA_ENVOLVER(u"Erro ao deletar parâmetros. Retorno do servidor: "_s,
+    QUENLORA_ENVOLVER(kPrefixoParametros,
                       [&] { ::Executar(FQuery, {AInstrucao}); });
 }
 
@@ -109,7 +114,7 @@ TBatchStatement TModelUtilsPropostaExcluirConsideracoes::Instrucao() const
 
 void TModelUtilsPropostaExcluirConsideracoes::Excluir()
 {
-    QUENLORA_ENVOLVER(u"Erro ao deletar consideração. Retorno do servidor: "_s,
+    QUENLORA_ENVOLVER(kPrefixoConsideracao,
                       [this] { ::Executar(FQuery, {Instrucao()}); });
 }
 
@@ -142,6 +147,15 @@ QList<TBatchStatement> TModelUtilsPropostaExcluirProposta::Instrucoes() const
 
 void TModelUtilsPropostaExcluirProposta::Excluir()
 {
-    QUENLORA_ENVOLVER(u"Erro ao deletar proposta. Retorno do servidor: "_s,
-                      [this] { ::Executar(FQuery, Instrucoes()); });
+    // One transaction for the three parts; a refusal still names the part
+    // that failed, inside the proposal's own words.
+    auto lote = TModelUtilsLote::New();
+    lote->Add(FConsideracoes->Instrucao(), kPrefixoConsideracao);
+    lote->Add(FParametros->InstrucaoIdProposta(), kPrefixoParametros);
+    lote->Add(FPontoColeta->Instrucao(), kPrefixoPontoColeta);
+    QUENLORA_ENVOLVER(u"Erro ao deletar proposta. Retorno do servidor: "_s, [&] {
+        if (!FQuery)
+            FQuery = NovaQuery();
+        lote->Executar(*FQuery);
+    });
 }

@@ -28,6 +28,8 @@ const QString kInsertParametros =
     u"INSERT INTO proposta_parametro (COD_PROPOSTA_PONTO_COLETA, COD_PARAMETRO, COD_PROPOSTA_COMERCIAL, "
     "COD_IDENTIFICADOR, ID_USUARIO) VALUES "_s;
 
+const QString kPrefixoPonto = u"Erro ao adicionar os pontos de coleta: "_s;
+
 std::shared_ptr<TModelUtilsLote> LoteOuNovo(const std::shared_ptr<TModelUtilsLote> &ALote)
 {
     return ALote ? ALote : TModelUtilsLote::New();
@@ -88,7 +90,7 @@ TChave TModelUtilsPropostaSalvarComoAddProposta::CriarProposta()
     insert.ParamList.insert(u"Obs"_s, Valor(fonte.FieldByName(u"OBS"_s)));
     insert.ParamList.insert(u"Valor"_s, Dinheiro(fonte.FieldByName(u"VLOR_PROPOSTA"_s)));
     insert.Param(u"IdUsuario"_s, Usuario());
-    return FLote->Insert(insert);
+    return FLote->Insert(insert, u"Erro ao adicionar a proposta: "_s);
 }
 
 // ------------------------------------------------------------------ considerations
@@ -134,7 +136,7 @@ void TModelUtilsPropostaSalvarComoConsideracao::AddConsideracao()
         insert.ParamList.insert(u"IdConsideracao"_s, Valor(codigo));
         insert.ParamList.insert(u"Consideracao"_s, Valor(texto));
         insert.Param(u"IdUsuario"_s, Usuario());
-        FLote->Add(insert);
+        FLote->Add(insert, u"Erro ao adicionar as considerações: "_s);
     }
 }
 
@@ -235,7 +237,7 @@ void TModelUtilsPropostaSalvarComoParametros::AddParametros()
     ParamChave(insert, u"IdProposta"_s, FIDPropostaComercial);
     insert.Param(u"CodIdentificador"_s, FCodigoIdentificador);
     insert.Param(u"IdUsuario"_s, Usuario());
-    FLote->Add(insert);
+    FLote->Add(insert, u"Erro ao adicionar os parâmetros: "_s);
 }
 
 // ------------------------------------------------------------------ points
@@ -291,7 +293,9 @@ void TModelUtilsPropostaSalvarComoPontoColeta::CriarPontoColeta()
 
     TProgresso::Iniciar(FProgress, fonte.RecordCount());
     for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-        QUENLORA_ENVOLVER(u"Erro ao adicionar os pontos de coleta: "_s, [&] {
+        // The point's step wraps whatever fails inside it, in the batch too.
+        const int primeira = FLote->Count();
+        QUENLORA_ENVOLVER(kPrefixoPonto, [&] {
             const QString identificador = TCodIdentificador::New()->GetCodIdentificador();
             TBatchStatement insert(kInsertPonto);
             ParamChave(insert, u"IdProposta"_s, FNewIDProposta);
@@ -313,6 +317,7 @@ void TModelUtilsPropostaSalvarComoPontoColeta::CriarPontoColeta()
                 .CodigoIdentificador(identificador)
                 .AddParametros();
         });
+        FLote->Prefixar(primeira, kPrefixoPonto);
         TProgresso::Avancar(FProgress);
     }
 }
@@ -370,10 +375,12 @@ int TModelUtilsPropostaSalvarComo::SalvarComo()
         .Progress(FProgress)
         .CriarPontoColeta();
 
-    QUENLORA_ENVOLVER(u"Erro ao adicionar a proposta: "_s, [&] {
+    // Each statement names its own step; a failure that names none is the
+    // header's.
+    QUENLORA_ENVOLVER(QString(), [&] {
         if (!FQueryInsert)
             FQueryInsert = NovaQuery();
-        lote->Executar(*FQueryInsert);
+        lote->Executar(*FQueryInsert, u"Erro ao adicionar a proposta: "_s);
     });
     return int(lote->Codigo(proposta));
 }
