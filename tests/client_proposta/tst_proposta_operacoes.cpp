@@ -1,7 +1,10 @@
+#include "model/connection/ExceptionQuenloraInstrucao.h"
+#include "model/connection/iModelConnection.h"
 #include "model/entities/IModelEntidade.h"
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/factory/TModelFactory.h"
 #include "model/utils/portaria/TModelPortaria.h"
+#include "model/utils/proposta/TModelUtilsComum.h"
 #include "model/utils/proposta/TPropostaFactory.h"
 
 #include "PropostaTestSupport.h"
@@ -53,6 +56,7 @@ private slots:
     void excluirParametrosDoPonto();
 
     void atualizacoesDeUmaColuna();
+    void loteNomeiaAInstrucaoRecusada();
 
     void copiaDeResolucao_data();
     void copiaDeResolucao();
@@ -390,30 +394,36 @@ void TestPropostaOperacoes::falhaAoExcluirNaoApagaNada()
 
 void TestPropostaOperacoes::exclusaoRecusadaPelaEntidade_data()
 {
+    QTest::addColumn<bool>("cliente");
     QTest::addColumn<QString>("tabela");
     QTest::addColumn<QString>("condicao");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("a part of the proposal") << u"proposta_parametro"_s << u"OLD.COD_PROPOSTA_COMERCIAL = 1"_s
+    QTest::newRow("a part of the proposal") << false << u"proposta_parametro"_s << u"OLD.COD_PROPOSTA_COMERCIAL = 1"_s
                                             << u"Erro ao deletar proposta. Retorno do servidor: falha provocada"_s;
     // The row itself is the entity's own write.
-    QTest::newRow("the proposal row") << u"proposta_comercial"_s << u"OLD.CODIGO = 1"_s
+    QTest::newRow("the proposal row") << false << u"proposta_comercial"_s << u"OLD.CODIGO = 1"_s
                                       << u"Erro ao salvar o registro:\rfalha provocada"_s;
+    QTest::newRow("an engineer of the client") << true << u"cad_clientes_engenheiro"_s << u"OLD.ID_CLIENTE = 1"_s
+                                               << u"Erro ao deletar o cliente. Retorno do servidor: falha provocada"_s;
 }
 
 void TestPropostaOperacoes::exclusaoRecusadaPelaEntidade()
 {
+    QFETCH(bool, cliente);
     QFETCH(QString, tabela);
     QFETCH(QString, condicao);
     QFETCH(QString, mensagem);
     Gatilho(tabela, u"delete"_s, condicao);
     TGravadorMensagens gravador;
-    auto propostas = TModelFactory::New()->Entidade()->Proposta();
-    propostas->Open();
-    QVERIFY(propostas->DataSet().Locate(u"CODIGO"_s, 1));
-    const QString antes = Fotografia(*FStack);
-    const ExceptionQuenlora e = Levantada([&] { propostas->Delete(); });
+    auto entidades = TModelFactory::New()->Entidade();
+    auto entidade = cliente ? entidades->Clientes() : entidades->Proposta();
+    entidade->Open();
+    QVERIFY(entidade->DataSet().Locate(u"CODIGO"_s, 1));
+    const QString antes = Fotografia(*FStack) + Sql(u"select * from cad_clientes_engenheiro"_s);
+    QVERIFY(Conta(u"select count(*) from cad_clientes_engenheiro where ID_CLIENTE = 1"_s) > 0);
+    const ExceptionQuenlora e = Levantada([&] { entidade->Delete(); });
     QCOMPARE(e.Mensagem(), mensagem);
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(*FStack) + Sql(u"select * from cad_clientes_engenheiro"_s), antes);
 }
 
 void TestPropostaOperacoes::excluirParametrosDoPonto()
@@ -449,6 +459,29 @@ void TestPropostaOperacoes::atualizacoesDeUmaColuna()
 }
 
 // ------------------------------------------------------------------ resolutions
+
+// The service's index of the refused statement reaches the caller, so that
+// the operations above can name their step.
+void TestPropostaOperacoes::loteNomeiaAInstrucaoRecusada()
+{
+    Gatilho(u"proposta_consideracao"_s, u"insert"_s, u"NEW.COD_CONSIDERACAO = 99"_s);
+    auto query = TModelUtilsComum::NovaQuery();
+    auto consideracao = [](const QString &ACodigo) {
+        return TBatchStatement(u"insert into proposta_consideracao set COD_PROPOSTA = 2, COD_CONSIDERACAO = :C"_s)
+            .Param(u"C"_s, ACodigo);
+    };
+    int instrucao = -2;
+    QString mensagem;
+    try {
+        query->ExecuteBatch({consideracao(u"97"_s), consideracao(u"98"_s), consideracao(u"99"_s), consideracao(u"96"_s)});
+    } catch (const ExceptionQuenloraInstrucao &e) {
+        instrucao = e.Instrucao();
+        mensagem = e.Mensagem();
+    }
+    QCOMPARE(instrucao, 2);
+    QCOMPARE(mensagem, kRecusa);
+    QCOMPARE(Conta(u"select count(*) from proposta_consideracao where COD_CONSIDERACAO in (96, 97, 98)"_s), 0);
+}
 
 void TestPropostaOperacoes::copiaDeResolucao_data()
 {
