@@ -102,7 +102,8 @@ void TestClienteUtils::copiaRecusadaNaoDeixaNada()
         TModelUtilsClienteSalvarComo::New()->IdClientePesquisa(u"1"_s).SalvarComo();
         QFAIL("the copy was not refused");
     } catch (const ExceptionQuenlora &e) {
-        QVERIFY2(e.Mensagem().startsWith(u"Erro ao salvar o cliente. Retorno do servidor: "_s), qPrintable(e.Mensagem()));
+        // The refused statement is a link, so the message names the engineers.
+        QVERIFY2(e.Mensagem().startsWith(u"Erro ao salvar o engenheiro. Retorno do servidor: "_s), qPrintable(e.Mensagem()));
         QVERIFY2(!e.Mensagem().contains(u"Erro ao executar o SQL"_s), qPrintable(e.Mensagem()));
         QCOMPARE(e.ClassName(), u"TModelUtilsClienteSalvarComo"_s);
     }

@@ -1,4 +1,6 @@
 #include "model/utils/cliente/TModelUtilsClienteSalvarComo.h"
+
+#include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/connection/TModelConnectionFactory.h"
 #include "model/entities/TEntidadeAmbiente.h"
 #include "model/utils/cliente/TModelUtilsClienteEngenheiro.h"
@@ -17,6 +19,7 @@ const QStringList kColunas = {
     QStringLiteral("CONTATO")};
 
 const QString kErro = QStringLiteral("Erro ao salvar o cliente. Retorno do servidor: ");
+const QString kErroEngenheiro = QStringLiteral("Erro ao salvar o engenheiro. Retorno do servidor: ");
 
 } // namespace
 
@@ -72,6 +75,9 @@ iModelUtilsClienteSalvarComo &TModelUtilsClienteSalvarComo::SalvarComo()
     QList<TBatchResult> resultados;
     try {
         resultados = FQuery->ExecuteBatch(comandos);
+    } catch (const ExceptionQuenloraInstrucao &e) {
+        // Statement 0 is the client itself; every later one is a link.
+        QUENLORA_RAISE((e.Instrucao() > 0 ? kErroEngenheiro : kErro) + TModelUtilsClienteTexto::DoServidor(e));
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(kErro + TModelUtilsClienteTexto::DoServidor(e));
     }
