@@ -548,7 +548,17 @@ double rowsAffected(Connection &c)
 
 SqlStatement parseForSharedConnection(const QString &sql)
 {
-    SqlStatement st(sql);
+    // Clients repeat the same few statements with other parameters: each
+    // thread keeps the ones it has scanned. Every check below still runs
+    // on each request; text the scanner refused is never kept.
+    thread_local QHash<QString, SqlStatement> scanned;
+    const auto known = scanned.constFind(sql);
+    SqlStatement st = known != scanned.constEnd() ? *known : SqlStatement(sql);
+    if (known == scanned.constEnd()) {
+        if (scanned.size() >= 256)
+            scanned.clear();
+        scanned.insert(sql, st);
+    }
     if (st.changesSession())
         throw ServiceError::badRequest(
             QStringLiteral("%1 statements are not accepted: connections are shared between clients")
