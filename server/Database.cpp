@@ -154,17 +154,32 @@ class Pool {
 public:
     Pool(const PoolerTarget &target, int capacity) : FTarget(target), FCapacity(capacity) {}
 
+    // A thread gets back the connection it used last when that one is free:
+    // the same service thread and database thread keep talking to each
+    // other, as a client with its own connection would, which the
+    // scheduler and the caches reward.
     std::unique_ptr<Connection> acquire()
     {
+        thread_local std::pair<const Pool *, const Connection *> last{nullptr, nullptr};
         std::unique_lock lock(FMutex);
         FFree.wait(lock, [this] { return !FIdle.empty() || FTotal < FCapacity; });
         if (!FIdle.empty()) {
-            auto c = std::move(FIdle.back());
-            FIdle.pop_back();
+            auto pick = FIdle.end() - 1;
+            if (last.first == this)
+                for (auto it = FIdle.begin(); it != FIdle.end(); ++it)
+                    if (it->get() == last.second) {
+                        pick = it;
+                        break;
+                    }
+            auto c = std::move(*pick);
+            FIdle.erase(pick);
+            last = {this, c.get()};
             return c;
         }
         ++FTotal;
-        return std::make_unique<Connection>(FTarget);
+        auto c = std::make_unique<Connection>(FTarget);
+        last = {this, c.get()};
+        return c;
     }
 
     void release(std::unique_ptr<Connection> c)
