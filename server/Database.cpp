@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 #include <errmsg.h>
@@ -561,19 +562,36 @@ double rowsAffected(Connection &c)
     return n == my_ulonglong(-1) ? 0.0 : double(n);
 }
 
+// Clients repeat the same few statements with other parameters, so the
+// scanned form of short statements is kept, shared by every connection
+// thread and bounded in size. Every check below still runs on each
+// request; text the scanner refused is never kept.
+std::shared_mutex g_scannedMutex;
+QHash<QString, SqlStatement> g_scanned;
+constexpr qsizetype kScannedEntries = 512;
+constexpr qsizetype kScannedLength = 4096;
+
+SqlStatement scanStatement(const QString &sql)
+{
+    if (sql.size() > kScannedLength)
+        return SqlStatement(sql);
+    {
+        std::shared_lock lock(g_scannedMutex);
+        const auto it = g_scanned.constFind(sql);
+        if (it != g_scanned.constEnd())
+            return *it;
+    }
+    SqlStatement st(sql);
+    std::unique_lock lock(g_scannedMutex);
+    if (g_scanned.size() >= kScannedEntries)
+        g_scanned.clear();
+    g_scanned.insert(sql, st);
+    return st;
+}
+
 SqlStatement parseForSharedConnection(const QString &sql)
 {
-    // Clients repeat the same few statements with other parameters: each
-    // thread keeps the ones it has scanned. Every check below still runs
-    // on each request; text the scanner refused is never kept.
-    thread_local QHash<QString, SqlStatement> scanned;
-    const auto known = scanned.constFind(sql);
-    SqlStatement st = known != scanned.constEnd() ? *known : SqlStatement(sql);
-    if (known == scanned.constEnd()) {
-        if (scanned.size() >= 256)
-            scanned.clear();
-        scanned.insert(sql, st);
-    }
+    const SqlStatement st = scanStatement(sql);
     if (st.changesSession())
         throw ServiceError::badRequest(
             QStringLiteral("%1 statements are not accepted: connections are shared between clients")
