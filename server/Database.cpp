@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 #include <errmsg.h>
@@ -154,17 +155,32 @@ class Pool {
 public:
     Pool(const PoolerTarget &target, int capacity) : FTarget(target), FCapacity(capacity) {}
 
+    // A thread gets back the connection it used last when that one is free:
+    // the same service thread and database thread keep talking to each
+    // other, as a client with its own connection would, which the
+    // scheduler and the caches reward.
     std::unique_ptr<Connection> acquire()
     {
+        thread_local std::pair<const Pool *, const Connection *> last{nullptr, nullptr};
         std::unique_lock lock(FMutex);
         FFree.wait(lock, [this] { return !FIdle.empty() || FTotal < FCapacity; });
         if (!FIdle.empty()) {
-            auto c = std::move(FIdle.back());
-            FIdle.pop_back();
+            auto pick = FIdle.end() - 1;
+            if (last.first == this)
+                for (auto it = FIdle.begin(); it != FIdle.end(); ++it)
+                    if (it->get() == last.second) {
+                        pick = it;
+                        break;
+                    }
+            auto c = std::move(*pick);
+            FIdle.erase(pick);
+            last = {this, c.get()};
             return c;
         }
         ++FTotal;
-        return std::make_unique<Connection>(FTarget);
+        auto c = std::make_unique<Connection>(FTarget);
+        last = {this, c.get()};
+        return c;
     }
 
     void release(std::unique_ptr<Connection> c)
@@ -546,9 +562,36 @@ double rowsAffected(Connection &c)
     return n == my_ulonglong(-1) ? 0.0 : double(n);
 }
 
+// Clients repeat the same few statements with other parameters, so the
+// scanned form of short statements is kept, shared by every connection
+// thread and bounded in size. Every check below still runs on each
+// request; text the scanner refused is never kept.
+std::shared_mutex g_scannedMutex;
+QHash<QString, SqlStatement> g_scanned;
+constexpr qsizetype kScannedEntries = 512;
+constexpr qsizetype kScannedLength = 4096;
+
+SqlStatement scanStatement(const QString &sql)
+{
+    if (sql.size() > kScannedLength)
+        return SqlStatement(sql);
+    {
+        std::shared_lock lock(g_scannedMutex);
+        const auto it = g_scanned.constFind(sql);
+        if (it != g_scanned.constEnd())
+            return *it;
+    }
+    SqlStatement st(sql);
+    std::unique_lock lock(g_scannedMutex);
+    if (g_scanned.size() >= kScannedEntries)
+        g_scanned.clear();
+    g_scanned.insert(sql, st);
+    return st;
+}
+
 SqlStatement parseForSharedConnection(const QString &sql)
 {
-    SqlStatement st(sql);
+    const SqlStatement st = scanStatement(sql);
     if (st.changesSession())
         throw ServiceError::badRequest(
             QStringLiteral("%1 statements are not accepted: connections are shared between clients")

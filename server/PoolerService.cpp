@@ -39,18 +39,22 @@ public:
     Stream &operator=(const Stream &) = delete;
 
     // Appends what arrives; false on end of stream, error or time-out.
+    // Reads straight into the buffer's free room: no bounce copy.
     bool readMore(QByteArray &buffer)
     {
-        char chunk[16384];
+        constexpr qsizetype kChunk = 16384;
+        const qsizetype old = buffer.size();
+        buffer.resize(old + kChunk);
         for (;;) {
-            const qsizetype n = FSsl ? qsizetype(SSL_read(FSsl, chunk, int(sizeof chunk)))
-                                     : qsizetype(::recv(FFd, chunk, sizeof chunk, 0));
+            const qsizetype n = FSsl ? qsizetype(SSL_read(FSsl, buffer.data() + old, int(kChunk)))
+                                     : qsizetype(::recv(FFd, buffer.data() + old, size_t(kChunk), 0));
             if (n > 0) {
-                buffer.append(chunk, n);
+                buffer.resize(old + n);
                 return true;
             }
             if (!FSsl && n < 0 && errno == EINTR)
                 continue;
+            buffer.resize(old);
             return false;
         }
     }
@@ -78,36 +82,82 @@ private:
     SSL *FSsl;
 };
 
+// Blanks (space, tab, CR) trimmed off both ends of data[begin, end).
+void trimRange(const char *data, qsizetype &begin, qsizetype &end)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    while (begin < end && blank(data[begin]))
+        ++begin;
+    while (end > begin && blank(data[end - 1]))
+        --end;
+}
+
 // The request line and headers in buffer[0, headEnd). False when malformed.
+// Scans in place: only the pieces kept are copied.
 bool parseHead(const QByteArray &buffer, qsizetype headEnd, HttpRequest &request, bool &http10)
 {
-    const QByteArray head = buffer.left(headEnd);
-    const QList<QByteArray> lines = head.split('\n');
-    const QList<QByteArray> first = lines.first().trimmed().split(' ');
-    if (first.size() != 3 || !first[2].startsWith("HTTP/1."))
+    const char *data = buffer.constData();
+    qsizetype lineEnd = buffer.indexOf('\n');
+    if (lineEnd < 0 || lineEnd > headEnd)
+        lineEnd = headEnd;
+    qsizetype begin = 0, end = lineEnd;
+    trimRange(data, begin, end);
+    // Exactly three parts separated by single spaces.
+    const qsizetype sp1 = buffer.indexOf(' ', begin);
+    if (sp1 < 0 || sp1 >= end)
         return false;
-    request.method = first[0];
-    request.target = first[1];
-    http10 = first[2] == "HTTP/1.0";
+    const qsizetype sp2 = buffer.indexOf(' ', sp1 + 1);
+    const qsizetype sp3 = sp2 < 0 ? -1 : buffer.indexOf(' ', sp2 + 1);
+    if (sp2 < 0 || sp2 >= end || (sp3 >= 0 && sp3 < end))
+        return false;
+    const QByteArrayView version(data + sp2 + 1, end - sp2 - 1);
+    if (!version.startsWith("HTTP/1."))
+        return false;
+    request.method = QByteArray(data + begin, sp1 - begin);
+    request.target = QByteArray(data + sp1 + 1, sp2 - sp1 - 1);
+    http10 = version == QByteArrayView("HTTP/1.0");
     request.headers.clear();
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        if (line.isEmpty())
+    qsizetype pos = lineEnd + 1;
+    while (pos < headEnd) {
+        qsizetype next = buffer.indexOf('\n', pos);
+        if (next < 0 || next > headEnd)
+            next = headEnd;
+        qsizetype b = pos, e = next;
+        pos = next + 1;
+        trimRange(data, b, e);
+        if (b == e)
             continue;
-        const qsizetype colon = line.indexOf(':');
-        if (colon <= 0)
+        const qsizetype colon = buffer.indexOf(':', b);
+        if (colon < 0 || colon >= e || colon == b)
             return false;
-        request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        qsizetype nb = b, ne = colon, vb = colon + 1, ve = e;
+        trimRange(data, nb, ne);
+        trimRange(data, vb, ve);
+        request.headers.append({QByteArray(data + nb, ne - nb), QByteArray(data + vb, ve - vb)});
     }
     return true;
 }
 
-bool hasToken(const QByteArray &value, const QByteArray &token)
+// Whether a comma-separated header value holds token (parameters after ';'
+// ignored), without regard to case.
+bool hasToken(const QByteArray &value, const char *token)
 {
-    const QList<QByteArray> parts = value.split(',');
-    for (const QByteArray &p : parts)
-        if (p.split(';').first().trimmed().compare(token, Qt::CaseInsensitive) == 0)
+    const QByteArrayView wanted(token);
+    const char *data = value.constData();
+    qsizetype pos = 0;
+    while (pos <= value.size()) {
+        qsizetype comma = value.indexOf(',', pos);
+        if (comma < 0)
+            comma = value.size();
+        qsizetype b = pos, e = comma;
+        const qsizetype semicolon = value.indexOf(';', pos);
+        if (semicolon >= 0 && semicolon < e)
+            e = semicolon;
+        trimRange(data, b, e);
+        if (QByteArrayView(data + b, e - b).compare(wanted, Qt::CaseInsensitive) == 0)
             return true;
+        pos = comma + 1;
+    }
     return false;
 }
 

@@ -159,7 +159,8 @@ QByteArray RequestHandler::serialize(const HttpReply &reply, bool deflate, bool 
 HttpReply RequestHandler::handle(const HttpRequest &request) const
 {
     QElapsedTimer timer;
-    timer.start();
+    if (FConfig.logRequests)
+        timer.start();
     HttpReply reply;
     try {
         reply = route(request);

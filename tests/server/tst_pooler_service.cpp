@@ -217,10 +217,13 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QJsonObject, params);
         QFETCH(QString, mentions);
-        const PoolerHttpReply r = open(sql, params);
-        QCOMPARE(r.status, 400);
-        QCOMPARE(r.errorCode(), QStringLiteral("bad_request"));
-        QVERIFY2(r.errorMessage().contains(mentions), qPrintable(r.errorMessage()));
+        // Twice: a statement seen before is checked again, never let through.
+        for (int round = 0; round < 2; ++round) {
+            const PoolerHttpReply r = open(sql, params);
+            QCOMPARE(r.status, 400);
+            QCOMPARE(r.errorCode(), QStringLiteral("bad_request"));
+            QVERIFY2(r.errorMessage().contains(mentions), qPrintable(r.errorMessage()));
+        }
         QCOMPARE(stack().scalar(QStringLiteral("select count(*) from cad_bancos")), QStringLiteral("5"));
     }
 

@@ -77,6 +77,9 @@ private slots:
         QTest::newRow("negative length") << QByteArray("POST /api/v1/GetPoolerList HTTP/1.1\r\nContent-Length: -5\r\n\r\n")
                                          << QByteArray("400");
         QTest::newRow("header without colon") << QByteArray("POST / HTTP/1.1\r\nNoColonHere\r\n\r\n") << QByteArray("400");
+        QTest::newRow("four-part request line") << QByteArray("GET /api/v1/GetPoolerList x HTTP/1.1\r\n\r\n")
+                                               << QByteArray("400");
+        QTest::newRow("header without name") << QByteArray("POST / HTTP/1.1\r\n: value\r\n\r\n") << QByteArray("400");
     }
 
     void malformedRequests()
@@ -116,6 +119,27 @@ private slots:
         const QByteArray answer = exchange(socket, body);
         QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
         QVERIFY(answer.contains("[[42]]"));
+    }
+
+    void pipelinedRequestsAndConnectionTokens()
+    {
+        // Two requests in one write are answered in order; a token list
+        // holding "close" (any case, with blanks) ends the connection.
+        QTcpSocket socket;
+        socket.connectToHost(stack().host(), stack().port());
+        QVERIFY(socket.waitForConnected(5000));
+        const QByteArray one = "GET /api/v1/GetPoolerList HTTP/1.1\r\n" + authHeader() + "\r\n";
+        const QByteArray two = "GET /api/v1/GetPoolerList HTTP/1.1\r\n" + authHeader()
+                               + "Connection:  Keep-Alive ,  CLOSE \r\n\r\n";
+        socket.write(one + two);
+        socket.flush();
+        QByteArray answers;
+        while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(5000))
+            answers += socket.readAll();
+        answers += socket.readAll();
+        QCOMPARE(answers.count("HTTP/1.1 200"), 2);
+        QCOMPARE(answers.count("Connection: keep-alive"), 1);
+        QVERIFY2(answers.indexOf("Connection: close") > answers.indexOf("Connection: keep-alive"), answers.constData());
     }
 
     void http10ClosesAfterAnswer()
