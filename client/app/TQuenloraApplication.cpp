@@ -1,5 +1,6 @@
 #include "app/TQuenloraApplication.h"
 
+#include "controller/access/TControllerControleAcesso.h"
 #include "controller/TClearMemory.h"
 #include "controller/TControllerThread.h"
 #include "controller/events/TExecuteOnClose.h"
@@ -53,6 +54,7 @@ TQuenloraApplication::TQuenloraApplication(int &AArgc, char **AArgv)
     FExport = std::make_unique<TQuenloraExport>();
     TQuenloraMessenger::SetShowProc(&TVKMessageDlg::Execute);
     TQuenloraMessenger::SetUiRunner(&TControllerThread::RunOnUiThread);
+    TControllerControleAcesso::Register();
     // A value the data set refuses while the user types (a bad date, a number
     // out of range) is shown and logged like every other error.
     TDataBinder::SetErrorHandler([](const ExceptionQuenlora &AError) {
