@@ -338,6 +338,15 @@ QString fieldType(const MYSQL_FIELD &f)
     }
 }
 
+// Declared size of a column in characters for text, in bytes otherwise.
+qint64 fieldSize(const Connection &c, const MYSQL_FIELD &f, const QString &type)
+{
+    const qint64 size = qint64(f.length);
+    if ((type == QLatin1String("string") || type == QLatin1String("text")) && f.charsetnr != 63)
+        return size / c.mbMaxLen();
+    return size;
+}
+
 QJsonValue cellValue(const QString &type, const MYSQL_FIELD &f, const char *data, unsigned long len)
 {
     if (!data)
@@ -392,9 +401,7 @@ void readResult(Connection &c, QJsonObject &out)
         const MYSQL_FIELD &f = fields[i];
         const QString type = fieldType(f);
         types << type;
-        qint64 size = qint64(f.length);
-        if ((type == QLatin1String("string") || type == QLatin1String("text")) && f.charsetnr != 63)
-            size /= c.mbMaxLen();
+        const qint64 size = fieldSize(c, f, type);
         QJsonObject fo;
         fo.insert(QStringLiteral("name"), QString::fromUtf8(f.name, int(f.name_length)));
         fo.insert(QStringLiteral("type"), type);
@@ -513,9 +520,7 @@ QByteArray resultJson(Connection &c)
         const MYSQL_FIELD &f = fields[i];
         const QString type = fieldType(f);
         types << type;
-        qint64 size = qint64(f.length);
-        if ((type == QLatin1String("string") || type == QLatin1String("text")) && f.charsetnr != 63)
-            size /= c.mbMaxLen();
+        const qint64 size = fieldSize(c, f, type);
         if (i)
             out += ',';
         out += "{\"name\":";
