@@ -299,51 +299,81 @@ QString requireString(const QJsonObject &request, const QString &key)
     return v.toString();
 }
 
-QString fieldType(const MYSQL_FIELD &f)
+// What a column holds, decided once per result from its metadata; the
+// protocol names it with kindName().
+enum class FieldKind { Integer, Boolean, Decimal, Float, Date, DateTime, Time, Text, String, Blob };
+
+const char *kindName(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Integer: return "integer";
+    case FieldKind::Boolean: return "boolean";
+    case FieldKind::Decimal: return "decimal";
+    case FieldKind::Float: return "float";
+    case FieldKind::Date: return "date";
+    case FieldKind::DateTime: return "datetime";
+    case FieldKind::Time: return "time";
+    case FieldKind::Text: return "text";
+    case FieldKind::String: return "string";
+    case FieldKind::Blob: return "blob";
+    }
+    return "string";
+}
+
+FieldKind fieldKind(const MYSQL_FIELD &f)
 {
     const bool binary = f.charsetnr == 63;
     switch (f.type) {
     case MYSQL_TYPE_TINY:
-        return f.length == 1 ? QStringLiteral("boolean") : QStringLiteral("integer");
+        return f.length == 1 ? FieldKind::Boolean : FieldKind::Integer;
     case MYSQL_TYPE_SHORT:
     case MYSQL_TYPE_LONG:
     case MYSQL_TYPE_INT24:
     case MYSQL_TYPE_LONGLONG:
     case MYSQL_TYPE_YEAR:
     case MYSQL_TYPE_BIT:
-        return QStringLiteral("integer");
+        return FieldKind::Integer;
     case MYSQL_TYPE_DECIMAL:
     case MYSQL_TYPE_NEWDECIMAL:
-        return QStringLiteral("decimal");
+        return FieldKind::Decimal;
     case MYSQL_TYPE_FLOAT:
     case MYSQL_TYPE_DOUBLE:
-        return QStringLiteral("float");
+        return FieldKind::Float;
     case MYSQL_TYPE_DATE:
     case MYSQL_TYPE_NEWDATE:
-        return QStringLiteral("date");
+        return FieldKind::Date;
     case MYSQL_TYPE_DATETIME:
     case MYSQL_TYPE_TIMESTAMP:
-        return QStringLiteral("datetime");
+        return FieldKind::DateTime;
     case MYSQL_TYPE_TIME:
-        return QStringLiteral("time");
+        return FieldKind::Time;
     case MYSQL_TYPE_TINY_BLOB:
     case MYSQL_TYPE_MEDIUM_BLOB:
     case MYSQL_TYPE_LONG_BLOB:
     case MYSQL_TYPE_BLOB:
-        return binary ? QStringLiteral("blob") : QStringLiteral("text");
+        return binary ? FieldKind::Blob : FieldKind::Text;
     case MYSQL_TYPE_GEOMETRY:
-        return QStringLiteral("blob");
+        return FieldKind::Blob;
     default: // char, varchar, enum, set, json
-        return binary ? QStringLiteral("blob") : QStringLiteral("string");
+        return binary ? FieldKind::Blob : FieldKind::String;
     }
 }
 
-QJsonValue cellValue(const QString &type, const MYSQL_FIELD &f, const char *data, unsigned long len)
+// Declared size of a column in characters for text, in bytes otherwise.
+qint64 fieldSize(const Connection &c, const MYSQL_FIELD &f, FieldKind kind)
+{
+    const qint64 size = qint64(f.length);
+    if ((kind == FieldKind::String || kind == FieldKind::Text) && f.charsetnr != 63)
+        return size / c.mbMaxLen();
+    return size;
+}
+
+QJsonValue cellValue(FieldKind kind, const MYSQL_FIELD &f, const char *data, unsigned long len)
 {
     if (!data)
         return QJsonValue::Null;
     const QByteArray raw = QByteArray::fromRawData(data, qsizetype(len));
-    if (type == QLatin1String("integer")) {
+    if (kind == FieldKind::Integer) {
         if (f.type == MYSQL_TYPE_BIT) {
             quint64 v = 0;
             for (char ch : raw)
@@ -356,18 +386,18 @@ QJsonValue cellValue(const QString &type, const MYSQL_FIELD &f, const char *data
             return double(v);
         return QString::fromLatin1(raw); // beyond a double's exact range
     }
-    if (type == QLatin1String("boolean"))
+    if (kind == FieldKind::Boolean)
         return raw != "0";
-    if (type == QLatin1String("float"))
+    if (kind == FieldKind::Float)
         return raw.toDouble();
-    if (type == QLatin1String("date") || type == QLatin1String("datetime")) {
+    if (kind == FieldKind::Date || kind == FieldKind::DateTime) {
         // Zero dates (what a non-strict server stores for an empty text)
         // read as null.
         if (raw.startsWith("0000-00-00"))
             return QJsonValue::Null;
         return QString::fromLatin1(raw);
     }
-    if (type == QLatin1String("blob"))
+    if (kind == FieldKind::Blob)
         return QString::fromLatin1(raw.toBase64());
     return QString::fromUtf8(raw);
 }
@@ -386,18 +416,17 @@ void readResult(Connection &c, QJsonObject &out)
         c.raise(false);
     const unsigned count = mysql_num_fields(res);
     const MYSQL_FIELD *fields = mysql_fetch_fields(res);
-    QStringList types;
+    std::vector<FieldKind> kinds;
+    kinds.reserve(count);
     QJsonArray fieldArray;
     for (unsigned i = 0; i < count; ++i) {
         const MYSQL_FIELD &f = fields[i];
-        const QString type = fieldType(f);
-        types << type;
-        qint64 size = qint64(f.length);
-        if ((type == QLatin1String("string") || type == QLatin1String("text")) && f.charsetnr != 63)
-            size /= c.mbMaxLen();
+        const FieldKind kind = fieldKind(f);
+        kinds.push_back(kind);
+        const qint64 size = fieldSize(c, f, kind);
         QJsonObject fo;
         fo.insert(QStringLiteral("name"), QString::fromUtf8(f.name, int(f.name_length)));
-        fo.insert(QStringLiteral("type"), type);
+        fo.insert(QStringLiteral("type"), QLatin1String(kindName(kind)));
         fo.insert(QStringLiteral("size"), double(size));
         fo.insert(QStringLiteral("nullable"), !(f.flags & NOT_NULL_FLAG));
         fo.insert(QStringLiteral("autoIncrement"), bool(f.flags & AUTO_INCREMENT_FLAG));
@@ -411,7 +440,7 @@ void readResult(Connection &c, QJsonObject &out)
         const unsigned long *lengths = mysql_fetch_lengths(res);
         QJsonArray r;
         for (unsigned i = 0; i < count; ++i)
-            r.append(cellValue(types.at(int(i)), fields[i], row[i], lengths[i]));
+            r.append(cellValue(kinds[i], fields[i], row[i], lengths[i]));
         rows.append(r);
     }
     mysql_free_result(res);
@@ -462,15 +491,15 @@ void appendJsonText(QByteArray &out, const char *data, qsizetype len)
     appendJsonString(out, data, len);
 }
 
-void appendCell(QByteArray &out, const QString &type, const MYSQL_FIELD &f, const char *data, unsigned long len)
+void appendCell(QByteArray &out, FieldKind kind, const MYSQL_FIELD &f, const char *data, unsigned long len)
 {
     if (!data) {
         out += "null";
         return;
     }
-    const QJsonValue v = (type == QLatin1String("string") || type == QLatin1String("text"))
+    const QJsonValue v = (kind == FieldKind::String || kind == FieldKind::Text)
                              ? QJsonValue(QJsonValue::Undefined)
-                             : cellValue(type, f, data, len);
+                             : cellValue(kind, f, data, len);
     switch (v.type()) {
     case QJsonValue::Undefined:
         appendJsonText(out, data, qsizetype(len));
@@ -482,7 +511,7 @@ void appendCell(QByteArray &out, const QString &type, const MYSQL_FIELD &f, cons
         out += v.toBool() ? "true" : "false";
         return;
     case QJsonValue::Double:
-        if (type == QLatin1String("integer") && f.type != MYSQL_TYPE_BIT)
+        if (kind == FieldKind::Integer && f.type != MYSQL_TYPE_BIT)
             out.append(data, qsizetype(len)); // the database's own digits
         else
             out += QByteArray::number(v.toDouble(), 'g', 17);
@@ -505,22 +534,21 @@ QByteArray resultJson(Connection &c)
         c.raise(false);
     const unsigned count = mysql_num_fields(res);
     const MYSQL_FIELD *fields = mysql_fetch_fields(res);
-    QStringList types;
+    std::vector<FieldKind> kinds;
+    kinds.reserve(count);
     QByteArray out;
     out.reserve(512 + qsizetype(mysql_num_rows(res)) * 64 * qsizetype(count));
     out += "{\"fields\":[";
     for (unsigned i = 0; i < count; ++i) {
         const MYSQL_FIELD &f = fields[i];
-        const QString type = fieldType(f);
-        types << type;
-        qint64 size = qint64(f.length);
-        if ((type == QLatin1String("string") || type == QLatin1String("text")) && f.charsetnr != 63)
-            size /= c.mbMaxLen();
+        const FieldKind kind = fieldKind(f);
+        kinds.push_back(kind);
+        const qint64 size = fieldSize(c, f, kind);
         if (i)
             out += ',';
         out += "{\"name\":";
         appendJsonText(out, f.name, qsizetype(f.name_length));
-        out += ",\"type\":\"" + type.toLatin1() + "\",\"size\":" + QByteArray::number(size);
+        out += QByteArray(",\"type\":\"") + kindName(kind) + "\",\"size\":" + QByteArray::number(size);
         out += (f.flags & NOT_NULL_FLAG) ? ",\"nullable\":false" : ",\"nullable\":true";
         out += (f.flags & AUTO_INCREMENT_FLAG) ? ",\"autoIncrement\":true" : ",\"autoIncrement\":false";
         out += (f.flags & PRI_KEY_FLAG) ? ",\"primaryKey\":true" : ",\"primaryKey\":false";
@@ -537,7 +565,7 @@ QByteArray resultJson(Connection &c)
         for (unsigned i = 0; i < count; ++i) {
             if (i)
                 out += ',';
-            appendCell(out, types.at(int(i)), fields[i], row[i], lengths[i]);
+            appendCell(out, kinds[i], fields[i], row[i], lengths[i]);
         }
         out += ']';
     }

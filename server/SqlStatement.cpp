@@ -114,9 +114,10 @@ SqlStatement::SqlStatement(const QString &sql)
                 while (j < n && isNameChar(sql.at(j)))
                     ++j;
                 if (!literal.isEmpty())
-                    FPieces.append({false, literal});
+                    FPieces.append({false, literal, literal.toUtf8(), {}});
                 literal.clear();
-                FPieces.append({true, sql.mid(i + 1, j - i - 1)});
+                const QString name = sql.mid(i + 1, j - i - 1);
+                FPieces.append({true, name, {}, name.toLower()});
                 sawCode = true;
                 i = j;
                 continue;
@@ -135,7 +136,7 @@ SqlStatement::SqlStatement(const QString &sql)
         ++i;
     }
     if (!literal.isEmpty())
-        FPieces.append({false, literal});
+        FPieces.append({false, literal, literal.toUtf8(), {}});
     if (!sawCode)
         throw ServiceError::badRequest(QStringLiteral("empty statement"));
 }
@@ -184,10 +185,10 @@ QByteArray SqlStatement::bind(const QJsonObject &params, const Renderer &render)
     QByteArray out;
     for (const Piece &p : FPieces) {
         if (!p.isParam) {
-            out += p.text.toUtf8();
+            out += p.utf8;
             continue;
         }
-        const auto it = byName.constFind(p.text.toLower());
+        const auto it = byName.constFind(p.key);
         if (it == byName.constEnd())
             throw ServiceError::badRequest(QStringLiteral("parameter %1 has no value").arg(p.text));
         out += render(*it);

@@ -41,6 +41,10 @@ private:
     struct Piece {
         bool isParam = false;
         QString text; // literal text, or the parameter's name
+        // Worked out once here rather than on every bind(): the literal as
+        // UTF-8, or the name in lower case.
+        QByteArray utf8;
+        QString key;
     };
     QList<Piece> FPieces;
     QString FFirstKeyword;
