@@ -34,19 +34,6 @@ bool OnUiThread()
     return !app || QThread::currentThread() == app->thread();
 }
 
-QString ErrorText(const std::exception_ptr &AError)
-{
-    try {
-        std::rethrow_exception(AError);
-    } catch (const ExceptionQuenlora &E) {
-        return E.Message();
-    } catch (const std::exception &E) {
-        return QString::fromUtf8(E.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido.");
-    }
-}
-
 } // namespace
 
 // One task: shared by the worker, the runner and the end handling. Guarded by
@@ -286,7 +273,7 @@ void TControllerThread::EndHandling(const std::shared_ptr<TControllerThreadTask>
 void TControllerThread::ReportFailure(const std::exception_ptr &AError, bool AShowDialog)
 {
     const TQuenloraErrorParts parts =
-        TQuenloraErrorParts::Split(TModelUtilsLog::MaskSecrets(ErrorText(AError)));
+        TQuenloraErrorParts::Split(TModelUtilsLog::MaskSecrets(TQuenloraExceptions::ExceptionText(AError)));
 
     QString osUser;
     try {
