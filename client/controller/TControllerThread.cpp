@@ -1,6 +1,5 @@
 #include "controller/TControllerThread.h"
 
-#include "core/ExceptionQuenlora.h"
 #include "core/TModelUtilsLog.h"
 #include "core/TQuenloraMessage.h"
 #include "core/TQuenloraUtilsGlobal.h"
