@@ -47,8 +47,8 @@ public:
 private:
     TControllerGerenciadorForm(QTabWidget *AContainer, TFormContainer::TFecharAba AFecharAba);
     TFormContainer FContainerParent;
-    std::unique_ptr<QHash<QString, QPointer<QWidget>>> FListForms;
-    std::unique_ptr<QHash<QString, QPointer<QWidget>>> FListTabItem;
+    QHash<QString, QPointer<QWidget>> FListForms;
+    QHash<QString, QPointer<QWidget>> FListTabItem;
 };
 
 // Child windows as pages inside their parent window's TabControlMain. The
