@@ -1,6 +1,5 @@
 #include "controller/TControllerThread.h"
 
-#include "core/ExceptionQuenlora.h"
 #include "core/TModelUtilsLog.h"
 #include "core/TQuenloraMessage.h"
 #include "core/TQuenloraUtilsGlobal.h"
@@ -32,19 +31,6 @@ bool OnUiThread()
 {
     const QCoreApplication *app = QCoreApplication::instance();
     return !app || QThread::currentThread() == app->thread();
-}
-
-QString ErrorText(const std::exception_ptr &AError)
-{
-    try {
-        std::rethrow_exception(AError);
-    } catch (const ExceptionQuenlora &E) {
-        return E.Message();
-    } catch (const std::exception &E) {
-        return QString::fromUtf8(E.what());
-    } catch (...) {
-        return QStringLiteral("Erro desconhecido.");
-    }
 }
 
 } // namespace
@@ -286,7 +272,7 @@ void TControllerThread::EndHandling(const std::shared_ptr<TControllerThreadTask>
 void TControllerThread::ReportFailure(const std::exception_ptr &AError, bool AShowDialog)
 {
     const TQuenloraErrorParts parts =
-        TQuenloraErrorParts::Split(TModelUtilsLog::MaskSecrets(ErrorText(AError)));
+        TQuenloraErrorParts::Split(TModelUtilsLog::MaskSecrets(TQuenloraExceptions::ExceptionText(AError)));
 
     QString osUser;
     try {

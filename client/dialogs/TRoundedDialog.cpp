@@ -1,6 +1,7 @@
 #include "dialogs/TRoundedDialog.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -107,4 +108,24 @@ bool TRoundedDialog::eventFilter(QObject *AWatched, QEvent *AEvent)
         }
     }
     return QDialog::eventFilter(AWatched, AEvent);
+}
+
+bool TRoundedDialog::AnswerKey(QKeyEvent *AEvent, const QWidget *AEnterArea, const std::function<void()> &AOnEnter,
+                               const QWidget *AEscapeArea, const std::function<void()> &AOnEscape)
+{
+    switch (AEvent->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!AEnterArea->isHidden())
+            AOnEnter();
+        break;
+    case Qt::Key_Escape:
+        if (!AEscapeArea->isHidden())
+            AOnEscape();
+        break;
+    default:
+        return false;
+    }
+    AEvent->accept();
+    return true;
 }

@@ -4,6 +4,9 @@
 #include <QDialog>
 #include <QPoint>
 
+#include <functional>
+
+class QKeyEvent;
 class QLabel;
 class QVBoxLayout;
 
@@ -33,6 +36,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *AEvent) override;
+    // The answer keys of a question dialog: Enter runs AOnEnter while
+    // AEnterArea is shown, Escape runs AOnEscape while AEscapeArea is shown;
+    // both keys are taken either way. False for any other key.
+    bool AnswerKey(QKeyEvent *AEvent, const QWidget *AEnterArea, const std::function<void()> &AOnEnter,
+                   const QWidget *AEscapeArea, const std::function<void()> &AOnEscape);
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:

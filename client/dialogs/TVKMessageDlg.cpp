@@ -226,21 +226,8 @@ void TVKMessageDlgFMX::showEvent(QShowEvent *AEvent)
 
 void TVKMessageDlgFMX::keyPressEvent(QKeyEvent *AEvent)
 {
-    switch (AEvent->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!lyYes->isHidden())
-            btnYesClick();
-        AEvent->accept();
-        return;
-    case Qt::Key_Escape:
-        if (!lyNo->isHidden())
-            btnNoClick();
-        AEvent->accept();
-        return;
-    default:
+    if (!AnswerKey(AEvent, lyYes, [this] { btnYesClick(); }, lyNo, [this] { btnNoClick(); }))
         TRoundedDialog::keyPressEvent(AEvent);
-    }
 }
 
 void TVKMessageDlgFMX::btnYesClick()

@@ -15,7 +15,9 @@ namespace {
 
 TQuenloraExceptions *GCurrent = nullptr;
 
-QString ExceptionText(const std::exception_ptr &AError)
+} // namespace
+
+QString TQuenloraExceptions::ExceptionText(const std::exception_ptr &AError)
 {
     try {
         std::rethrow_exception(AError);
@@ -27,8 +29,6 @@ QString ExceptionText(const std::exception_ptr &AError)
         return QStringLiteral("Erro desconhecido.");
     }
 }
-
-} // namespace
 
 TQuenloraErrorParts TQuenloraErrorParts::Split(const QString &AText)
 {

@@ -40,6 +40,9 @@ public:
     // nothing.
     static void HandleException(const std::exception_ptr &AError) noexcept;
     [[nodiscard]] static bool IsSilent(const std::exception_ptr &AError) noexcept;
+    // The text an exception carries ("message|class|unit" for the program's
+    // own errors); a non-standard exception reads "Erro desconhecido.".
+    [[nodiscard]] static QString ExceptionText(const std::exception_ptr &AError);
 
     // Shows and logs one error text ("message|class|unit" or plain).
     void Handle(const QString &AText) noexcept;

@@ -124,21 +124,8 @@ bool TViewInput::eventFilter(QObject *AWatched, QEvent *AEvent)
 
 void TViewInput::keyPressEvent(QKeyEvent *AEvent)
 {
-    switch (AEvent->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (!lyOK->isHidden())
-            btnOKClick();
-        AEvent->accept();
-        return;
-    case Qt::Key_Escape:
-        if (!lyCancelar->isHidden())
-            btnCancelarClick();
-        AEvent->accept();
-        return;
-    default:
+    if (!AnswerKey(AEvent, lyOK, [this] { btnOKClick(); }, lyCancelar, [this] { btnCancelarClick(); }))
         TRoundedDialog::keyPressEvent(AEvent);
-    }
 }
 
 void TViewInput::btnOKClick()

@@ -26,35 +26,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<class TView>
-TFormFactory Classe()
-{
-    return [] { return static_cast<QWidget *>(new TView()); };
-}
-
 // Window key -> window class. The keys are the main window's, accents
 // included; windows of later areas add their line here.
 QHash<QString, TFormFactory> &Catalogo()
 {
     static QHash<QString, TFormFactory> catalogo{
-        {u"AnaliseCritica"_s, Classe<TViewAnalise>()},
-        {u"Bancos"_s, Classe<TViewBancos>()},
-        {u"ConfiguraçãoGerais"_s, Classe<TViewConfiguracaoGerais>()},
-        {u"ConfiguraçãoServidor"_s, Classe<TViewConfiguracaoServidor>()},
-        {u"Clientes"_s, Classe<TViewCliente>()},
-        {u"CondicaoPagamento"_s, Classe<TViewCondicaoPagamento>()},
-        {u"Consideracao"_s, Classe<TViewConsideracao>()},
-        {u"Contas"_s, Classe<TViewContas>()},
-        {u"Emitente"_s, Classe<TViewEmitente>()},
-        {u"Engenheiro"_s, Classe<TViewEngenheiro>()},
-        {u"FormaPagamento"_s, Classe<TViewFormaPagamento>()},
-        {u"Fornecedores"_s, Classe<TViewFornecedores>()},
-        {u"Funcionario"_s, Classe<TViewFuncionario>()},
-        {u"Matriz"_s, Classe<TViewMatriz>()},
-        {u"Parâmetro"_s, Classe<TViewParametro>()},
-        {u"Patrimônio"_s, Classe<TViewPatrimonio>()},
-        {u"Portaria"_s, Classe<TViewResolucao>()},
-        {u"Proposta"_s, Classe<TViewPropostaComercial>()},
+        {u"AnaliseCritica"_s, FormFactoryOf<TViewAnalise>()},
+        {u"Bancos"_s, FormFactoryOf<TViewBancos>()},
+        {u"ConfiguraçãoGerais"_s, FormFactoryOf<TViewConfiguracaoGerais>()},
+        {u"ConfiguraçãoServidor"_s, FormFactoryOf<TViewConfiguracaoServidor>()},
+        {u"Clientes"_s, FormFactoryOf<TViewCliente>()},
+        {u"CondicaoPagamento"_s, FormFactoryOf<TViewCondicaoPagamento>()},
+        {u"Consideracao"_s, FormFactoryOf<TViewConsideracao>()},
+        {u"Contas"_s, FormFactoryOf<TViewContas>()},
+        {u"Emitente"_s, FormFactoryOf<TViewEmitente>()},
+        {u"Engenheiro"_s, FormFactoryOf<TViewEngenheiro>()},
+        {u"FormaPagamento"_s, FormFactoryOf<TViewFormaPagamento>()},
+        {u"Fornecedores"_s, FormFactoryOf<TViewFornecedores>()},
+        {u"Funcionario"_s, FormFactoryOf<TViewFuncionario>()},
+        {u"Matriz"_s, FormFactoryOf<TViewMatriz>()},
+        {u"Parâmetro"_s, FormFactoryOf<TViewParametro>()},
+        {u"Patrimônio"_s, FormFactoryOf<TViewPatrimonio>()},
+        {u"Portaria"_s, FormFactoryOf<TViewResolucao>()},
+        {u"Proposta"_s, FormFactoryOf<TViewPropostaComercial>()},
     };
     return catalogo;
 }

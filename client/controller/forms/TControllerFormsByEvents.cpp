@@ -12,21 +12,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<class TView>
-TFormFactory Classe()
-{
-    return [] { return static_cast<QWidget *>(new TView()); };
-}
-
 // Child key -> window class; windows of later areas add their line here.
 QHash<QString, TFormFactory> &Catalogo()
 {
     static QHash<QString, TFormFactory> catalogo{
-        {u"ClienteEngenheiro"_s, [] { return static_cast<QWidget *>(new TViewClientesEngenheiro()); }},
-        {u"Portaria"_s, Classe<TViewPortariaParametros>()},
-        {u"PropostaConsideracao"_s, Classe<TViewPropostaConsideracao>()},
-        {u"PropostaPontoColeta"_s, Classe<TViewPropostaPontoColeta>()},
-        {u"PropostaParametros"_s, Classe<TViewPropostaParametros>()},
+        {u"ClienteEngenheiro"_s, FormFactoryOf<TViewClientesEngenheiro>()},
+        {u"Portaria"_s, FormFactoryOf<TViewPortariaParametros>()},
+        {u"PropostaConsideracao"_s, FormFactoryOf<TViewPropostaConsideracao>()},
+        {u"PropostaPontoColeta"_s, FormFactoryOf<TViewPropostaPontoColeta>()},
+        {u"PropostaParametros"_s, FormFactoryOf<TViewPropostaParametros>()},
     };
     return catalogo;
 }

@@ -32,9 +32,7 @@ TControllerGerenciadorForm::TControllerGerenciadorForm(QTabWidget *AContainer, T
 
 TControllerGerenciadorForm::~TControllerGerenciadorForm()
 {
-    if (!FListForms)
-        return;
-    for (auto it = FListForms->cbegin(); it != FListForms->cend(); ++it) {
+    for (auto it = FListForms.cbegin(); it != FListForms.cend(); ++it) {
         delete it.value().data();
         FContainerParent.RemovePage(it.key());
     }
@@ -42,11 +40,7 @@ TControllerGerenciadorForm::~TControllerGerenciadorForm()
 
 iControllerGerenciadorForm &TControllerGerenciadorForm::AddForm(const QString &AKey, const TFormFactory &AClass)
 {
-    if (!FListForms) {
-        FListForms = std::make_unique<QHash<QString, QPointer<QWidget>>>();
-        FListTabItem = std::make_unique<QHash<QString, QPointer<QWidget>>>();
-    }
-    if (!FListForms->value(AKey).isNull() && !FListTabItem->value(AKey).isNull()) {
+    if (!FListForms.value(AKey).isNull() && !FListTabItem.value(AKey).isNull()) {
         FContainerParent.ActivatePage(AKey);
         return *this;
     }
@@ -55,20 +49,19 @@ iControllerGerenciadorForm &TControllerGerenciadorForm::AddForm(const QString &A
     QWidget *form = AClass();
     if (!form)
         return *this;
-    FListForms->insert(AKey, form);
-    FListTabItem->insert(AKey, FContainerParent.AddPage(AKey, form->windowTitle(), form));
+    FListForms.insert(AKey, form);
+    FListTabItem.insert(AKey, FContainerParent.AddPage(AKey, form->windowTitle(), form));
     return *this;
 }
 
 QWidget *TControllerGerenciadorForm::GetForm(const QString &AKey)
 {
-    return FListForms ? FListForms->value(AKey).data() : nullptr;
+    return FListForms.value(AKey).data();
 }
 
 iControllerGerenciadorForm &TControllerGerenciadorForm::RemoveForm(const QString &AKey)
 {
-    if (FListForms)
-        Remover(FContainerParent, *FListForms, *FListTabItem, AKey);
+    Remover(FContainerParent, FListForms, FListTabItem, AKey);
     return *this;
 }
 

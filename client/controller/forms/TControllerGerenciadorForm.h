@@ -12,6 +12,13 @@
 // Creates a window; the manager takes it over.
 using TFormFactory = std::function<QWidget *()>;
 
+// The factory of a window class, for the window catalogues.
+template <class TView>
+[[nodiscard]] TFormFactory FormFactoryOf()
+{
+    return [] { return static_cast<QWidget *>(new TView()); };
+}
+
 // Top-level windows as pages of the main window, one window per key. A
 // window is created on the first AddForm of its key and lives until
 // RemoveForm (the page's close button) or the manager's destruction; asking
@@ -40,8 +47,8 @@ public:
 private:
     TControllerGerenciadorForm(QTabWidget *AContainer, TFormContainer::TFecharAba AFecharAba);
     TFormContainer FContainerParent;
-    std::unique_ptr<QHash<QString, QPointer<QWidget>>> FListForms;
-    std::unique_ptr<QHash<QString, QPointer<QWidget>>> FListTabItem;
+    QHash<QString, QPointer<QWidget>> FListForms;
+    QHash<QString, QPointer<QWidget>> FListTabItem;
 };
 
 // Child windows as pages inside their parent window's TabControlMain. The

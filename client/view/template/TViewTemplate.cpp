@@ -196,14 +196,20 @@ void TViewTemplate::CriarTela()
     TabControl->setObjectName(u"TabControl"_s);
     principal->addWidget(TabControl, 1);
 
+    // The list and edit pages share one frame; returns the page's layout.
+    const auto pagina = [this](QWidget *&APagina, const QString &ANome) {
+        APagina = new QWidget(TabControl);
+        APagina->setObjectName(ANome);
+        APagina->setAttribute(Qt::WA_StyledBackground);
+        TabControl->addWidget(APagina);
+        auto *layout = new QVBoxLayout(APagina);
+        layout->setContentsMargins(14, 14, 14, 14);
+        layout->setSpacing(10);
+        return layout;
+    };
+
     // ---- list page
-    TabLista = new QWidget(TabControl);
-    TabLista->setObjectName(u"TabLista"_s);
-    TabLista->setAttribute(Qt::WA_StyledBackground);
-    TabControl->addWidget(TabLista);
-    auto *lista = new QVBoxLayout(TabLista);
-    lista->setContentsMargins(14, 14, 14, 14);
-    lista->setSpacing(10);
+    auto *lista = pagina(TabLista, u"TabLista"_s);
 
     LayoutListaNavegacao = new QWidget(TabLista);
     LayoutListaNavegacao->setObjectName(u"LayoutListaNavegacao"_s);
@@ -287,13 +293,7 @@ void TViewTemplate::CriarTela()
     lista->addWidget(ListView, 1);
 
     // ---- edit page
-    TabCadastro = new QWidget(TabControl);
-    TabCadastro->setObjectName(u"TabCadastro"_s);
-    TabCadastro->setAttribute(Qt::WA_StyledBackground);
-    TabControl->addWidget(TabCadastro);
-    auto *cadastro = new QVBoxLayout(TabCadastro);
-    cadastro->setContentsMargins(14, 14, 14, 14);
-    cadastro->setSpacing(10);
+    auto *cadastro = pagina(TabCadastro, u"TabCadastro"_s);
 
     LayoutBotoesCadastro = new QWidget(TabCadastro);
     LayoutBotoesCadastro->setObjectName(u"LayoutBotoesCadastro"_s);
