@@ -130,7 +130,8 @@ TQuenloraViewLogin *TestLogin::NewLogin()
     if (!QTest::qWaitForWindowExposed(login))
         qWarning("login window not exposed");
     login->activateWindow();
-    QTest::qWaitForWindowActive(login);
+    // Activation is best effort on the offscreen platform; the keys go to the widget anyway.
+    (void)QTest::qWaitForWindowActive(login);
     return login;
 }
 

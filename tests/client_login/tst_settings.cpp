@@ -98,7 +98,7 @@ std::unique_ptr<TViewConfiguracaoServidor> TestSettings::NewWindow()
     window->resize(1100, 900);
     window->show();
     window->activateWindow();
-    QTest::qWaitForWindowActive(window.get());
+    (void)QTest::qWaitForWindowActive(window.get());
     return window;
 }
 
