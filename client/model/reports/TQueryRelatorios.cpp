@@ -1,6 +1,8 @@
 #include "model/reports/TQueryRelatorios.h"
 
 #include "model/connection/TModelConnectionFactory.h"
+#include "model/connection/TModelConnectionQueryRDW.h"
+#include "model/connection/TModelConnectionRDW.h"
 #include "model/connection/iModelConnectionQuery.h"
 
 namespace {
@@ -226,7 +228,19 @@ std::shared_ptr<iQueryRelatoriosFactory> TQueryRelatoriosFactory::New(TReportQue
     return std::make_shared<TQueryRelatoriosFactory>(std::move(AMaker));
 }
 
-TQueryRelatoriosFactory::TQueryRelatoriosFactory(TReportQueryMaker AMaker) : FMaker(std::move(AMaker)) {}
+TQueryRelatoriosFactory::TQueryRelatoriosFactory(TReportQueryMaker AMaker) : FMaker(std::move(AMaker))
+{
+    if (FMaker)
+        return;
+    // Each query still gets a connection of its own, but the settings behind
+    // them are read once for the whole set instead of once per query.
+    auto connection = std::make_shared<std::shared_ptr<iModelConnection>>();
+    FMaker = [connection]() -> std::shared_ptr<iModelConnectionQuery> {
+        if (!*connection)
+            *connection = TModelConnectionRDW::New();
+        return TModelConnectionQueryRDW::New(*connection);
+    };
+}
 
 #define QUENLORA_FACTORY_GET(Method, Field, Class)                                                   \
     std::shared_ptr<iQueryRelatorios> TQueryRelatoriosFactory::Method()                              \
