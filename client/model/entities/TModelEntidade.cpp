@@ -12,16 +12,6 @@ namespace {
 const QString kMascaraDinheiro = QStringLiteral("###,###,##0.00");
 const QString kChave = QStringLiteral("CODIGO");
 
-// The query layer prefixes its own words; the entity's messages carry only
-// what the service said.
-QString TextoDoServidor(const ExceptionQuenlora &AError)
-{
-    static const QString prefix = QStringLiteral("Retorno do servidor: ");
-    const QString text = AError.Mensagem();
-    const auto at = text.indexOf(prefix);
-    return at >= 0 ? text.mid(at + prefix.size()) : text;
-}
-
 } // namespace
 
 TModelEntidade::TModelEntidade(const TEntidadeDef &ADef)
@@ -197,7 +187,7 @@ IModelEntidade &TModelEntidade::ApplyUpdates()
         try {
             FQuery->ExecuteBatch(statements);
         } catch (const ExceptionQuenlora &e) {
-            Raise(QStringLiteral("Erro ao salvar o registro:\r") + TextoDoServidor(e));
+            Raise(QStringLiteral("Erro ao salvar o registro:\r") + RetornoDoServidor(e));
         }
     }
     return *this;
@@ -239,8 +229,8 @@ IModelEntidade &TModelEntidade::Delete()
         const auto *instrucao = dynamic_cast<const ExceptionQuenloraInstrucao *>(&e);
         if (!FDef.PrefixoExclusao.isEmpty() && instrucao && instrucao->Instrucao() >= 0
             && instrucao->Instrucao() < FDef.Dependentes.size())
-            Raise(FDef.PrefixoExclusao + TextoDoServidor(e));
-        Raise(QStringLiteral("Erro ao salvar o registro:\r") + TextoDoServidor(e));
+            Raise(FDef.PrefixoExclusao + RetornoDoServidor(e));
+        Raise(QStringLiteral("Erro ao salvar o registro:\r") + RetornoDoServidor(e));
     }
     Refresh();
     SetConfig();

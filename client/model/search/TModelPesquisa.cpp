@@ -1,4 +1,5 @@
 #include "model/search/TModelPesquisa.h"
+#include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/connection/TModelConnectionFactory.h"
 #include "model/data/TDataSetModel.h"
 
@@ -32,12 +33,8 @@ iModelPesquisa &TModelPesquisa::OpenParams()
     } catch (const ExceptionQuenlora &e) {
         if (FDef.Substantivo.isEmpty())
             throw;
-        static const QString prefix = QStringLiteral("Retorno do servidor: ");
-        QString text = e.Mensagem();
-        if (const auto at = text.indexOf(prefix); at >= 0)
-            text = text.mid(at + prefix.size());
         throw ExceptionQuenlora(QStringLiteral("Erro ao pesquisar ") + FDef.Substantivo
-                                    + QStringLiteral(". Retorno do servidor: ") + text,
+                                    + QStringLiteral(". Retorno do servidor: ") + RetornoDoServidor(e),
                                 FDef.ClassName, FDef.UnitName);
     }
     return *this;
