@@ -154,9 +154,8 @@ iModelConnectionQuery &TModelConnectionQueryRDW::ParamNull(const QString &AName)
 
 void TModelConnectionQueryRDW::AddParam(const QString &AName, const QVariant &AValue)
 {
-    for (const auto &p : std::as_const(FParams))
-        if (p.first.compare(AName, Qt::CaseInsensitive) == 0)
-            QUENLORA_RAISE(QStringLiteral("Parâmetro '") + AName + QStringLiteral("' informado mais de uma vez."));
+    if (ParamJaInformado(FParams, AName))
+        QUENLORA_RAISE(ParamRepetido(AName));
     FParams.append({AName, AValue});
 }
 

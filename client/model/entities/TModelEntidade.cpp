@@ -66,9 +66,8 @@ IModelEntidade &TModelEntidade::Params(const QString &AParam, const QString &AVa
 {
     if (!FParamsList)
         FParamsList = std::make_unique<QList<QPair<QString, QString>>>();
-    for (const auto &p : std::as_const(*FParamsList))
-        if (p.first.compare(AParam, Qt::CaseInsensitive) == 0)
-            Raise(QStringLiteral("Parâmetro '%1' informado mais de uma vez.").arg(AParam));
+    if (ParamJaInformado(*FParamsList, AParam))
+        Raise(ParamRepetido(AParam));
     FParamsList->append({AParam, AValue});
     return *this;
 }

@@ -32,9 +32,8 @@ iQueryRelatorios &TQueryRelatorios::Params(const QString &aParam, const QString 
 {
     // Names compare without case, as the query layer and the service compare
     // them: a pair that differs only in case would fail later, in DataSet.
-    for (const auto &pending : FParamsList)
-        if (pending.first.compare(aParam, Qt::CaseInsensitive) == 0)
-            QUENLORA_RAISE(QStringLiteral("Parâmetro '%1' informado mais de uma vez.").arg(aParam));
+    if (ParamJaInformado(FParamsList, aParam))
+        QUENLORA_RAISE(ParamRepetido(aParam));
     FParamsList.append({aParam, aValue});
     return *this;
 }

@@ -55,10 +55,8 @@ iModelPesquisa &TModelPesquisa::Params(const QString &AParam, const QString &AVa
 {
     if (!FParamsList)
         FParamsList = std::make_unique<QList<QPair<QString, QString>>>();
-    for (const auto &p : std::as_const(*FParamsList))
-        if (p.first.compare(AParam, Qt::CaseInsensitive) == 0)
-            throw ExceptionQuenlora(QStringLiteral("Parâmetro '%1' informado mais de uma vez.").arg(AParam),
-                                    FDef.ClassName, FDef.UnitName);
+    if (ParamJaInformado(*FParamsList, AParam))
+        throw ExceptionQuenlora(ParamRepetido(AParam), FDef.ClassName, FDef.UnitName);
     FParamsList->append({AParam, AValue});
     return *this;
 }
