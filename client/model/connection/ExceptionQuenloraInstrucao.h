@@ -22,3 +22,14 @@ public:
 private:
     int FInstrucao = -1;
 };
+
+// What the service said, without the words the query layer puts before it
+// ("Erro ao executar o SQL. Retorno do servidor: "), for callers that give
+// the failure their own prefix.
+inline QString RetornoDoServidor(const ExceptionQuenlora &AError)
+{
+    static const QString prefix = QStringLiteral("Retorno do servidor: ");
+    const QString text = AError.Mensagem();
+    const auto at = text.indexOf(prefix);
+    return at >= 0 ? text.mid(at + prefix.size()) : text;
+}

@@ -142,20 +142,21 @@ TDataSet &TModelConnectionQueryRDW::DataSet()
 
 iModelConnectionQuery &TModelConnectionQueryRDW::Params(const QString &AName, const QString &AValue)
 {
-    for (const auto &p : std::as_const(FParams))
-        if (p.first.compare(AName, Qt::CaseInsensitive) == 0)
-            QUENLORA_RAISE(QStringLiteral("Parâmetro '") + AName + QStringLiteral("' informado mais de uma vez."));
-    FParams.append({AName, AValue});
+    AddParam(AName, AValue);
     return *this;
 }
 
 iModelConnectionQuery &TModelConnectionQueryRDW::ParamNull(const QString &AName)
 {
-    for (const auto &p : std::as_const(FParams))
-        if (p.first.compare(AName, Qt::CaseInsensitive) == 0)
-            QUENLORA_RAISE(QStringLiteral("Parâmetro '") + AName + QStringLiteral("' informado mais de uma vez."));
-    FParams.append({AName, QVariant()});
+    AddParam(AName, QVariant());
     return *this;
+}
+
+void TModelConnectionQueryRDW::AddParam(const QString &AName, const QVariant &AValue)
+{
+    if (ParamJaInformado(FParams, AName))
+        QUENLORA_RAISE(ParamRepetido(AName));
+    FParams.append({AName, AValue});
 }
 
 QJsonObject TModelConnectionQueryRDW::ParamsAsJson() const
@@ -224,9 +225,10 @@ void TModelConnectionQueryRDW::ParseRows(const QJsonObject &AAnswer, QList<TFiel
     }
 }
 
-void TModelConnectionQueryRDW::Open(const QString &ASQL, const QString &APrefix)
+QJsonObject TModelConnectionQueryRDW::TakeParams(const QString &APrefix)
 {
-    FDataSet->Close();
+    // Cleared whatever the outcome, so that one failure does not turn every
+    // later call into a duplicate-parameter error.
     QJsonObject params;
     try {
         params = ParamsAsJson();
@@ -234,20 +236,31 @@ void TModelConnectionQueryRDW::Open(const QString &ASQL, const QString &APrefix)
         FParams.clear();
         QUENLORA_RAISE(APrefix + TextOf(e));
     }
-    // Cleared whatever the outcome, so that one failure does not turn every
-    // later call into a duplicate-parameter error.
     FParams.clear();
+    return params;
+}
+
+void TModelConnectionQueryRDW::FetchRows(const QString &ASQL, const QJsonObject &AParams, const QString &APrefix,
+                                         QList<TFieldDef> &AFields, QList<QVariantList> &ARows)
+{
     QJsonObject body;
     body.insert(u"sql", ASQL);
-    body.insert(u"params", params);
-    QList<TFieldDef> fields;
-    QList<QVariantList> rows;
+    body.insert(u"params", AParams);
     try {
         const QJsonObject answer = FClient->PoolerCall(QStringLiteral("open"), body);
-        ParseRows(answer, fields, rows);
+        ParseRows(answer, AFields, ARows);
     } catch (const TTransportError &e) {
         QUENLORA_RAISE(APrefix + e.Message);
     }
+}
+
+void TModelConnectionQueryRDW::Open(const QString &ASQL, const QString &APrefix)
+{
+    FDataSet->Close();
+    const QJsonObject params = TakeParams(APrefix);
+    QList<TFieldDef> fields;
+    QList<QVariantList> rows;
+    FetchRows(ASQL, params, APrefix, fields, rows);
     FLastSelect = ASQL;
     FLastSelectParams = params;
     FDataSet->Load(fields, std::move(rows));
@@ -290,14 +303,7 @@ iModelConnectionQuery &TModelConnectionQueryRDW::OpenTable(const QString &ATable
 iModelConnectionQuery &TModelConnectionQueryRDW::ExecuteSQL(const QString &ASQL)
 {
     FDataSet->Close();
-    QJsonObject params;
-    try {
-        params = ParamsAsJson();
-    } catch (const ExceptionQuenlora &e) {
-        FParams.clear();
-        QUENLORA_RAISE(SqlErrorPrefix + TextOf(e));
-    }
-    FParams.clear();
+    const QJsonObject params = TakeParams(SqlErrorPrefix);
     FRowsAffected = 0;
     FLastInsertId = 0;
     QJsonObject body;
@@ -389,16 +395,8 @@ void TModelConnectionQueryRDW::RefreshDataSet()
 {
     if (FLastSelect.isEmpty())
         QUENLORA_RAISE(SqlErrorPrefix + QStringLiteral("nenhuma consulta foi aberta para ser atualizada."));
-    QJsonObject body;
-    body.insert(u"sql", FLastSelect);
-    body.insert(u"params", FLastSelectParams);
     QList<TFieldDef> fields;
     QList<QVariantList> rows;
-    try {
-        const QJsonObject answer = FClient->PoolerCall(QStringLiteral("open"), body);
-        ParseRows(answer, fields, rows);
-    } catch (const TTransportError &e) {
-        QUENLORA_RAISE(SqlErrorPrefix + e.Message);
-    }
+    FetchRows(FLastSelect, FLastSelectParams, SqlErrorPrefix, fields, rows);
     FDataSet->Reload(fields, std::move(rows));
 }

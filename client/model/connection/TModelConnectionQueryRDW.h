@@ -47,6 +47,13 @@ public:
     QJsonObject ParamsAsJson() const;
 
 private:
+    void AddParam(const QString &AName, const QVariant &AValue);
+    // The recorded parameters as JSON, leaving none recorded; a bad one
+    // raises with APrefix.
+    QJsonObject TakeParams(const QString &APrefix);
+    // Runs an "open" call and parses its answer; transport errors raise with APrefix.
+    void FetchRows(const QString &ASQL, const QJsonObject &AParams, const QString &APrefix,
+                   QList<TFieldDef> &AFields, QList<QVariantList> &ARows);
     void Open(const QString &ASQL, const QString &APrefix);
     std::shared_ptr<iModelConnection> FConnection;
     std::shared_ptr<TModelConnectionClient> FClient;

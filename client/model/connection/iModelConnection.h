@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,6 +15,21 @@ class TModelConnectionClient;
 class iModelConnection;
 class iModelConnectionQuery;
 class iModelConnectionMemTable;
+
+// Every layer that records parameters before a run refuses a name given
+// twice (names compare without case) with the same message.
+template <class TValue>
+[[nodiscard]] bool ParamJaInformado(const QList<QPair<QString, TValue>> &AParams, const QString &AName)
+{
+    for (const auto &p : AParams)
+        if (p.first.compare(AName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+[[nodiscard]] inline QString ParamRepetido(const QString &AName)
+{
+    return QStringLiteral("Parâmetro '") + AName + QStringLiteral("' informado mais de uma vez.");
+}
 
 // A parameter of an atomic batch statement: text, null, or the key generated
 // by an earlier statement of the same batch.

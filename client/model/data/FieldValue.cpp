@@ -182,6 +182,15 @@ bool ToBool(const QVariant &AValue, bool *AOk)
     return false;
 }
 
+namespace {
+// The answer of Convert for a value the type cannot hold.
+QVariant Invalid(bool *AOk)
+{
+    *AOk = false;
+    return {};
+}
+}
+
 QVariant Convert(TFieldType AType, const QVariant &AValue, bool *AOk)
 {
     *AOk = true;
@@ -232,8 +241,7 @@ QVariant Convert(TFieldType AType, const QVariant &AValue, bool *AOk)
             if (ok)
                 return n;
         }
-        *AOk = false;
-        return {};
+        return Invalid(AOk);
     }
     case TFieldType::Boolean: {
         bool ok = false;
@@ -262,26 +270,14 @@ QVariant Convert(TFieldType AType, const QVariant &AValue, bool *AOk)
                 return QVariant::fromValue(m);
         }
         }
-        *AOk = false;
-        return {};
+        return Invalid(AOk);
     }
     case TFieldType::Float: {
         if (isMoney)
             return AValue.value<TMoney>().ToDouble();
-        if (AValue.typeId() == QMetaType::QString) {
-            bool ok = false;
-            const double d = ParseDouble(AValue.toString(), &ok);
-            if (ok)
-                return d;
-            *AOk = false;
-            return {};
-        }
         bool ok = false;
-        const double d = AValue.toDouble(&ok);
-        if (ok)
-            return d;
-        *AOk = false;
-        return {};
+        const double d = isText ? ParseDouble(AValue.toString(), &ok) : AValue.toDouble(&ok);
+        return ok ? QVariant(d) : Invalid(AOk);
     }
     case TFieldType::Date: {
         QDate d;
@@ -291,10 +287,7 @@ QVariant Convert(TFieldType AType, const QVariant &AValue, bool *AOk)
             d = AValue.toDateTime().date();
         else
             d = ParseDate(AValue.toString());
-        if (d.isValid())
-            return d;
-        *AOk = false;
-        return {};
+        return d.isValid() ? QVariant(d) : Invalid(AOk);
     }
     case TFieldType::DateTime: {
         QDateTime dt;
@@ -304,10 +297,7 @@ QVariant Convert(TFieldType AType, const QVariant &AValue, bool *AOk)
             dt = QDateTime(AValue.toDate(), QTime(0, 0));
         else
             dt = ParseDateTime(AValue.toString());
-        if (dt.isValid())
-            return dt;
-        *AOk = false;
-        return {};
+        return dt.isValid() ? QVariant(dt) : Invalid(AOk);
     }
     case TFieldType::Time: {
         QTime t;
@@ -317,10 +307,7 @@ QVariant Convert(TFieldType AType, const QVariant &AValue, bool *AOk)
             t = AValue.toDateTime().time();
         else
             t = ParseTime(AValue.toString());
-        if (t.isValid())
-            return t;
-        *AOk = false;
-        return {};
+        return t.isValid() ? QVariant(t) : Invalid(AOk);
     }
     case TFieldType::Blob:
         if (AValue.typeId() == QMetaType::QByteArray)

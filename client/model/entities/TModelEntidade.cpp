@@ -12,16 +12,6 @@ namespace {
 const QString kMascaraDinheiro = QStringLiteral("###,###,##0.00");
 const QString kChave = QStringLiteral("CODIGO");
 
-// The query layer prefixes its own words; the entity's messages carry only
-// what the service said.
-QString TextoDoServidor(const ExceptionQuenlora &AError)
-{
-    static const QString prefix = QStringLiteral("Retorno do servidor: ");
-    const QString text = AError.Mensagem();
-    const auto at = text.indexOf(prefix);
-    return at >= 0 ? text.mid(at + prefix.size()) : text;
-}
-
 } // namespace
 
 TModelEntidade::TModelEntidade(const TEntidadeDef &ADef)
@@ -76,9 +66,8 @@ IModelEntidade &TModelEntidade::Params(const QString &AParam, const QString &AVa
 {
     if (!FParamsList)
         FParamsList = std::make_unique<QList<QPair<QString, QString>>>();
-    for (const auto &p : std::as_const(*FParamsList))
-        if (p.first.compare(AParam, Qt::CaseInsensitive) == 0)
-            Raise(QStringLiteral("Parâmetro '%1' informado mais de uma vez.").arg(AParam));
+    if (ParamJaInformado(*FParamsList, AParam))
+        Raise(ParamRepetido(AParam));
     FParamsList->append({AParam, AValue});
     return *this;
 }
@@ -197,7 +186,7 @@ IModelEntidade &TModelEntidade::ApplyUpdates()
         try {
             FQuery->ExecuteBatch(statements);
         } catch (const ExceptionQuenlora &e) {
-            Raise(QStringLiteral("Erro ao salvar o registro:\r") + TextoDoServidor(e));
+            Raise(QStringLiteral("Erro ao salvar o registro:\r") + RetornoDoServidor(e));
         }
     }
     return *this;
@@ -239,8 +228,8 @@ IModelEntidade &TModelEntidade::Delete()
         const auto *instrucao = dynamic_cast<const ExceptionQuenloraInstrucao *>(&e);
         if (!FDef.PrefixoExclusao.isEmpty() && instrucao && instrucao->Instrucao() >= 0
             && instrucao->Instrucao() < FDef.Dependentes.size())
-            Raise(FDef.PrefixoExclusao + TextoDoServidor(e));
-        Raise(QStringLiteral("Erro ao salvar o registro:\r") + TextoDoServidor(e));
+            Raise(FDef.PrefixoExclusao + RetornoDoServidor(e));
+        Raise(QStringLiteral("Erro ao salvar o registro:\r") + RetornoDoServidor(e));
     }
     Refresh();
     SetConfig();

@@ -1,4 +1,5 @@
 #include "model/search/TModelPesquisa.h"
+#include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/connection/TModelConnectionFactory.h"
 #include "model/data/TDataSetModel.h"
 
@@ -32,12 +33,8 @@ iModelPesquisa &TModelPesquisa::OpenParams()
     } catch (const ExceptionQuenlora &e) {
         if (FDef.Substantivo.isEmpty())
             throw;
-        static const QString prefix = QStringLiteral("Retorno do servidor: ");
-        QString text = e.Mensagem();
-        if (const auto at = text.indexOf(prefix); at >= 0)
-            text = text.mid(at + prefix.size());
         throw ExceptionQuenlora(QStringLiteral("Erro ao pesquisar ") + FDef.Substantivo
-                                    + QStringLiteral(". Retorno do servidor: ") + text,
+                                    + QStringLiteral(". Retorno do servidor: ") + RetornoDoServidor(e),
                                 FDef.ClassName, FDef.UnitName);
     }
     return *this;
@@ -58,10 +55,8 @@ iModelPesquisa &TModelPesquisa::Params(const QString &AParam, const QString &AVa
 {
     if (!FParamsList)
         FParamsList = std::make_unique<QList<QPair<QString, QString>>>();
-    for (const auto &p : std::as_const(*FParamsList))
-        if (p.first.compare(AParam, Qt::CaseInsensitive) == 0)
-            throw ExceptionQuenlora(QStringLiteral("Parâmetro '%1' informado mais de uma vez.").arg(AParam),
-                                    FDef.ClassName, FDef.UnitName);
+    if (ParamJaInformado(*FParamsList, AParam))
+        throw ExceptionQuenlora(ParamRepetido(AParam), FDef.ClassName, FDef.UnitName);
     FParamsList->append({AParam, AValue});
     return *this;
 }

@@ -1,7 +1,7 @@
 #include "model/utils/cliente/TModelUtilsClienteEngenheiro.h"
+#include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/connection/TModelConnectionFactory.h"
 #include "model/entities/TEntidadeAmbiente.h"
-#include "model/utils/cliente/TModelUtilsClienteTexto.h"
 
 std::shared_ptr<TModelUtilsClienteEngenheiro> TModelUtilsClienteEngenheiro::New()
 {
@@ -32,7 +32,7 @@ QList<TBatchStatement> TModelUtilsClienteEngenheiro::Comandos(const TBatchParam 
         FQuery->Params(QStringLiteral("Codigo"), FIdClientePesquisa)
             .OpenSQL(QStringLiteral("select * from cad_clientes_engenheiro where ID_CLIENTE = :Codigo order by CODIGO"));
     } catch (const ExceptionQuenlora &e) {
-        QUENLORA_RAISE(erro + TModelUtilsClienteTexto::DoServidor(e));
+        QUENLORA_RAISE(erro + RetornoDoServidor(e));
     }
 
     const QString usuario = QString::number(TEntidadeAmbiente::UsuarioLogado());
@@ -61,7 +61,7 @@ iModelUtilsClienteEngenheiro &TModelUtilsClienteEngenheiro::SalvarComo()
         FQuery->ExecuteBatch(comandos);
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(QStringLiteral("Erro ao salvar o engenheiro. Retorno do servidor: ")
-                       + TModelUtilsClienteTexto::DoServidor(e));
+                       + RetornoDoServidor(e));
     }
     return *this;
 }

@@ -1,6 +1,6 @@
 #include "model/utils/cliente/TModelUtilsClienteExcluir.h"
+#include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/connection/TModelConnectionFactory.h"
-#include "model/utils/cliente/TModelUtilsClienteTexto.h"
 
 std::shared_ptr<iModelUtilsClienteExcluir> TModelUtilsClienteExcluir::New()
 {
@@ -25,7 +25,7 @@ iModelUtilsClienteExcluir &TModelUtilsClienteExcluir::Excluir()
             .ExecuteSQL(QStringLiteral("DELETE FROM cad_clientes_engenheiro WHERE ID_CLIENTE = :CODIGO"));
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(QStringLiteral("Erro ao deletar o cliente. Retorno do servidor: ")
-                       + TModelUtilsClienteTexto::DoServidor(e));
+                       + RetornoDoServidor(e));
     }
     return *this;
 }

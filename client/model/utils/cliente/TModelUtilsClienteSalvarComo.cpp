@@ -4,7 +4,6 @@
 #include "model/connection/TModelConnectionFactory.h"
 #include "model/entities/TEntidadeAmbiente.h"
 #include "model/utils/cliente/TModelUtilsClienteEngenheiro.h"
-#include "model/utils/cliente/TModelUtilsClienteTexto.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ iModelUtilsClienteSalvarComo &TModelUtilsClienteSalvarComo::SalvarComo()
         FQuery->Params(QStringLiteral("Codigo"), FIdClientePesquisa)
             .OpenSQL(QStringLiteral("select * from cad_clientes where Codigo = :Codigo"));
     } catch (const ExceptionQuenlora &e) {
-        QUENLORA_RAISE(kErro + TModelUtilsClienteTexto::DoServidor(e));
+        QUENLORA_RAISE(kErro + RetornoDoServidor(e));
     }
     TDataSet &origem = FQuery->DataSet();
     if (origem.IsEmpty())
@@ -77,9 +76,9 @@ iModelUtilsClienteSalvarComo &TModelUtilsClienteSalvarComo::SalvarComo()
         resultados = FQuery->ExecuteBatch(comandos);
     } catch (const ExceptionQuenloraInstrucao &e) {
         // Statement 0 is the client itself; every later one is a link.
-        QUENLORA_RAISE((e.Instrucao() > 0 ? kErroEngenheiro : kErro) + TModelUtilsClienteTexto::DoServidor(e));
+        QUENLORA_RAISE((e.Instrucao() > 0 ? kErroEngenheiro : kErro) + RetornoDoServidor(e));
     } catch (const ExceptionQuenlora &e) {
-        QUENLORA_RAISE(kErro + TModelUtilsClienteTexto::DoServidor(e));
+        QUENLORA_RAISE(kErro + RetornoDoServidor(e));
     }
     if (!resultados.isEmpty())
         FIdNovoCliente = resultados.first().LastInsertId;
