@@ -92,7 +92,7 @@ write_pooler_config() {
   db_password="$(random_secret 24)"
   basic_password="$1"
   sql -e "CREATE OR REPLACE USER 'quenlora'@'localhost' IDENTIFIED BY '$db_password';
-          GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES, LOCK TABLES ON quenlora.* TO 'quenlora'@'localhost';"
+          GRANT SELECT, INSERT, UPDATE, DELETE ON quenlora.* TO 'quenlora'@'localhost';"
   local hash
   hash="$(printf '%s\n' "$basic_password" | "$POOLER" --hash-password)"
   umask 077

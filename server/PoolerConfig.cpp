@@ -95,6 +95,12 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
             } else if (key == QLatin1String("maxBodyBytes")) {
                 maxBodyBytes = value.toLongLong(&ok);
                 ok = ok && maxBodyBytes > 0;
+            } else if (key == QLatin1String("maxResultBytes")) {
+                maxResultBytes = value.toLongLong(&ok);
+                ok = ok && maxResultBytes > 0;
+            } else if (key == QLatin1String("poolWaitSeconds")) {
+                poolWaitSeconds = value.toDouble(&ok);
+                ok = ok && poolWaitSeconds > 0 && poolWaitSeconds <= 3600;
             } else if (key == QLatin1String("logRequests")) {
                 logRequests = parseBool(value);
             } else if (key == QLatin1String("cipherKey")) {
@@ -140,6 +146,9 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
                 target->user = value;
             } else if (key == QLatin1String("password")) {
                 target->password = value;
+            } else if (key == QLatin1String("statementTimeout")) {
+                target->statementTimeout = value.toDouble(&ok);
+                ok = ok && target->statementTimeout >= 0 && target->statementTimeout <= 86400;
             } else if (key == QLatin1String("sqlMode")) {
                 // Spliced into SET SESSION sql_mode: only mode names.
                 static const QRegularExpression modes(QStringLiteral("^[A-Za-z_,]*$"));

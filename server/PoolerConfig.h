@@ -16,6 +16,9 @@ struct PoolerTarget {
     // Session sql_mode. The client sends every value as text, including an
     // empty text for an absent number or date, which strict modes reject.
     QString sqlMode = QStringLiteral("NO_ENGINE_SUBSTITUTION,ERROR_FOR_DIVISION_BY_ZERO");
+    // Seconds a statement may run before the database stops it
+    // (max_statement_time); 0: no limit.
+    double statementTimeout = 60;
 };
 
 // The service's configuration file (see quenlora-pooler.example.conf).
@@ -28,6 +31,8 @@ struct PoolerConfig {
     QString tlsKey;
     int workers = 0; // database connections per pooler; 0: four per processor core, at least 8
     qint64 maxBodyBytes = 16 * 1024 * 1024;
+    qint64 maxResultBytes = 256LL * 1024 * 1024; // largest open answer
+    double poolWaitSeconds = 10;                  // wait for a database connection, then 503
     bool logRequests = false;
     QString cipherKey;
 

@@ -228,7 +228,10 @@ bool PoolerService::start(QString *error)
             return false;
         }
     }
-    Database::configure(FConfig.poolers, FConfig.workers);
+    Database::Limits limits;
+    limits.poolWaitMs = int(FConfig.poolWaitSeconds * 1000);
+    limits.maxResultBytes = FConfig.maxResultBytes;
+    Database::configure(FConfig.poolers, FConfig.workers, limits);
     FHandler = std::make_unique<RequestHandler>(FConfig, FAuth);
     FListenFd = listenOn(FConfig.address, FConfig.port, error);
     if (FListenFd < 0) {

@@ -252,7 +252,10 @@ HttpReply RequestHandler::route(const HttpRequest &request) const
     const PoolerTarget *target = FConfig.pooler(poolerName);
     if (!target)
         throw ServiceError(404, QStringLiteral("unknown_pooler"), QStringLiteral("unknown pooler: %1").arg(poolerName));
-    const QJsonObject payload = parseBody(body);
+    QJsonObject payload = parseBody(body);
+    const QByteArray requestId = request.header("X-Request-Id");
+    if (!requestId.isEmpty() && !payload.contains(QStringLiteral("requestId")))
+        payload.insert(QStringLiteral("requestId"), QString::fromLatin1(requestId));
     const QByteArray &op = parts[4];
     if (op == "open") {
         HttpReply r;
