@@ -101,6 +101,18 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
             } else if (key == QLatin1String("poolWaitSeconds")) {
                 poolWaitSeconds = value.toDouble(&ok);
                 ok = ok && poolWaitSeconds > 0 && poolWaitSeconds <= 3600;
+            } else if (key == QLatin1String("threads")) {
+                threads = value.toInt(&ok);
+                ok = ok && threads >= 0 && threads <= 256;
+            } else if (key == QLatin1String("maxConnections")) {
+                maxConnections = value.toInt(&ok);
+                ok = ok && maxConnections >= 16;
+            } else if (key == QLatin1String("maxConnectionsPerAddress")) {
+                maxConnectionsPerAddress = value.toInt(&ok);
+                ok = ok && maxConnectionsPerAddress >= 0;
+            } else if (key == QLatin1String("idleSeconds")) {
+                idleSeconds = value.toInt(&ok);
+                ok = ok && idleSeconds >= 1 && idleSeconds <= 86400;
             } else if (key == QLatin1String("logRequests")) {
                 logRequests = parseBool(value);
             } else if (key == QLatin1String("cipherKey")) {
@@ -189,6 +201,8 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
     }
     if (workers == 0)
         workers = qBound(8, 4 * QThread::idealThreadCount(), 64);
+    if (threads == 0)
+        threads = qBound(2, QThread::idealThreadCount(), 8);
     const QDir dir = QFileInfo(path).absoluteDir();
     if (tokenSecretFile.isEmpty())
         tokenSecretFile = dir.filePath(QStringLiteral("quenlora-pooler.jwt"));
