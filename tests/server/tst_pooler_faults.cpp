@@ -8,12 +8,17 @@
 #include "QuenloraTestStack.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QTest>
 #include <QUuid>
 
 #include <memory>
 #include <thread>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -253,6 +258,74 @@ private slots:
                                                {{"X-Request-Id", "x'); drop"}});
         QCOMPARE(bad.status, 400);
         QCOMPARE(rowsNamed(mark), 1);
+    }
+
+    // --- files that hold secrets ----------------------------------------------
+
+    // The service refuses to start on a token secret or TLS key that others
+    // may read or write, and creates a missing secret private.
+    void privateFiles_data()
+    {
+        QTest::addColumn<QString>("file");   // secret | key
+        QTest::addColumn<int>("mode");       // -1: absent
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("secret 0600") << "secret" << 0600 << true;
+        QTest::newRow("secret 0644") << "secret" << 0644 << false;
+        QTest::newRow("secret 0622") << "secret" << 0622 << false;
+        QTest::newRow("secret 0602") << "secret" << 0602 << false;
+        QTest::newRow("secret created") << "secret" << -1 << true;
+        QTest::newRow("TLS key 0600") << "key" << 0600 << true;
+        QTest::newRow("TLS key 0640") << "key" << 0640 << false;
+    }
+
+    void privateFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, mode);
+        QFETCH(bool, accepted);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(file);
+        if (mode >= 0) {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(64, 'a') + '\n');
+            f.close();
+            QVERIFY(QFile::setPermissions(target, QFileDevice::Permissions()));
+            QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
+        }
+        QProcess hash;
+        hash.start(stack().poolerExecutable(), {QStringLiteral("--hash-password")});
+        hash.write("key\n");
+        hash.closeWriteChannel();
+        QVERIFY(hash.waitForFinished(30000));
+        QString conf = QStringLiteral("[server]\naddress = 127.0.0.1\nport = %1\n").arg(stack().port());
+        if (file == QLatin1String("key"))
+            conf += QStringLiteral("tlsCertificate = %1\ntlsKey = %1\n[auth]\nmode = none\n").arg(target);
+        else
+            conf += QStringLiteral("[auth]\nmode = bearer\ntokenKeyHash = %1\ntokenSecretFile = %2\n")
+                        .arg(QString::fromLatin1(hash.readAllStandardOutput().trimmed()), target);
+        conf += QStringLiteral("[pooler:quenlora]\ndatabase = quenlora\nuser = nobody\n");
+        const QString confPath = dir.filePath(QStringLiteral("pooler.conf"));
+        QFile c(confPath);
+        QVERIFY(c.open(QIODevice::WriteOnly));
+        c.write(conf.toUtf8());
+        c.close();
+        QCOMPARE(::chmod(QFile::encodeName(confPath).constData(), 0600), 0);
+
+        // The port is the running service's: a start that gets past the
+        // files stops at listening.
+        QProcess pooler;
+        pooler.start(stack().poolerExecutable(), {QStringLiteral("--config"), confPath});
+        QVERIFY(pooler.waitForFinished(30000));
+        const QString out = QString::fromLocal8Bit(pooler.readAllStandardError() + pooler.readAllStandardOutput());
+        QCOMPARE(pooler.exitCode(), 1);
+        QVERIFY2(out.contains(QLatin1String("owner")) != accepted, qPrintable(out));
+        if (mode < 0) {
+            QVERIFY(QFile::exists(target));
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+            QCOMPARE(int(st.st_mode & 0777), 0600);
+        }
     }
 
     // --- limits --------------------------------------------------------------
