@@ -83,6 +83,12 @@ start_database() {
     sql quenlora <"$ROOT/db/demo.sql"
     touch "$HOME_DIR/.loaded"
   fi
+  # Upgrade scripts only add what is missing: run on every start, they bring
+  # a database made by an older version up to date.
+  local upgrade
+  for upgrade in "$ROOT"/db/upgrade-*.sql; do
+    [ -f "$upgrade" ] && { sql quenlora <"$upgrade" || die "upgrade failed: $upgrade"; }
+  done
 }
 
 # The service's own database account, a new password each time the

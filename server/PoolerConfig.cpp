@@ -202,7 +202,7 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
     if (workers == 0)
         workers = qBound(8, 4 * QThread::idealThreadCount(), 64);
     if (threads == 0)
-        threads = qBound(2, QThread::idealThreadCount(), 8);
+        threads = workers;
     const QDir dir = QFileInfo(path).absoluteDir();
     if (tokenSecretFile.isEmpty())
         tokenSecretFile = dir.filePath(QStringLiteral("quenlora-pooler.jwt"));

@@ -33,7 +33,7 @@ struct PoolerConfig {
     qint64 maxBodyBytes = 16 * 1024 * 1024;
     qint64 maxResultBytes = 256LL * 1024 * 1024; // largest open answer
     double poolWaitSeconds = 10;                  // wait for a database connection, then 503
-    int threads = 0;                  // HTTP (network) threads; 0: one per core, 2 to 8
+    int threads = 0;                  // HTTP threads (each serves many connections); 0: workers
     int maxConnections = 10000;       // client connections in all (within the open-file limit)
     int maxConnectionsPerAddress = 512; // client connections from one address; 0: no limit
     int idleSeconds = 120;            // a connection with no traffic for this long is closed

@@ -98,8 +98,6 @@ struct PoolerService::Exchange {
     qint64 expected = 0;
     qint64 held = 0;      // body bytes counted in FBufferedBodies
     bool answered = false;
-    bool running = false; // handed to a request thread, connection suspended
-    std::optional<HttpReply> reply;
 };
 
 struct ServiceCallbacks {
@@ -161,24 +159,16 @@ struct ServiceCallbacks {
             x->request.body.append(uploadData, n);
             return MHD_YES;
         }
-        if (x->reply) { // back from its request thread
-            x->answered = true;
-            const bool deflate = hasToken(x->request.header("Accept-Encoding"), "deflate");
-            return self->answer(connection, *x->reply, deflate) ? MHD_YES : MHD_NO;
-        }
-        if (x->answered || x->running)
+        if (x->answered)
             return MHD_YES;
-        x->running = true;
-        MHD_suspend_connection(connection);
-        self->post([self, connection, x] {
-            HttpReply reply = self->FHandler->handle(x->request);
-            self->FBufferedBodies.fetch_sub(x->held);
-            x->held = 0;
-            x->request.body = QByteArray();
-            x->reply = std::move(reply);
-            MHD_resume_connection(connection);
-        });
-        return MHD_YES;
+        x->answered = true;
+        x->request.credentialsChecked = true; // by screen(), from the same headers
+        const HttpReply reply = self->FHandler->handle(x->request);
+        self->FBufferedBodies.fetch_sub(x->held);
+        x->held = 0;
+        x->request.body = QByteArray();
+        const bool deflate = hasToken(x->request.header("Accept-Encoding"), "deflate");
+        return self->answer(connection, reply, deflate) ? MHD_YES : MHD_NO;
     }
 
     static void completed(void *cls, MHD_Connection *, void **state, MHD_RequestTerminationCode)
@@ -198,31 +188,6 @@ PoolerService::PoolerService(const PoolerConfig &config) : FConfig(config) {}
 PoolerService::~PoolerService()
 {
     stop();
-}
-
-void PoolerService::post(std::function<void()> job)
-{
-    {
-        std::lock_guard lock(FJobsMutex);
-        FJobs.push_back(std::move(job));
-    }
-    FJobsReady.notify_one();
-}
-
-void PoolerService::workLoop()
-{
-    for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(FJobsMutex);
-            FJobsReady.wait(lock, [this] { return FStopping || !FJobs.empty(); });
-            if (FJobs.empty())
-                return;
-            job = std::move(FJobs.front());
-            FJobs.pop_front();
-        }
-        job();
-    }
 }
 
 bool PoolerService::answer(MHD_Connection *connection, const HttpReply &reply, bool deflate)
@@ -307,24 +272,7 @@ bool PoolerService::start(QString *error)
     }
     options.push_back({MHD_OPTION_END, 0, nullptr});
 
-    // Enough request threads for every database connection to be busy; a
-    // request beyond that waits for a thread, then for a connection, within
-    // poolWaitSeconds.
-    const int requestThreads = qMax(2, FConfig.workers * int(FConfig.poolers.size()));
-    FStopping = false;
-    for (int i = 0; i < requestThreads; ++i) {
-        try {
-            FWorkers.emplace_back([this] { workLoop(); });
-        } catch (const std::system_error &) {
-            if (FWorkers.empty()) {
-                *error = QStringLiteral("cannot start request threads");
-                return false;
-            }
-            break; // fewer threads than wished: still serves
-        }
-    }
-
-    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG | MHD_ALLOW_SUSPEND_RESUME;
+    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG;
     if (tls)
         flags |= MHD_USE_TLS;
     if (ipv6)
@@ -342,20 +290,7 @@ bool PoolerService::start(QString *error)
 
 void PoolerService::stop()
 {
-    if (FDaemon) {
-        // Suspended connections must be resumed before the daemon stops:
-        // the request threads finish what they run first.
-        MHD_quiesce_daemon(FDaemon);
-    }
-    {
-        std::lock_guard lock(FJobsMutex);
-        FStopping = true;
-    }
-    FJobsReady.notify_all();
-    for (std::thread &t : FWorkers)
-        t.join();
-    FWorkers.clear();
     if (FDaemon)
-        MHD_stop_daemon(FDaemon);
+        MHD_stop_daemon(FDaemon); // waits for the requests in progress
     FDaemon = nullptr;
 }

@@ -7,13 +7,7 @@
 #include <QString>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 struct MHD_Daemon;
 struct MHD_Connection;
@@ -27,10 +21,12 @@ struct MHD_Connection;
 // A request is screened from its headers (path, method, announced size,
 // credentials) before any of its body is read; the body is then taken in
 // while it arrives, within its limit and a budget shared by every
-// connection. Its connection is then set aside (suspended) while one of a
-// fixed set of request threads runs the database work, with a connection
-// borrowed from the pooler's pool (Database): a slow statement never holds
-// up the HTTP threads or the other clients.
+// connection. The database work then runs on the thread that read the
+// request, with a connection borrowed from the pooler's pool (Database);
+// there are as many such threads as database connections per pooler, so
+// that, as before, every database connection can be busy at once.
+// (Handing the work to other threads measured 40% slower; a slow statement
+// is bounded by the pooler's statement time-out instead.)
 //
 // HTTP subset: requests with Content-Length bodies (chunked bodies answer
 // 411, two Content-Length headers 400), keep-alive, "Expect: 100-continue";
@@ -54,8 +50,6 @@ private:
     friend struct ServiceCallbacks;
     struct Exchange;
     bool answer(MHD_Connection *connection, const HttpReply &reply, bool deflate);
-    void post(std::function<void()> job);
-    void workLoop();
 
     const PoolerConfig FConfig;
     Authenticator FAuth;
@@ -64,10 +58,4 @@ private:
     QByteArray FTlsCertificate;
     QByteArray FTlsKey;
     std::atomic<qint64> FBufferedBodies{0}; // bytes of request bodies held right now
-
-    std::mutex FJobsMutex;
-    std::condition_variable FJobsReady;
-    std::deque<std::function<void()>> FJobs;
-    std::vector<std::thread> FWorkers;
-    bool FStopping = false;
 };

@@ -253,7 +253,7 @@ HttpReply RequestHandler::route(const HttpRequest &request) const
 
     // Every other operation, the pooler list included, checks credentials
     // first.
-    if (!FAuth.check(request.header("Authorization"), kind == Kind::PoolerList)) {
+    if (!request.credentialsChecked && !FAuth.check(request.header("Authorization"), kind == Kind::PoolerList)) {
         HttpReply r = errorReply(
             ServiceError(401, QStringLiteral("unauthenticated"), QStringLiteral("missing or wrong credentials")));
         r.headers.append({"WWW-Authenticate", FAuth.challenge()});

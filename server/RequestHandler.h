@@ -16,6 +16,7 @@ struct HttpRequest {
     QByteArray target;  // "/api/v1/pooler/quenlora/open" (query text allowed)
     HttpHeaderList headers;
     QByteArray body;    // as received (possibly deflated)
+    bool credentialsChecked = false; // screen() let these headers through
 
     QByteArray header(const QByteArray &name) const;
     QByteArray path() const; // target without its query text

@@ -349,6 +349,7 @@ private slots:
     {
         QuenloraPoolerOptions options = oneConnection();
         options.poolWaitSeconds = 1;
+        options.threads = 2; // two requests at once, for one database connection
         stack().restartPooler(options);
         std::thread slow([&] {
             PoolerHttpClient c(stack().host(), stack().port());
