@@ -30,6 +30,7 @@
 namespace {
 
 Database::Limits g_limits;
+thread_local Database::Cancellation *t_cancellation = nullptr;
 
 // Thrown when the connection to the database broke. What was sent may or
 // may not have run: the request is never sent again by the service.
@@ -342,6 +343,25 @@ auto withConnection(const PoolerTarget &target, Op &&op) -> decltype(op(std::dec
     if (c.closedByServer())
         c.close();
     c.ensureOpen();
+    // The client may go away while the statement runs: its watcher then
+    // stops the statement through another connection.
+    struct Watched {
+        explicit Watched(const PoolerTarget &t, MYSQL *m)
+        {
+            if (!t_cancellation)
+                return;
+            std::lock_guard lock(t_cancellation->mutex);
+            t_cancellation->target = &t;
+            t_cancellation->serverThread = mysql_thread_id(m);
+        }
+        ~Watched()
+        {
+            if (!t_cancellation)
+                return;
+            std::lock_guard lock(t_cancellation->mutex);
+            t_cancellation->serverThread = 0;
+        }
+    } watched(target, c.handle());
     try {
         auto result = op(c);
         c.settle();
@@ -1128,6 +1148,30 @@ void closeAll()
     g_configuredPools.clear();
     std::lock_guard lock(g_poolsMutex);
     g_otherPools.clear();
+}
+
+void watch(Cancellation *cancellation)
+{
+    t_cancellation = cancellation;
+}
+
+void cancel(Cancellation &cancellation)
+{
+    // Held while the statement is stopped: the request cannot hand its
+    // connection back meanwhile, so the id never names another request's.
+    std::lock_guard lock(cancellation.mutex);
+    if (!cancellation.target || !cancellation.serverThread || cancellation.cancelled)
+        return;
+    cancellation.cancelled = true;
+    // A connection of its own, never a pooled one: the pool may be all busy.
+    // The service's account may stop its own statements.
+    Connection killer(*cancellation.target);
+    try {
+        killer.ensureOpen();
+        run(killer, "KILL QUERY " + QByteArray::number(qulonglong(cancellation.serverThread)));
+    } catch (...) {
+        // The statement ends by itself, or at the statement time-out.
+    }
 }
 
 } // namespace Database

@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <mutex>
+
 // The four database operations of the service. Each runs on the calling
 // thread with a connection borrowed from the pooler's pool (at most the
 // configured number of connections per pooler, opened on first use and kept), and
@@ -47,5 +49,18 @@ void configure(const QList<PoolerTarget> &poolers, int connections, const Limits
 
 // Closes every pooled connection (at exit, once no request runs).
 void closeAll();
+
+// Lets another thread stop the statement a request is running, when its
+// client went away: the transport makes one per request, installs it on the
+// request's thread for the time of the request (watch), and calls cancel()
+// from its watcher. cancel() is a no-op when no statement runs.
+struct Cancellation {
+    std::mutex mutex;
+    const PoolerTarget *target = nullptr;
+    unsigned long serverThread = 0; // the database's id of the connection in use
+    bool cancelled = false;
+};
+void watch(Cancellation *cancellation); // nullptr: stop watching
+void cancel(Cancellation &cancellation);
 
 } // namespace Database

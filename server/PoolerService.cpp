@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -163,7 +164,20 @@ struct ServiceCallbacks {
             return MHD_YES;
         x->answered = true;
         x->request.credentialsChecked = true; // by screen(), from the same headers
+        Database::Cancellation cancellation;
+        const MHD_ConnectionInfo *info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        const int fd = info ? int(info->connect_fd) : -1;
+        if (fd >= 0) {
+            std::lock_guard lock(self->FWatchedMutex);
+            self->FWatched[fd] = &cancellation;
+        }
+        Database::watch(&cancellation);
         const HttpReply reply = self->FHandler->handle(x->request);
+        Database::watch(nullptr);
+        if (fd >= 0) {
+            std::lock_guard lock(self->FWatchedMutex);
+            self->FWatched.erase(fd);
+        }
         self->FBufferedBodies.fetch_sub(x->held);
         x->held = 0;
         x->request.body = QByteArray();
@@ -188,6 +202,34 @@ PoolerService::PoolerService(const PoolerConfig &config) : FConfig(config) {}
 PoolerService::~PoolerService()
 {
     stop();
+}
+
+void PoolerService::watchLoop()
+{
+    std::vector<pollfd> fds;
+    while (!FStopping) {
+        fds.clear();
+        {
+            std::lock_guard lock(FWatchedMutex);
+            for (const auto &[fd, cancellation] : FWatched)
+                fds.push_back({fd, POLLRDHUP, 0});
+        }
+        if (fds.empty() || ::poll(fds.data(), nfds_t(fds.size()), 100) <= 0) {
+            if (fds.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        for (const pollfd &p : fds) {
+            if (!(p.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+                continue;
+            // Under the lock: the request cannot end and free its
+            // cancellation meanwhile.
+            std::lock_guard lock(FWatchedMutex);
+            const auto it = FWatched.find(p.fd);
+            if (it != FWatched.end())
+                Database::cancel(*it->second);
+        }
+    }
 }
 
 bool PoolerService::answer(MHD_Connection *connection, const HttpReply &reply, bool deflate)
@@ -272,7 +314,12 @@ bool PoolerService::start(QString *error)
     }
     options.push_back({MHD_OPTION_END, 0, nullptr});
 
-    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG;
+    FStopping = false;
+    FWatcher = std::thread([this] { watchLoop(); });
+
+    // No Date header: nobody reads it, and it costs a clock read and a
+    // formatted time per answer.
+    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG | MHD_USE_SUPPRESS_DATE_NO_CLOCK;
     if (tls)
         flags |= MHD_USE_TLS;
     if (ipv6)
@@ -293,4 +340,7 @@ void PoolerService::stop()
     if (FDaemon)
         MHD_stop_daemon(FDaemon); // waits for the requests in progress
     FDaemon = nullptr;
+    FStopping = true;
+    if (FWatcher.joinable())
+        FWatcher.join();
 }

@@ -7,7 +7,14 @@
 #include <QString>
 
 #include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
+
+namespace Database {
+struct Cancellation;
+}
 
 struct MHD_Daemon;
 struct MHD_Connection;
@@ -50,6 +57,7 @@ private:
     friend struct ServiceCallbacks;
     struct Exchange;
     bool answer(MHD_Connection *connection, const HttpReply &reply, bool deflate);
+    void watchLoop();
 
     const PoolerConfig FConfig;
     Authenticator FAuth;
@@ -58,4 +66,11 @@ private:
     QByteArray FTlsCertificate;
     QByteArray FTlsKey;
     std::atomic<qint64> FBufferedBodies{0}; // bytes of request bodies held right now
+
+    // Client sockets of the requests running a statement: when one hangs
+    // up, its statement is stopped rather than run on for nobody.
+    std::mutex FWatchedMutex;
+    std::map<int, Database::Cancellation *> FWatched;
+    std::thread FWatcher;
+    std::atomic<bool> FStopping{false};
 };

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QJsonArray>
 #include <QTest>
@@ -343,6 +344,35 @@ private slots:
         QCOMPARE(r.errorCode(), QStringLiteral("timeout"));
         QVERIFY(timer.elapsed() < 10000);
         QCOMPARE(firstCell(open(*c, QStringLiteral("select 5"))), QJsonValue(5));
+    }
+
+    void statementStopsWhenClientLeaves()
+    {
+        stack().restartPooler(oneConnection());
+        QTcpSocket socket;
+        socket.connectToHost(stack().host(), stack().port());
+        QVERIFY(socket.waitForConnected(5000));
+        const QByteArray body = R"({"sql":"select sleep(30) /* gone */"})";
+        socket.write("POST /api/v1/pooler/quenlora/open HTTP/1.1\r\nHost: x\r\nAuthorization: Basic "
+                     + (stack().user() + QLatin1Char(':') + stack().password()).toUtf8().toBase64()
+                     + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        QVERIFY(socket.waitForBytesWritten(5000));
+        const QString running =
+            QStringLiteral("select count(*) from information_schema.processlist where info like 'select sleep(30) /* gone%'");
+        QElapsedTimer timer;
+        timer.start();
+        while (stack().scalar(running) != QLatin1String("1") && timer.elapsed() < 5000)
+            QTest::qWait(100);
+        QCOMPARE(stack().scalar(running), QStringLiteral("1"));
+        socket.abort(); // the client goes away
+        timer.restart();
+        while (stack().scalar(running) != QLatin1String("0") && timer.elapsed() < 5000)
+            QTest::qWait(100);
+        QCOMPARE(stack().scalar(running), QStringLiteral("0"));
+        // The one database connection serves the next client at once.
+        auto c = client();
+        QCOMPARE(firstCell(open(*c, QStringLiteral("select 3"))), QJsonValue(3));
+        QVERIFY(timer.elapsed() < 5000);
     }
 
     void busyPoolAnswers503()
