@@ -3,6 +3,7 @@
 #include "ServiceError.h"
 #include "SqlStatement.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -120,10 +121,16 @@ public:
     // An idle connection has nothing to read unless the server closed it
     // (restart, wait_timeout, KILL): found before anything is sent, so
     // that a request never has to be sent twice.
-    bool closedByServer() const
+    bool closedByServer()
     {
         if (!FHandle)
             return false;
+        // Just used: a look costs a system call per request for nothing.
+        if (FLastUse.isValid() && !FLastUse.hasExpired(1000)) {
+            FLastUse.start();
+            return false;
+        }
+        FLastUse.start();
         pollfd p{int(mysql_get_socket(FHandle)), POLLIN | POLLRDHUP, 0};
         return ::poll(&p, 1, 0) != 0;
     }
@@ -238,6 +245,7 @@ private:
     const PoolerTarget FTarget;
     MYSQL *FHandle = nullptr;
     MY_CHARSET_INFO FCharset{};
+    QElapsedTimer FLastUse;       // since the last request took this connection
     bool FPending = false;        // a statement's results are not read yet
     bool FSessionChanged = false; // reset before the next request
 };

@@ -20,9 +20,10 @@
 
 namespace {
 
-// Request line and headers must fit in this (the rest of the connection's
-// memory is its read buffer); above it the library answers 431.
-constexpr size_t kConnectionMemory = 64 * 1024 + 16 * 1024;
+// Request line and headers must fit in this, with the connection's read
+// buffer (above it the library answers 431). The library clears it for
+// every request: no bigger than needed.
+constexpr size_t kConnectionMemory = 40 * 1024;
 
 // TLS 1.2 and 1.3, forward-secret key exchange and AEAD ciphers only: no
 // CBC, no SHA-1 MAC, no RSA key transport. Renegotiation is never started

@@ -200,6 +200,7 @@ int main(int argc, char **argv)
     options.databaseSocket = qEnvironmentVariableIsEmpty("BENCH_DB_TCP");
     // The service's default worker count unless BENCH_WORKERS says otherwise.
     options.workers = qEnvironmentVariableIntValue("BENCH_WORKERS");
+    options.threads = qEnvironmentVariableIntValue("BENCH_THREADS"); // HTTP threads; 0: the default
     // Every benchmark connection comes from 127.0.0.1. (BENCH_OLD_CONFIG:
     // a build of the service from before that setting existed.)
     if (qEnvironmentVariableIsEmpty("BENCH_OLD_CONFIG"))
