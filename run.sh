@@ -83,6 +83,12 @@ start_database() {
     sql quenlora <"$ROOT/db/demo.sql"
     touch "$HOME_DIR/.loaded"
   fi
+  # Upgrade scripts only add what is missing: run on every start, they bring
+  # a database made by an older version up to date.
+  local upgrade
+  for upgrade in "$ROOT"/db/upgrade-*.sql; do
+    [ -f "$upgrade" ] && { sql quenlora <"$upgrade" || die "upgrade failed: $upgrade"; }
+  done
 }
 
 # The service's own database account, a new password each time the
@@ -92,7 +98,7 @@ write_pooler_config() {
   db_password="$(random_secret 24)"
   basic_password="$1"
   sql -e "CREATE OR REPLACE USER 'quenlora'@'localhost' IDENTIFIED BY '$db_password';
-          GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES, LOCK TABLES ON quenlora.* TO 'quenlora'@'localhost';"
+          GRANT SELECT, INSERT, UPDATE, DELETE ON quenlora.* TO 'quenlora'@'localhost';"
   local hash
   hash="$(printf '%s\n' "$basic_password" | "$POOLER" --hash-password)"
   umask 077
@@ -156,6 +162,12 @@ start_server() {
     basic_password="$(random_secret 20)"
     write_pooler_config "$basic_password"
     write_app_config "$basic_password"
+  else
+    # An installation made when the service's account had more rights
+    # (temporary tables, locks) gets the narrow set again.
+    sql -e "REVOKE ALL PRIVILEGES ON quenlora.* FROM 'quenlora'@'localhost'" 2>/dev/null || true
+    sql -e "GRANT SELECT, INSERT, UPDATE, DELETE ON quenlora.* TO 'quenlora'@'localhost'" ||
+      die "cannot set the rights of the service's database account"
   fi
   if [ ! -f "$HOME_DIR/.admin" ]; then
     first_admin=1

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
 
 #include <zlib.h>
 
@@ -192,9 +193,24 @@ QJsonObject TModelConnectionClient::Post(const QString &APath, const QJsonObject
 
 QJsonObject TModelConnectionClient::PoolerCall(const QString &AOperation, const QJsonObject &ABody)
 {
-    return Post(QStringLiteral("pooler/") + QString::fromLatin1(QUrl::toPercentEncoding(FSettings.PoolerName))
-                    + u'/' + AOperation,
-                ABody);
+    const QString path = QStringLiteral("pooler/") + QString::fromLatin1(QUrl::toPercentEncoding(FSettings.PoolerName))
+        + u'/' + AOperation;
+    // A write carries an id of its own: sent again after a lost connection,
+    // the service answers what it recorded for it instead of writing twice.
+    QJsonObject body = ABody;
+    if (AOperation != u"open" && !body.contains(u"requestId"))
+        body.insert(u"requestId", QUuid::createUuid().toString(QUuid::WithoutBraces));
+    try {
+        return Post(path, body);
+    } catch (const TTransportError &e) {
+        // Lost on the way (the service or its database connection went
+        // away): one more try, the same id. A time-out is not repeated:
+        // the request may still be running.
+        const bool lost = (e.Status == 0 && e.Code != u"timeout") || (e.Status == 503 && e.Code == u"unavailable");
+        if (!lost)
+            throw;
+        return Post(path, body);
+    }
 }
 
 QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &ABody, bool AWithAuth,
@@ -305,7 +321,7 @@ QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &
             throw TTransportError(0, QString(),
                                   NetworkErrorText(QNetworkReply::UnknownNetworkError, FSettings.Host, FSettings.Port,
                                                    QString()));
-        throw TTransportError(0, QString(),
+        throw TTransportError(0, timedOut ? QStringLiteral("timeout") : QString(),
                               NetworkErrorText(timedOut ? QNetworkReply::TimeoutError : netError,
                                                FSettings.Host, FSettings.Port, qtText));
     }

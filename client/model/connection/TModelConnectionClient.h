@@ -37,7 +37,7 @@ public:
     TTransportError(int AStatus, const QString &ACode, const QString &AMessage, int AStatement = -1)
         : Status(AStatus), Code(ACode), Message(AMessage), Statement(AStatement) {}
     int Status;       // HTTP status; 0 when the service was not reached
-    QString Code;     // protocol error code ("database", "unauthenticated", ...)
+    QString Code;     // protocol error code ("database", "unauthenticated", ...); "timeout" when no answer came in time
     QString Message;
     // Index of the refused statement of a batch or change of an apply, as the
     // service reported it; -1 when the failure belongs to no single one.
