@@ -25,7 +25,7 @@ install(FILES ${QUENLORA_PACKAGING_DIR}/debian/copyright DESTINATION share/doc/q
 # ---- server -----------------------------------------------------------------
 install(TARGETS quenlora-pooler RUNTIME DESTINATION bin COMPONENT server)
 install(PROGRAMS ${QUENLORA_PACKAGING_DIR}/quenlora-server-setup DESTINATION sbin COMPONENT server)
-install(FILES ${QUENLORA_PACKAGING_DIR}/quenlora-pooler.service DESTINATION lib/systemd/system
+install(FILES ${QUENLORA_PACKAGING_DIR}/quenlora-pooler.service DESTINATION /lib/systemd/system
         COMPONENT server)
 install(FILES ${PROJECT_SOURCE_DIR}/server/quenlora-pooler.example.conf DESTINATION /etc/quenlora
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ COMPONENT server)
@@ -58,16 +58,16 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_NAME quenlora)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_SECTION misc)
 set(CPACK_COMPONENT_CLIENT_DESCRIPTION
-    "Environmental testing laboratory management - desktop client\n Commercial proposals, test requests, registrations, finance and the\n laboratory's quality forms, printed and sent by e-mail. Talks to the\n Quenlora service (package quenlora-server) over HTTP.")
+    "Environmental testing laboratory management - desktop client\nCommercial proposals, test requests, registrations, finance and the\nlaboratory's quality forms, printed and sent by e-mail. Talks to the\nQuenlora service (package quenlora-server) over HTTP.")
 # The Qt platform plugin for X11/Wayland, the fonts the reports embed and
 # Qt's own translations are not found by shlibdeps.
-set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, libqt6svg6")
+set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
 set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME quenlora-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION database)
 set(CPACK_COMPONENT_SERVER_DESCRIPTION
-    "Environmental testing laboratory management - database service\n The Quenlora service (quenlora-pooler) in front of MariaDB, with its\n systemd unit and the first-start helper quenlora-server-setup.")
+    "Environmental testing laboratory management - database service\nThe Quenlora service (quenlora-pooler) in front of MariaDB, with its\nsystemd unit and the first-start helper quenlora-server-setup.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, mariadb-client, systemd | systemd-sysv")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "mariadb-server (>= 1:10.11)")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
