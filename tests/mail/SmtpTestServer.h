@@ -7,7 +7,39 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QStringList>
+#include <QFile>
+#include <QProcess>
+#include <QSslConfiguration>
 #include <QTcpServer>
+
+// A self-signed certificate for 127.0.0.1 made with openssl in ADir, and
+// trusted by this process's TLS clients from then on.
+inline bool SmtpTestCertificate(const QString &ADir, QSslCertificate &ACertificate, QSslKey &AKey)
+{
+    const QString cert = ADir + QStringLiteral("/cert.pem");
+    const QString key = ADir + QStringLiteral("/key.pem");
+    QProcess openssl;
+    openssl.setStandardErrorFile(QProcess::nullDevice());
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                   QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"), QStringLiteral("-keyout"), key,
+                   QStringLiteral("-out"), cert});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        return false;
+    ACertificate = QSslCertificate::fromPath(cert).value(0);
+    QFile keyFile(key);
+    if (!keyFile.open(QIODevice::ReadOnly))
+        return false;
+    AKey = QSslKey(keyFile.readAll(), QSsl::Rsa);
+    if (ACertificate.isNull() || AKey.isNull())
+        return false;
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificate(ACertificate);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    return true;
+}
 
 // A small SMTP server for tests: one session at a time, STARTTLS or implicit
 // TLS with a given certificate, AUTH PLAIN/LOGIN against one user, and a

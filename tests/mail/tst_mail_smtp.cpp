@@ -64,28 +64,8 @@ static QByteArray AttachmentOf(const QByteArray &AData)
 void TestMailSmtp::initTestCase()
 {
     QVERIFY(FDir.isValid());
-    const QString cert = FDir.filePath(QStringLiteral("cert.pem"));
-    const QString key = FDir.filePath(QStringLiteral("key.pem"));
-    QProcess openssl;
-    openssl.setStandardErrorFile(QProcess::nullDevice());
-    openssl.start(QStringLiteral("openssl"),
-                                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                                        QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                                        QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                                        QStringLiteral("-addext"),
-                                        QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"),
-                                        QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
-    QVERIFY(openssl.waitForFinished(60000));
-    QCOMPARE(openssl.exitCode(), 0);
-    FCertificate = QSslCertificate::fromPath(cert).value(0);
-    QFile keyFile(key);
-    QVERIFY(keyFile.open(QIODevice::ReadOnly));
-    FKey = QSslKey(keyFile.readAll(), QSsl::Rsa);
-    QVERIFY(!FCertificate.isNull() && !FKey.isNull());
     // The client trusts the test's certificate as if a CA had signed it.
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    configuration.addCaCertificate(FCertificate);
-    QSslConfiguration::setDefaultConfiguration(configuration);
+    QVERIFY(SmtpTestCertificate(FDir.path(), FCertificate, FKey));
 
     // A "PDF" with every byte value and a line that starts with a dot.
     FPdf = "%PDF-1.4\r\n.\r\n";
