@@ -240,7 +240,7 @@ case "${1:-all}" in
     say "The service keeps running; stop it with: ./run.sh stop"
     ;;
   package)
-    ensure_packages dpkg-dev fakeroot
+    ensure_packages dpkg-dev
     build quenlora quenlora-pooler
     (cd "$BUILD" && cpack --config CPackConfig.cmake -G DEB) >"$BUILD/cpack.log" 2>&1 ||
       die "cpack failed, see $BUILD/cpack.log"

@@ -406,6 +406,8 @@ void TestReportDemo::receivablesTodos()
     for (const QString &situation : {QStringLiteral("ABERTO"), QStringLiteral("VENCIDO"), QStringLiteral("PAGO")})
         QVERIFY2(text.contains(situation), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Total de registros: 4")));
+    QVERIFY2(text.contains(QStringLiteral("Vencimentos de %1 a %2 · Situação: TODAS").arg(Day(-30), Day(60))),
+             qPrintable(text));
 
     // A single situation filters, whatever its case.
     report->Params(QStringLiteral("DataInicial"), Day(-30))
@@ -426,6 +428,9 @@ void TestReportDemo::transactionsWithoutMovements()
     QCOMPARE(pages, 1);
     QVERIFY2(text.contains(QStringLiteral("Nenhum registro encontrado.")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Total de registros: 0")));
+    // The account and the period are named on an empty statement too.
+    QVERIFY2(text.contains(QStringLiteral("Conta: Sicoob - Aplicação · Período: %1 a %2").arg(Day(-30), Day(0))),
+             qPrintable(text));
 }
 
 void TestReportDemo::longProposalRepeatsTableHeader()
