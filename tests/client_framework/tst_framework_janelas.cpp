@@ -37,6 +37,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <atomic>
 
@@ -515,6 +516,9 @@ void TestJanelas::teclado()
     // Ctrl+W closes the tab under the same rules.
     perguntou = false;
     Responder(u"btnDescartar"_s, &perguntou);
+    // The question's dialog took the activation; the user is back in the window.
+    principal.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&principal));
     janela->Campo(u"edtBanco"_s)->setFocus();
     QTest::keyClick(janela->Campo(u"edtBanco"_s), Qt::Key_W, Qt::ControlModifier);
     QVERIFY(perguntou);
@@ -522,6 +526,8 @@ void TestJanelas::teclado()
     // Ctrl+F4 on a page without changes closes it straight away.
     principal.AddPage(u"Outra"_s, u"Outra"_s, new QLineEdit());
     auto *outra = principal.FindPage(u"Outra"_s)->findChild<QLineEdit *>();
+    principal.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&principal));
     outra->setFocus();
     QTest::keyClick(outra, Qt::Key_F4, Qt::ControlModifier);
     QVERIFY(!principal.FindPage(u"Outra"_s));

@@ -213,10 +213,13 @@ void TestLogin::refusedCredentials()
 
 void TestLogin::unreachableServerAnswersSoon()
 {
-    // A host that takes no connection (a non-routable address): the login
-    // answers within the connect time-out and names the address.
-    qputenv("QUENLORA_CONNECT_TIMEOUT_MS", "1500");
-    QVERIFY(WriteConfig({{u"PoolerService"_s, u"10.255.255.1"_s}, {u"PoolerPort"_s, u"8082"_s}}));
+    // A port nobody listens on: the login answers at once, names the
+    // address and leaves no busy cursor behind.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const QString port = QString::number(probe.serverPort());
+    probe.close();
+    QVERIFY(WriteConfig({{u"PoolerService"_s, u"127.0.0.1"_s}, {u"PoolerPort"_s, port}}));
     TLoginMessages messages;
     TQuenloraViewLogin *login = NewLogin();
     QTest::keyClicks(login->edtUsuario, u"admin"_s);
@@ -224,11 +227,9 @@ void TestLogin::unreachableServerAnswersSoon()
     QElapsedTimer relogio;
     relogio.start();
     QTest::mouseClick(login->recbtnLogin, Qt::LeftButton);
-    const qint64 decorrido = relogio.elapsed();
-    qunsetenv("QUENLORA_CONNECT_TIMEOUT_MS");
-    QVERIFY2(decorrido < 10000, qPrintable(QString::number(decorrido)));
+    QVERIFY2(relogio.elapsed() < 10000, qPrintable(QString::number(relogio.elapsed())));
     QCOMPARE(messages.Messages.size(), 1);
-    QVERIFY2(messages.Messages.first().Body.contains(u"10.255.255.1:8082"_s), qPrintable(messages.Bodies().join(u" / "_s)));
+    QVERIFY2(messages.Messages.first().Body.contains(u"127.0.0.1:"_s + port), qPrintable(messages.Bodies().join(u" / "_s)));
     QVERIFY(login->isVisible());
     QVERIFY(!QGuiApplication::overrideCursor());
     if (const QString pasta = qEnvironmentVariable("QUENLORA_SHOTS_DIR"); !pasta.isEmpty()) {

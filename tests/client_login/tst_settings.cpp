@@ -124,11 +124,9 @@ void TestSettings::comboValueSurvivesOpenAndSave()
     QFETCH(QString, key);
     QFETCH(QString, value);
     QFETCH(QString, combo);
-    // The service runs with basic authentication: with another option the
-    // pooler list is not asked for (no pooler name stored).
+    // The pooler list is asked for on demand only, so any option opens and
+    // saves without the service.
     QMap<QString, QString> overrides{{key, value}};
-    if (key == u"AuthOptions" && value != u"rdwAOBasic")
-        overrides.insert(u"PoolerName"_s, QString());
     QVERIFY(WriteConfig(overrides));
     const auto before = ReadIni(ConfigPath());
     TLoginMessages messages;
@@ -232,7 +230,11 @@ void TestSettings::newThenEdit()
     window->edtUserName->setText(stack.user());
     window->edtPassword->setText(stack.password());
     window->acSalvar->trigger();
-    QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
+    // Saved, with a warning: without "Nome do Servidor" nobody can log in yet.
+    QCOMPARE(messages.Messages.size(), 1);
+    QVERIFY2(messages.Messages.first().Body.startsWith(u"As configurações foram salvas, mas sem o Nome do Servidor"_s),
+             qPrintable(messages.Bodies().join(u" / ")));
+    QCOMPARE(messages.Messages.first().Icon, TiAttention);
 
     QVERIFY(window->Configured());
     QVERIFY(!window->acNovo->isEnabled());
