@@ -1,7 +1,7 @@
 # Sourced by run.sh and test.sh: the Debian packages the build and the
 # service need, and installing whichever of them are missing.
 
-QUENLORA_PACKAGES=(qt6-base-dev qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev
+QUENLORA_PACKAGES=(qt6-base-dev dpkg-dev qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev
                    qt6-translations-l10n libgl-dev libmariadb-dev mariadb-server mariadb-client
                    zlib1g-dev libssl-dev ccache fonts-dejavu-core libquazip1-qt6-dev pkg-config
                    ninja-build cmake g++ openssl libmicrohttpd-dev)

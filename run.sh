@@ -5,6 +5,8 @@
 #   ./run.sh server   database + service only (the lab's server machine)
 #   ./run.sh client   the client only, against the configured service
 #   ./run.sh stop     stop what ./run.sh started (by pid)
+#   ./run.sh package  build the Debian packages quenlora and quenlora-server
+#                     into build/packages
 #
 # Data and settings live in ${QUENLORA_HOME:-$HOME/.quenlora}. The first start
 # creates the database with the demo laboratory, generates every credential
@@ -249,12 +251,20 @@ case "${1:-all}" in
     fi
     say "The service keeps running; stop it with: ./run.sh stop"
     ;;
+  package)
+    ensure_packages dpkg-dev
+    build quenlora quenlora-pooler
+    (cd "$BUILD" && cpack --config CPackConfig.cmake -G DEB) >"$BUILD/cpack.log" 2>&1 ||
+      die "cpack failed, see $BUILD/cpack.log"
+    say "Packages:"
+    ls -1 "$BUILD"/packages/*.deb
+    ;;
   stop)
     stop_pid "$RUN/client.pid" "client"
     stop_pid "$RUN/pooler.pid" "service"
     stop_pid "$RUN/mariadb.pid" "database"
     ;;
   *)
-    die "usage: ./run.sh [server|client|stop]"
+    die "usage: ./run.sh [server|client|stop|package]"
     ;;
 esac

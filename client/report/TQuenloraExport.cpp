@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -100,7 +101,7 @@ TQuenloraExport *TQuenloraExport::Instance()
     return GInstance;
 }
 
-QByteArray TQuenloraExport::XmpMetadata() const
+QByteArray TQuenloraExport::XmpMetadata(const QString &ATitle) const
 {
     const QString now = QDateTime::currentDateTime().toOffsetFromUtc(QDateTime::currentDateTime().offsetFromUtc())
                             .toString(Qt::ISODate);
@@ -120,7 +121,7 @@ QByteArray TQuenloraExport::XmpMetadata() const
         "</rdf:RDF>\n"
         "</x:xmpmeta>\n"
         "<?xpacket end='w'?>")
-        .arg(XmlEscaped(Title), XmlEscaped(Author), XmlEscaped(Subject), now);
+        .arg(XmlEscaped(ATitle), XmlEscaped(Author), XmlEscaped(Subject), now);
     return xmp.toUtf8();
 }
 
@@ -133,9 +134,12 @@ void TQuenloraExport::Write(const TReportDocument &ADocument, QIODevice &ADevice
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(PdfDpi);
-    writer.setTitle(Title);
+    // The document names itself ("Proposta Comercial 002/2025") when its
+    // template says how.
+    const QString title = ADocument.Title.isEmpty() ? Title : ADocument.Title;
+    writer.setTitle(title);
     writer.setCreator(Author);
-    writer.setDocumentXmpMetadata(XmpMetadata());
+    writer.setDocumentXmpMetadata(XmpMetadata(title));
     writer.setPageLayout(ADocument.PageLayout());
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 
@@ -169,6 +173,12 @@ void TQuenloraExport::ExportPDF(const TReportDocument &ADocument, const QString 
 {
     if (AFileName.trimmed().isEmpty())
         QUENLORA_RAISE(QStringLiteral("Informe o nome do arquivo PDF."));
+    // The PDF replaces a regular file or makes a new one; a device, a pipe or
+    // a folder given by mistake is never replaced.
+    const QFileInfo target(AFileName);
+    if (target.exists() && !target.isFile())
+        QUENLORA_RAISE(QStringLiteral("\"%1\" não é um arquivo comum; informe um arquivo PDF novo ou existente.")
+                           .arg(QDir::toNativeSeparators(AFileName)));
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly))
         QUENLORA_RAISE(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")

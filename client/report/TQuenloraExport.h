@@ -46,5 +46,5 @@ public:
 
 private:
     void Write(const TReportDocument &ADocument, class QIODevice &ADevice) const;
-    QByteArray XmpMetadata() const;
+    QByteArray XmpMetadata(const QString &ATitle) const;
 };

@@ -6,6 +6,9 @@
 #include "report/TReportEngine.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QTextStream>
@@ -23,13 +26,62 @@ void Err(const QString &AText)
 
 constexpr const char *Usage =
     "uso: quenlora --report NOME [--param Nome=Valor ...] --pdf arquivo.pdf\n"
+    "     quenlora --report NOME [--param Nome=Valor ...] --codes 1,2,5-8 --pdf PASTA/\n"
+    "     quenlora --report NOME [--param Nome=Valor ...] --codes-file codigos.txt --pdf PASTA/\n"
     "     quenlora --report --list";
+
+// Codes as "1,2,5-8" (ranges included) or one per line in a file; blank
+// lines and lines starting with # are skipped. False with the bad item.
+bool ReadCodes(const QString &AText, QStringList &ACodes, QString &ABad)
+{
+    for (QString item : AText.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts)) {
+        item = item.trimmed();
+        const int dash = item.indexOf(QLatin1Char('-'));
+        bool ok1 = false;
+        bool ok2 = false;
+        if (dash > 0) {
+            const qlonglong from = item.left(dash).toLongLong(&ok1);
+            const qlonglong to = item.mid(dash + 1).toLongLong(&ok2);
+            if (!ok1 || !ok2 || from <= 0 || to < from || to - from > 100000) {
+                ABad = item;
+                return false;
+            }
+            for (qlonglong code = from; code <= to; ++code)
+                ACodes << QString::number(code);
+            continue;
+        }
+        const qlonglong code = item.toLongLong(&ok1);
+        if (!ok1 || code <= 0) {
+            ABad = item;
+            return false;
+        }
+        ACodes << QString::number(code);
+    }
+    return true;
+}
+
+// One report into one PDF; raises ExceptionQuenlora on any failure.
+int ExportOne(TQuenloraExport &AExporter, const QString &AName, const QList<QPair<QString, QString>> &AParams,
+              const QString &APdf)
+{
+    auto factory = TModelRelatoriosFactory::New();
+    auto report = TModelRelatoriosFactory::ByName(*factory, AName);
+    for (const auto &[param, text] : AParams)
+        report->Params(param, text);
+    const TReportJob job = report->Prepare();
+    const auto reportTemplate = TReportTemplate::LoadFromFile(job.TemplateFile);
+    const TReportDocument document = TReportEngine::Run(reportTemplate, job.Data);
+    AExporter.ExportPDF(document, APdf);
+    return document.PageCount();
+}
 
 int Run(const QStringList &AArguments)
 {
     QString name;
     QString pdf;
     bool list = false;
+    QStringList codes;
+    bool batch = false;
     QList<QPair<QString, QString>> params;
     for (int i = 1; i < AArguments.size(); ++i) {
         const QString &arg = AArguments.at(i);
@@ -62,6 +114,31 @@ int Run(const QStringList &AArguments)
             }
             const int eq = pair.indexOf(QLatin1Char('='));
             params.append({pair.left(eq), pair.mid(eq + 1)});
+        } else if (arg == u"--codes" || arg == u"--codes-file") {
+            QString text;
+            if (!value(text)) {
+                Err(QStringLiteral("%1 precisa de um valor.\n").arg(arg) + QString::fromLatin1(Usage));
+                return 2;
+            }
+            if (arg == u"--codes-file") {
+                QFile file(text);
+                if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+                    Err(QStringLiteral("Não foi possível ler a lista de códigos \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(text), file.errorString()));
+                    return 2;
+                }
+                QStringList lines;
+                for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+                    if (!line.trimmed().startsWith(QLatin1Char('#')))
+                        lines << line;
+                text = lines.join(QLatin1Char('\n'));
+            }
+            QString bad;
+            if (!ReadCodes(text, codes, bad)) {
+                Err(QStringLiteral("Código inválido na lista: \"%1\" (use números, como 1,2,5-8).").arg(bad));
+                return 2;
+            }
+            batch = true;
         } else {
             Err(QStringLiteral("argumento desconhecido: %1\n").arg(arg) + QString::fromLatin1(Usage));
             return 2;
@@ -77,20 +154,80 @@ int Run(const QStringList &AArguments)
         Err(QString::fromLatin1(Usage));
         return 2;
     }
+    if (batch && codes.isEmpty()) {
+        Err(QStringLiteral("A lista de códigos está vazia."));
+        return 2;
+    }
 
     try {
+        // The report and its parameters are checked before anything is read
+        // or written.
+        {
+            auto factory = TModelRelatoriosFactory::New();
+            auto report = TModelRelatoriosFactory::ByName(*factory, name);
+            QStringList names;
+            for (const auto &param : params)
+                names << param.first;
+            if (batch) {
+                for (const QString &given : names)
+                    if (given.compare(QStringLiteral("Codigo"), Qt::CaseInsensitive) == 0) {
+                        Err(QStringLiteral("Com --codes, não informe também --param Codigo."));
+                        return 2;
+                    }
+                names << QStringLiteral("Codigo");
+            }
+            if (auto *model = dynamic_cast<TModelRelatorio *>(report.get())) {
+                try {
+                    model->CheckParams(names);
+                } catch (const ExceptionQuenlora &error) {
+                    Err(error.Mensagem());
+                    return 2;
+                }
+            }
+        }
         TQuenloraExport exporter;
-        auto factory = TModelRelatoriosFactory::New();
-        auto report = TModelRelatoriosFactory::ByName(*factory, name);
-        for (const auto &[param, text] : params)
-            report->Params(param, text);
-        const TReportJob job = report->Prepare();
-        const auto reportTemplate = TReportTemplate::LoadFromFile(job.TemplateFile);
-        const TReportDocument document = TReportEngine::Run(reportTemplate, job.Data);
-        exporter.ExportPDF(document, pdf);
-        QTextStream(stdout) << QStringLiteral("%1: %2 página(s) gravada(s) em %3")
-                                   .arg(name).arg(document.PageCount()).arg(QDir::toNativeSeparators(pdf))
-                            << Qt::endl;
+        if (!batch) {
+            const QFileInfo target(pdf);
+            if (target.exists() && !target.isFile()) {
+                Err(QStringLiteral("\"%1\" não é um arquivo comum; informe um arquivo PDF novo ou existente.")
+                        .arg(QDir::toNativeSeparators(pdf)));
+                return 2;
+            }
+            const int pages = ExportOne(exporter, name, params, pdf);
+            QTextStream(stdout) << QStringLiteral("%1: %2 página(s) gravada(s) em %3")
+                                       .arg(name).arg(pages).arg(QDir::toNativeSeparators(pdf))
+                                << Qt::endl;
+            return 0;
+        }
+
+        // Many codes into a folder: one PDF per code, and a line for each.
+        const QFileInfo folder(pdf);
+        if (!folder.isDir() && !QDir().mkpath(pdf)) {
+            Err(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(pdf)));
+            return 2;
+        }
+        QTextStream out(stdout);
+        QStringList failed;
+        for (const QString &code : codes) {
+            const QString file = QDir(pdf).filePath(QStringLiteral("%1-%2.pdf").arg(name, code));
+            QList<QPair<QString, QString>> run = params;
+            run.append({QStringLiteral("Codigo"), code});
+            try {
+                const int pages = ExportOne(exporter, name, run, file);
+                out << QStringLiteral("%1 código %2: %3 página(s) gravada(s) em %4")
+                           .arg(name, code).arg(pages).arg(QDir::toNativeSeparators(file))
+                    << Qt::endl;
+            } catch (const ExceptionQuenlora &error) {
+                failed << code;
+                Err(QStringLiteral("%1 código %2: %3").arg(name, code, error.Mensagem()));
+            }
+        }
+        out << QStringLiteral("%1 de %2 arquivo(s) gravado(s).").arg(codes.size() - failed.size()).arg(codes.size())
+            << Qt::endl;
+        if (!failed.isEmpty()) {
+            Err(QStringLiteral("Falharam os códigos: %1").arg(failed.join(QStringLiteral(", "))));
+            return 1;
+        }
         return 0;
     } catch (const ExceptionQuenlora &error) {
         Err(error.Mensagem());

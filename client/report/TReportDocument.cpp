@@ -55,6 +55,14 @@ void PaintImage(QPainter &APainter, const QString &AFile, const QRectF &ARect)
 
 } // namespace
 
+QString TReportProblem::Describe() const
+{
+    const QString what = Type == Kind::Clipped         ? QStringLiteral("texto cortado pela caixa")
+                       : Type == Kind::NumberTooWide ? QStringLiteral("número maior que a célula")
+                                                       : QStringLiteral("texto cortado no fim da página");
+    return QStringLiteral("página %1: %2: \"%3\"").arg(Page).arg(what, Text.left(80));
+}
+
 QFont TReportDocument::FontFor(const TReportStyle &AStyle)
 {
     QFont font(AStyle.Family);
@@ -137,8 +145,8 @@ void TReportDocument::PaintPage(QPainter &APainter, int APage, double APxPerMm) 
                 } else {
                     QTextOption option(style.Justify ? (Qt::AlignJustify | style.VAlign)
                                                      : (style.HAlign | style.VAlign));
-                    option.setWrapMode(style.Wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                                  : QTextOption::ManualWrap);
+                    option.setWrapMode(style.Wrap && !op.NoWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                                : QTextOption::ManualWrap);
                     APainter.save();
                     APainter.setClipRect(r, Qt::IntersectClip);
                     APainter.drawText(inner, op.Text, option);

@@ -26,6 +26,7 @@ struct TReportOp {
     const TReportStyle *Style = nullptr;   // owned by the document's template
     QString Source;
     double FontScale = 1.0;                // below 1 for texts shrunk to fit their width
+    bool NoWrap = false;                   // numbers: painted on one line, never broken
     // Set by the layout for a text that fits on one line: its width and the
     // font's ascent and height, so painting needs no text layout of its own.
     bool SingleLine = false;
@@ -38,6 +39,16 @@ struct TReportPage {
     QList<TReportOp> Ops;
 };
 
+// A text that the page does not show whole, found while laying out: cut by
+// its box or by the page's end, or a number too wide for its cell.
+struct TReportProblem {
+    enum class Kind { Clipped, NumberTooWide, CutAtPageEnd };
+    Kind Type = Kind::Clipped;
+    int Page = 0;          // 1-based
+    QString Text;
+    QString Describe() const;
+};
+
 // A report laid out in pages, ready to paint on any device (preview image,
 // printer, PDF). Keeps its template alive because the operations point into it.
 class TReportDocument {
@@ -47,6 +58,9 @@ public:
     QMarginsF MarginsMm;
     std::shared_ptr<const TReportTemplate> Template;
     QList<TReportPage> Pages;
+    // Everything the layout could not show whole; empty for a sound template
+    // with sound data. Debug builds also warn about each one as it is found.
+    QList<TReportProblem> Problems;
 
     int PageCount() const { return int(Pages.size()); }
     // The page layout to give a printer or PDF writer so that its page matches.

@@ -10,7 +10,9 @@
 #include <QRegularExpression>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -123,6 +125,13 @@ QString AmountText(qint64 AAmount, int ADecimals)
     return Brazil().toString(double(AAmount) / 10000.0, 'f', ADecimals);
 }
 
+// Amounts, dates, codes and percentages: printed whole on one line or not at all.
+bool IsNumber(const QString &AText)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^\s*(R\$\s?)?[-+]?\d[\d.,/:%-]*\s*$)"));
+    return number.match(AText).hasMatch();
+}
+
 bool Truthy(const QString &AText)
 {
     const QString text = AText.trimmed();
@@ -158,6 +167,7 @@ public:
     {
         FFooterHeight = T.PageFooter.Defined ? MeasureBand(T.PageFooter).Height : 0;
         FLimit = FPageBottom - FFooterHeight;
+        FDocument.Title = Text(T.TitleText).simplified();
         NewPage();
         for (const TReportNode &node : T.Body)
             EmitNode(node);
@@ -182,11 +192,25 @@ private:
         double FontScale = 1.0;
         bool SingleLine = false;
         double TextWidth = 0;
+        bool NoWrap = false;
     };
     struct Measured {
         double Height = 0;
         QList<Placed> Items;
+        QList<TReportProblem> Problems;   // reported when the band is placed
     };
+    // The last body band placed, so a band that must not stand alone can take
+    // it along to the next page.
+    struct LastBand {
+        bool Valid = false;
+        int Page = 0;
+        qsizetype FirstOp = 0;
+        qsizetype FirstProblem = 0;
+        double Top = 0;
+        double Height = 0;
+        bool KeepWithNext = false;
+    };
+    LastBand FLast;
 
     std::shared_ptr<const TReportTemplate> FTemplate;
     const TReportTemplate &T;
@@ -367,22 +391,30 @@ private:
         return Metrics(AStyle).height() / PxPerMm + 2 * AStyle.Padding * VerticalPaddingFactor;
     }
 
-    double TextHeight(const TReportStyle &AStyle, const QString &AText, double AWidth)
+    double TextHeight(const TReportStyle &AStyle, const QString &AText, double AWidth, double AScale = 1.0,
+                      bool ANoWrap = false)
     {
-        const QFontMetricsF &metrics = Metrics(AStyle);
+        std::unique_ptr<QFontMetricsF> scaled;
+        QFont font = TReportDocument::FontFor(AStyle);
+        if (AScale != 1.0) {
+            font.setPointSizeF(AStyle.Size * AScale);
+            scaled = std::make_unique<QFontMetricsF>(font, &FMeasure);
+        }
+        const QFontMetricsF &metrics = scaled ? *scaled : Metrics(AStyle);
+        const bool wrap = AStyle.Wrap && !ANoWrap;
         const double pad = 2 * AStyle.Padding * VerticalPaddingFactor;
         if (AText.isEmpty())
             return metrics.height() / PxPerMm + pad;
         const double width = std::max(1.0, (AWidth - 2 * AStyle.Padding) * PxPerMm);
-        if (!AText.contains(QLatin1Char('\n')) && (!AStyle.Wrap || metrics.horizontalAdvance(AText) <= width))
+        if (!AText.contains(QLatin1Char('\n')) && (!wrap || metrics.horizontalAdvance(AText) <= width))
             return metrics.height() / PxPerMm + pad;
         // Lines as the painter will break them: at word boundaries, inside a
         // word only when the word alone is wider than the cell (long e-mails).
         QString text = AText;
         text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        QTextLayout layout(text, TReportDocument::FontFor(AStyle), &FMeasure);
+        QTextLayout layout(text, font, &FMeasure);
         QTextOption option(AStyle.HAlign);
-        option.setWrapMode(AStyle.Wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
         layout.setTextOption(option);
         int lines = 0;
         layout.beginLayout();
@@ -406,6 +438,36 @@ private:
         return std::max(0.6, width / longest * 0.98);
     }
 
+    // The font scale at which the longest word fits the width, so that a
+    // title wraps between words and never inside one.
+    double WordScale(const TReportStyle &AStyle, const QString &AText, double AWidth)
+    {
+        const double width = (AWidth - 2 * AStyle.Padding) * PxPerMm;
+        double longest = 0;
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        for (const QString &word : AText.split(blanks, Qt::SkipEmptyParts))
+            longest = std::max(longest, Metrics(AStyle).horizontalAdvance(word));
+        if (longest <= width || longest <= 0)
+            return 1.0;
+        return std::max(0.6, width / longest * 0.98);
+    }
+
+    double TextWidthMm(const TReportStyle &AStyle, const QString &AText, double AScale)
+    {
+        double longest = 0;
+        for (const QString &line : AText.split(QLatin1Char('\n')))
+            longest = std::max(longest, Metrics(AStyle).horizontalAdvance(line));
+        return longest * AScale / PxPerMm;
+    }
+
+    void Problem(Measured &ABand, TReportProblem::Kind AKind, const QString &AText)
+    {
+        TReportProblem problem;
+        problem.Type = AKind;
+        problem.Text = AText;
+        ABand.Problems.append(problem);
+    }
+
     QRectF ItemRect(const TReportBand &ABand, const TReportItem &AItem)
     {
         double x = AItem.X;
@@ -423,10 +485,19 @@ private:
         return QRectF(x, AItem.Y, std::max(0.0, w), h);
     }
 
+    // Measures a band as it will print: every text gets its box; a wrapped
+    // text that needs more lines than its box holds grows, and pushes down
+    // what stands below it (the frames around it grow with it). Numbers
+    // never wrap: they get a smaller font instead. Whatever still does not
+    // fit is recorded as a problem.
     Measured MeasureBand(const TReportBand &ABand)
     {
         Measured result;
-        result.Height = ABand.Height;
+        struct Growth {
+            double Bottom;
+            double Amount;
+        };
+        QList<Growth> growths;
         for (const TReportItem &item : ABand.Items) {
             if (item.HasCondition && !Condition(item.Condition))
                 continue;
@@ -434,35 +505,99 @@ private:
             if (item.Type == TReportItem::Kind::Line) {
                 const double x2 = item.X2 < 0 ? FWidth : item.X2;
                 placed.Rect = QRectF(QPointF(item.X, item.Y), QPointF(x2, item.Y2));
-                result.Height = std::max(result.Height, std::max(item.Y, item.Y2));
             } else {
                 placed.Rect = ItemRect(ABand, item);
-                if (item.Type == TReportItem::Kind::Text) {
-                    placed.Text = Text(item.Text);
-                    if (item.Shrink)
-                        placed.FontScale = ShrinkScale(item.Style, placed.Text, placed.Rect.width());
-                    if (placed.FontScale == 1.0 && !item.Style.Justify && !placed.Text.contains(QLatin1Char('\n'))) {
-                        const double width = Metrics(item.Style).horizontalAdvance(placed.Text) / PxPerMm;
-                        if (width <= placed.Rect.width() - 2 * item.Style.Padding) {
-                            placed.SingleLine = true;
-                            placed.TextWidth = width;
-                        }
-                    }
-                    if (item.Stretch)
-                        placed.Rect.setHeight(std::max(placed.Rect.height(),
-                                                       placed.SingleLine ? LineHeight(item.Style)
-                                                                         : TextHeight(item.Style, placed.Text,
-                                                                                      placed.Rect.width())));
-                }
-                result.Height = std::max(result.Height, placed.Rect.bottom());
+                if (item.Type == TReportItem::Kind::Text)
+                    FitText(placed, result, growths);
             }
             result.Items.append(placed);
         }
-        // Stretching items fill the band, so the cells of a table row keep one height.
+
+        // Growths at the same line (cells of one row) count once, the largest.
+        std::sort(growths.begin(), growths.end(), [](const Growth &a, const Growth &b) { return a.Bottom < b.Bottom; });
+        QList<Growth> merged;
+        for (const Growth &growth : growths) {
+            if (!merged.isEmpty() && growth.Bottom - merged.last().Bottom < 0.05)
+                merged.last().Amount = std::max(merged.last().Amount, growth.Amount);
+            else
+                merged.append(growth);
+        }
+        auto offset = [&merged](double AY) {
+            double total = 0;
+            for (const Growth &growth : merged)
+                if (growth.Bottom <= AY + 0.01)
+                    total += growth.Amount;
+            return total;
+        };
+
+        result.Height = ABand.Height + offset(ABand.Height);
+        for (Placed &placed : result.Items) {
+            if (placed.Item->Type == TReportItem::Kind::Line) {
+                const double y1 = placed.Rect.top() + offset(placed.Rect.top());
+                const double y2 = placed.Rect.bottom() + offset(placed.Rect.bottom());
+                placed.Rect = QRectF(QPointF(placed.Rect.left(), y1), QPointF(placed.Rect.right(), y2));
+                result.Height = std::max(result.Height, std::max(y1, y2));
+                continue;
+            }
+            const double top = placed.Rect.top() + offset(placed.Rect.top());
+            const double bottom = placed.Rect.bottom() + offset(placed.Rect.bottom());
+            placed.Rect = QRectF(placed.Rect.left(), top, placed.Rect.width(), bottom - top);
+            result.Height = std::max(result.Height, bottom);
+        }
+        // Stretching items that reach the band's foot fill it, so the cells
+        // of a table row keep one height.
         for (Placed &placed : result.Items)
-            if (placed.Item->Stretch && placed.Item->Type != TReportItem::Kind::Line)
-                placed.Rect.setBottom(result.Height);
+            if (placed.Item->Stretch && placed.Item->Type != TReportItem::Kind::Line
+                && placed.Item->Y + (placed.Item->H < 0 ? 0 : placed.Item->H) >= ABand.Height - 0.01)
+                placed.Rect.setBottom(std::max(placed.Rect.bottom(), result.Height));
         return result;
+    }
+
+    template <typename TGrowths>
+    void FitText(Placed &APlaced, Measured &ABand, TGrowths &AGrowths)
+    {
+        const TReportItem &item = *APlaced.Item;
+        const TReportStyle &style = item.Style;
+        APlaced.Text = Text(item.Text);
+        const QString &text = APlaced.Text;
+        if (text.isEmpty())
+            return;
+        const double inner = APlaced.Rect.width() - 2 * style.Padding;
+        const double natural = TextWidthMm(style, text, 1.0);
+
+        if (item.Shrink) {
+            APlaced.FontScale = ShrinkScale(style, text, APlaced.Rect.width());
+            APlaced.NoWrap = true;
+        } else if (IsNumber(text) && !text.contains(QLatin1Char('\n'))) {
+            APlaced.NoWrap = true;
+            if (natural > inner + 0.01)
+                APlaced.FontScale = ShrinkScale(style, text, APlaced.Rect.width());
+            if (natural * APlaced.FontScale > inner + 0.05) {
+                Problem(ABand, TReportProblem::Kind::NumberTooWide, text);
+                return;
+            }
+        } else if (style.Wrap) {
+            APlaced.FontScale = WordScale(style, text, APlaced.Rect.width());
+        }
+
+        if (APlaced.FontScale == 1.0 && !style.Justify && !text.contains(QLatin1Char('\n')) && natural <= inner) {
+            APlaced.SingleLine = true;
+            APlaced.TextWidth = natural;
+            return;
+        }
+        if (APlaced.NoWrap || !style.Wrap) {
+            if (TextWidthMm(style, text, APlaced.FontScale) > inner + 0.05)
+                Problem(ABand, TReportProblem::Kind::Clipped, text);
+            if (!text.contains(QLatin1Char('\n')))
+                return;
+        }
+        const double needed = TextHeight(style, text, APlaced.Rect.width(), APlaced.FontScale, APlaced.NoWrap);
+        if (needed <= APlaced.Rect.height() + 0.05)
+            return;
+        if (item.Grow)
+            AGrowths.append({APlaced.Rect.bottom(), needed - APlaced.Rect.height()});
+        else
+            Problem(ABand, TReportProblem::Kind::Clipped, text);
     }
 
     // ---- placing --------------------------------------------------------
@@ -490,6 +625,7 @@ private:
                 op.Type = TReportOp::Kind::Text;
                 op.Text = placed.Text;
                 op.FontScale = placed.FontScale;
+                op.NoWrap = placed.NoWrap;
                 if (placed.SingleLine) {
                     const QFontMetricsF &metrics = Metrics(*op.Style);
                     op.SingleLine = true;
@@ -502,6 +638,13 @@ private:
             if (op.Type != TReportOp::Kind::Line)
                 op.Rect = placed.Rect.translated(FLeft, ATop);
             ops.append(op);
+        }
+        for (TReportProblem problem : ABand.Problems) {
+            problem.Page = int(FDocument.Pages.size());
+#ifndef NDEBUG
+            qWarning("%s: %s", qPrintable(T.FileName), qPrintable(problem.Describe()));
+#endif
+            FDocument.Problems.append(problem);
         }
     }
 
@@ -518,6 +661,7 @@ private:
         if (!FDocument.Pages.isEmpty())
             ClosePage();
         FDocument.Pages.append(TReportPage());
+        FLast = LastBand();
         FY = FTop;
         if (T.PageHeader.Defined && (!T.PageHeader.HasCondition || Condition(T.PageHeader.Condition))) {
             const Measured header = MeasureBand(T.PageHeader);
@@ -543,6 +687,43 @@ private:
 
     bool AtPageTop() const { return FY <= FBodyTop + 0.01; }
 
+    // Starts a new page. A heading (keep-with-next) or, when the band that
+    // breaks asks for it, whatever band stands last on the page goes along,
+    // so that no heading ends a page and no signature stands alone.
+    void BreakPage(bool APullPrevious)
+    {
+        const bool pull = FLast.Valid && FLast.Page == FDocument.Pages.size() - 1
+                          && (FLast.KeepWithNext || APullPrevious) && FLast.Top > FBodyTop + 0.01;
+        if (!pull) {
+            NewPage();
+            return;
+        }
+        auto &ops = FDocument.Pages.last().Ops;
+        QList<TReportOp> moved = ops.mid(FLast.FirstOp);
+        ops.remove(FLast.FirstOp, ops.size() - FLast.FirstOp);
+        QList<TReportProblem> problems = FDocument.Problems.mid(FLast.FirstProblem);
+        FDocument.Problems.remove(FLast.FirstProblem, FDocument.Problems.size() - FLast.FirstProblem);
+        const LastBand last = FLast;
+        NewPage();
+        const double dy = FY - last.Top;
+        auto &page = FDocument.Pages.last().Ops;
+        const qsizetype first = page.size();
+        for (TReportOp &op : moved) {
+            op.Rect.translate(0, dy);
+            op.Line.translate(0, dy);
+            page.append(op);
+        }
+        for (TReportProblem &problem : problems) {
+            problem.Page = int(FDocument.Pages.size());
+            FDocument.Problems.append(problem);
+        }
+        FLast = last;
+        FLast.Page = int(FDocument.Pages.size()) - 1;
+        FLast.FirstOp = first;
+        FLast.Top = FY;
+        FY += last.Height;
+    }
+
     void Place(const TReportBand &ABand)
     {
         if (ABand.HasCondition && !Condition(ABand.Condition))
@@ -552,21 +733,34 @@ private:
         Measured measured = MeasureBand(ABand);
         const double needed = std::max(measured.Height, ABand.MinSpace);
         if (FY + needed > FLimit + 0.01 && !AtPageTop())
-            NewPage();
+            BreakPage(ABand.KeepWithPrevious);
         if (FY + measured.Height > FLimit + 0.01)
             Clip(measured, FLimit - FY);
+        LastBand last;
+        last.Valid = true;
+        last.Page = int(FDocument.Pages.size()) - 1;
+        last.FirstOp = FDocument.Pages.last().Ops.size();
+        last.FirstProblem = FDocument.Problems.size();
+        last.Top = FY;
+        last.Height = measured.Height;
+        last.KeepWithNext = ABand.KeepWithNext;
         Emit(measured, FY);
         FY += measured.Height;
+        FLast = last;
     }
 
     // A band taller than a whole page is cut at the page's end rather than
-    // painted over the page footer.
-    static void Clip(Measured &ABand, double AHeight)
+    // painted over the page footer; what is cut is recorded.
+    void Clip(Measured &ABand, double AHeight)
     {
         ABand.Height = std::max(0.0, AHeight);
-        for (Placed &placed : ABand.Items)
-            if (placed.Rect.bottom() > ABand.Height)
-                placed.Rect.setBottom(std::max(placed.Rect.top(), ABand.Height));
+        for (Placed &placed : ABand.Items) {
+            if (placed.Rect.bottom() <= ABand.Height + 0.01)
+                continue;
+            if (placed.Item->Type == TReportItem::Kind::Text && !placed.Text.isEmpty())
+                Problem(ABand, TReportProblem::Kind::CutAtPageEnd, placed.Text);
+            placed.Rect.setBottom(std::max(placed.Rect.top(), ABand.Height));
+        }
     }
 
     void EmitNode(const TReportNode &ANode)
@@ -642,7 +836,7 @@ private:
         else if (empty && ABlock.Empty.Defined)
             needed += MeasureBand(ABlock.Empty).Height;
         if (FY + needed > FLimit + 0.01 && !AtPageTop())
-            NewPage();
+            BreakPage(false);
         for (const TReportBand &band : ABlock.Headers)
             Place(band);
         FFrames.last().HeadersPrinted = true;

@@ -4,6 +4,7 @@
 #include "dialogs/TVKMessageDlg.h"
 #include "model/reports/TModelRelatorio.h"
 #include "report/TQuenloraExport.h"
+#include "report/TReportMail.h"
 #include "utils/TQuenloraExceptions.h"
 
 #include <QApplication>
@@ -140,6 +141,7 @@ TReportPreview::TReportPreview(std::shared_ptr<const TReportTemplate> ATemplate,
     toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolbar->addAction(acImprimir);
     toolbar->addAction(acExportarPDF);
+    toolbar->addAction(acEnviarEmail);
     toolbar->addAction(acConfigurarPagina);
     toolbar->addSeparator();
     toolbar->addAction(acPrimeira);
@@ -210,6 +212,8 @@ void TReportPreview::CreateActions()
                              QStringLiteral("Imprimir"), this);
     acImprimir->setShortcut(QKeySequence::Print);
     acExportarPDF = new QAction(s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Exportar PDF"), this);
+    acEnviarEmail = new QAction(QIcon::fromTheme(QStringLiteral("mail-send"), s->standardIcon(QStyle::SP_ArrowRight)),
+                                QStringLiteral("Enviar por e-mail"), this);
     acConfigurarPagina = new QAction(s->standardIcon(QStyle::SP_FileDialogDetailedView),
                                      QStringLiteral("Configurar Página"), this);
     acPrimeira = new QAction(s->standardIcon(QStyle::SP_MediaSkipBackward), QStringLiteral("Primeira"), this);
@@ -230,6 +234,7 @@ void TReportPreview::ConnectActions()
 {
     connect(acImprimir, &QAction::triggered, this, [this] { Guarded([this] { Print(); }); });
     connect(acExportarPDF, &QAction::triggered, this, [this] { Guarded([this] { ExportPDF(); }); });
+    connect(acEnviarEmail, &QAction::triggered, this, [this] { Guarded([this] { SendMail(); }); });
     connect(acConfigurarPagina, &QAction::triggered, this, [this] { Guarded([this] { PageSetup(); }); });
     connect(acPrimeira, &QAction::triggered, this, [this] { ShowPage(0); });
     connect(acAnterior, &QAction::triggered, this, [this] { ShowPage(FPage - 1); });
@@ -356,6 +361,11 @@ void TReportPreview::ExportPDF()
         .MsgIcon(TiLike)
         .MsgType(TyOK)
         .DisplayMessage();
+}
+
+void TReportPreview::SendMail()
+{
+    TReportMail::SendDialog(this, FDocument, FData);
 }
 
 void TReportPreview::PageSetup()

@@ -16,8 +16,8 @@ class QScrollArea;
 class QSpinBox;
 class TReportPageView;
 
-// The report preview: print, PDF export, page setup, page navigation and close,
-// nothing else. Modal, not maximised, opening with the page width filling the
+// The report preview: print, PDF export, sending by e-mail, page setup, page
+// navigation and close. Modal, not maximised, opening with the page width filling the
 // window. Page setup lays the report out again for the chosen paper.
 class TReportPreview final : public QDialog {
     Q_OBJECT
@@ -49,6 +49,7 @@ public:
 
     QAction *acImprimir = nullptr;
     QAction *acExportarPDF = nullptr;
+    QAction *acEnviarEmail = nullptr;
     QAction *acConfigurarPagina = nullptr;
     QAction *acPrimeira = nullptr;
     QAction *acAnterior = nullptr;
@@ -65,6 +66,7 @@ private:
     void UpdateNavigation();
     void Print();
     void ExportPDF();
+    void SendMail();
     void PageSetup();
     void Guarded(const std::function<void()> &AAction);
 

@@ -38,6 +38,7 @@ public:
             Fail(QStringLiteral("o elemento principal deve ser <report>."));
         CheckAttributes({QStringLiteral("title")});
         FTemplate.Title = Attr(QStringLiteral("title"));
+        FTemplate.TitleText = CompileText(FTemplate.Title);
         ParseReportChildren();
         CheckReader();
     }
@@ -425,6 +426,7 @@ private:
             item.W = Number(QStringLiteral("w"), -1);
             item.H = Number(QStringLiteral("h"), -1);
             item.Stretch = Flag(QStringLiteral("stretch"), false);
+            item.Grow = !Has(QStringLiteral("stretch")) || item.Stretch;
             item.Shrink = Flag(QStringLiteral("shrink"), false);
             item.Style = ReadStyle(FDefaultStyle);
             if (kind == u"text") {
@@ -453,7 +455,8 @@ private:
     void ReadBandAttributes(TReportBand &ABand, const QStringList &AExtra = {})
     {
         QStringList allowed{QStringLiteral("height"), QStringLiteral("if"), QStringLiteral("min-space"),
-                            QStringLiteral("new-page"), QStringLiteral("repeat")};
+                            QStringLiteral("new-page"), QStringLiteral("repeat"),
+                            QStringLiteral("keep-with-next"), QStringLiteral("keep-with-previous")};
         allowed << AExtra;
         CheckAttributes(allowed);
         ABand.Defined = true;
@@ -461,6 +464,8 @@ private:
         ABand.MinSpace = Number(QStringLiteral("min-space"), 0);
         ABand.NewPage = Flag(QStringLiteral("new-page"), false);
         ABand.Repeat = Flag(QStringLiteral("repeat"), true);
+        ABand.KeepWithNext = Flag(QStringLiteral("keep-with-next"), false);
+        ABand.KeepWithPrevious = Flag(QStringLiteral("keep-with-previous"), false);
         if (Has(QStringLiteral("if"))) {
             ABand.HasCondition = true;
             ABand.Condition = CompileExpression(Attr(QStringLiteral("if")));
@@ -760,9 +765,11 @@ private:
                 if (!column.Total.isEmpty()) {
                     if (field.isEmpty() && column.Total != u"COUNT")
                         Fail(QStringLiteral("total numa coluna exige o atributo field."));
+                    // Totals of amounts carry the currency, as on every form of the laboratory.
+                    const QString totalFormat = column.Format == u"money" ? QStringLiteral("currency") : column.Format;
                     column.Total = QStringLiteral("[%1(%2)%3]").arg(column.Total,
                         column.Total == u"COUNT" ? QString() : field,
-                        column.Format.isEmpty() || column.Total == u"COUNT" ? QString() : QStringLiteral("|") + column.Format);
+                        totalFormat.isEmpty() || column.Total == u"COUNT" ? QString() : QStringLiteral("|") + totalFormat);
                 }
                 const QString align = Attr(QStringLiteral("align"), QStringLiteral("left")).toLower();
                 column.Align = align == u"right" ? Qt::AlignRight

@@ -77,7 +77,9 @@ struct TReportItem {
     double RelX = -1, RelW = -1;           // table cells: fractions of the table's width
     TReportText Text;
     QString Source;                        // image file, resolved at load
-    bool Stretch = false;                  // grows (and fills) the band to fit its text
+    bool Stretch = false;                  // fills the band's height when the band grows
+    bool Grow = true;                      // a wrapped text that needs more lines grows and pushes
+                                           // the items below it down (stretch="false": fixed box)
     bool Shrink = false;                   // smaller font (down to 60 %) so one line fits the width
     bool HasCondition = false;
     TReportExpression Condition;
@@ -89,6 +91,8 @@ struct TReportBand {
     double MinSpace = 0;                   // room needed below the band's top, or a new page
     bool NewPage = false;                  // always starts a new page
     bool Repeat = true;                    // headers: printed again on each new page
+    bool KeepWithNext = false;             // goes to the next page with the band that follows
+    bool KeepWithPrevious = false;         // takes the band before it along to a new page
     bool IsTable = false;                  // a band of a <table>: cells placed by RelX/RelW
     double TableX = 0;
     double TableWidth = -1;                // < 0: to the right margin
@@ -130,6 +134,7 @@ public:
                                                                const QString &AFileName = QString());
 
     QString Title;
+    TReportText TitleText;                 // the title with its expressions, for the PDF's title
     QPageSize PageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation Orientation = QPageLayout::Portrait;
     QMarginsF Margins = QMarginsF(12, 10, 12, 10);   // left, top, right, bottom (mm)

@@ -53,6 +53,7 @@ private slots:
     void serviceDownKeepsStoredValues();
     void keyFileAndEnter();
     void generalSettingsEditRowOne();
+    void generalSettingsKeepMailPasswordEnciphered();
 
 private:
     std::unique_ptr<TViewConfiguracaoServidor> NewWindow();
@@ -387,6 +388,47 @@ void TestSettings::generalSettingsEditRowOne()
     QCOMPARE(stack.scalar(u"select FO_047 from configuracoes where codigo = 1"_s), u"Rev. 12"_s);
     QCOMPARE(stack.scalar(u"select EMPRESA from configuracoes where codigo = 2"_s), u"Outra"_s);
     QCOMPARE(stack.scalar(u"select count(*) from configuracoes"_s), u"2"_s);
+}
+
+void TestSettings::generalSettingsKeepMailPasswordEnciphered()
+{
+    auto &stack = QuenloraTestStack::instance();
+    TLoginMessages messages;
+    TViewConfiguracaoGerais window;
+    window.resize(1100, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.ListView->setFocus();
+    window.ListView->setCurrentIndex(window.ListView->model()->index(0, 0));
+    QTest::keyClick(window.ListView, Qt::Key_Return);
+    QTest::mouseClick(window.btnEditar, Qt::LeftButton);
+    auto *host = qobject_cast<QLineEdit *>(window.Campo(u"SMTP_HOST"_s));
+    auto *security = qobject_cast<QComboBox *>(window.Campo(u"SMTP_SEGURANCA"_s));
+    QVERIFY(host && security && window.edtSmtpSenha);
+    QCOMPARE(window.edtSmtpSenha->echoMode(), QLineEdit::Password);
+    host->selectAll();
+    QTest::keyClicks(host, u"smtp.aqualab.com.br"_s);
+    security->setCurrentText(u"TLS"_s);
+    QTest::keyClicks(window.edtSmtpSenha, u"senha do e-mail"_s);
+    QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
+    QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
+    QCOMPARE(stack.scalar(u"select SMTP_HOST from configuracoes where codigo = 1"_s), u"smtp.aqualab.com.br"_s);
+    QCOMPARE(stack.scalar(u"select SMTP_SEGURANCA from configuracoes where codigo = 1"_s), u"TLS"_s);
+    // Stored enciphered, never in clear.
+    const QString stored = stack.scalar(u"select SMTP_SENHA from configuracoes where codigo = 1"_s);
+    QVERIFY(!stored.isEmpty() && !stored.contains(u"senha"_s));
+    QCOMPARE(TModelCriptografia::New()->Decryption(stored), u"senha do e-mail"_s);
+    QVERIFY(window.edtSmtpSenha->text().isEmpty());
+
+    // Saving again with the box empty keeps the stored password.
+    window.ListView->setCurrentIndex(window.ListView->model()->index(0, 0));
+    QTest::keyClick(window.ListView, Qt::Key_Return);
+    QTest::mouseClick(window.btnEditar, Qt::LeftButton);
+    host->selectAll();
+    QTest::keyClicks(host, u"smtp2.aqualab.com.br"_s);
+    QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
+    QCOMPARE(stack.scalar(u"select SMTP_HOST from configuracoes where codigo = 1"_s), u"smtp2.aqualab.com.br"_s);
+    QCOMPARE(stack.scalar(u"select SMTP_SENHA from configuracoes where codigo = 1"_s), stored);
 }
 
 int main(int argc, char *argv[])

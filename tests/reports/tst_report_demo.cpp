@@ -17,6 +17,8 @@
 #include "ReportTestUtil.h"
 
 #include <QAction>
+#include <QRegularExpression>
+#include <QSet>
 #include <QApplication>
 #include <QLocale>
 #include <QSpinBox>
@@ -43,6 +45,77 @@ QStringList Render(iModelRelatorio &AReport, const QString &AFile, int *APageCou
     if (APageCount)
         *APageCount = document.PageCount();
     return PdfPages(AFile);
+}
+
+// Every report of the catalogue with the parameters that select the long
+// records made by MakeLongData.
+QList<QPair<QString, QStringList>> LongDataRuns()
+{
+    const QStringList period{QStringLiteral("DataInicial=01/01/2000"), QStringLiteral("DataFinal=31/12/2099")};
+    QList<QPair<QString, QStringList>> runs;
+    for (const QString &name : TModelRelatoriosFactory::ReportNames()) {
+        QStringList params;
+        if (name.startsWith(u"FO047"))
+            params << QStringLiteral("Codigo=901");
+        else if (name.startsWith(u"FO"))
+            params << QStringLiteral("Codigo=1");
+        else if (name == u"FinanContasPagar" || name == u"FinanContasReceber")
+            params = period + QStringList{QStringLiteral("Situacao=%%")};
+        else if (name == u"FinanTransacoes")
+            params = period + QStringList{QStringLiteral("IdConta=2")};
+        else if (name == u"FinanTransferenciaContas")
+            params = period;
+        runs.append({name, params});
+    }
+    return runs;
+}
+
+// Long names, notes and legislation in every text column a report prints,
+// amounts over a hundred thousand in every money column, and a proposal of
+// seventy parameters per point.
+void MakeLongData()
+{
+    auto &stack = QuenloraTestStack::instance();
+    const QString tables = QStringLiteral(
+        "'cad_clientes','cad_fornecedor','cad_portaria','cad_portaria_param','cad_matriz','cad_parametros',"
+        "'proposta_comercial','proposta_ponto_coleta','proposta_consideracao','solicitacao_ensaio',"
+        "'solicitacao_ponto_coleta','solicitacao_analise','expedicao_saida','finan_contas_pagar',"
+        "'finan_contas_receber','finan_transacoes','finan_trans_contas','cad_contas','cad_patrimonio',"
+        "'cad_engenheiro','cad_funcionarios','cad_analise','cad_consideracoes','cad_bancos',"
+        "'cad_condicao_pagamento','cad_forma_pagamento','cad_clientes_engenheiro'");
+    const QString skip = QStringLiteral(
+        "^(COD|ID)_|^CODIGO$|SITUACAO|TIPO|STATUS|ADD_PARAMETRO|FINANCEIRO|CNPJ|CPF|CEP|^UF$|TELEFONE|CELULAR|"
+        "E?MAIL|EMIAL|N_PROPOSTA|NUMERO_SOLICIT|DATA|IDENTIFICADOR|FRASCO|SENHA|LOGIN|USUARIO|NUMERO$|^I_E|COORD|"
+        "COMPE|AGENCIA|CONTA$|PARCELA|NOTA|REALIZADA|PRAZO|QTD|DIST|SIGLA|SEXO|RG$|PIS|CTPS|PLACA|SERIE|UNIDADE|"
+        "INTERNO|CUSTO|VALOR|VLR|SALDO|JUROS|MULTA");
+    const QString longText = QStringLiteral(
+        "Laboratório Regional de Análises Ambientais e Monitoramento Hídrico da Bacia Hidrográfica do Alto "
+        "Iguaçu e seus Afluentes, conforme CONAMA 357/2005 e CONAMA 430/2011, com exigência de relatório "
+        "assinado pelo responsável técnico e guarda das amostras por trinta dias");
+    const QString texts = stack.execSql(QStringLiteral(
+        "SELECT CONCAT('UPDATE ', TABLE_NAME, ' SET `', COLUMN_NAME, '` = LEFT(CONCAT(COALESCE(`', COLUMN_NAME, "
+        "'`, ''''), '' - %1''), ', LEAST(CHARACTER_MAXIMUM_LENGTH, 400), ');') FROM information_schema.COLUMNS "
+        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN (%2) AND DATA_TYPE IN ('varchar','text','mediumtext') "
+        "AND CHARACTER_MAXIMUM_LENGTH >= 40 AND UPPER(COLUMN_NAME) NOT REGEXP '%3'")
+                                            .arg(longText, tables, skip));
+    const QString amounts = stack.execSql(QStringLiteral(
+        "SELECT CONCAT('UPDATE ', TABLE_NAME, ' SET `', COLUMN_NAME, '` = 987654.32 + MOD(CODIGO, 7) * 11111.11;') "
+        "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN (%1) "
+        "AND DATA_TYPE = 'decimal' AND NUMERIC_PRECISION - NUMERIC_SCALE >= 7")
+                                              .arg(tables));
+    bool ok = false;
+    const QString all = texts + QLatin1Char('\n') + amounts;
+    for (const QString &statement : all.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        stack.execSql(statement, &ok);
+        QVERIFY2(ok, qPrintable(statement));
+    }
+    stack.execSql(LongProposalSql(901, 3, 70), &ok);
+    QVERIFY(ok);
+    stack.execSql(QStringLiteral("UPDATE proposta_comercial SET VLOR_PROPOSTA = 1250810.00, OBS = '%1', "
+                                 "MOTIVO_SOLICITA = LEFT('%1', 255) WHERE CODIGO = 901;"
+                                 "UPDATE cad_clientes SET RAZAO_SOCIAL = LEFT('%1', 100) WHERE CODIGO = 3;")
+                      .arg(longText), &ok);
+    QVERIFY(ok);
 }
 
 int RunCli(const QStringList &AArguments)
@@ -80,6 +153,14 @@ private slots:
     void programCommandLine();
     void previewNavigationAndClose();
     void printControllerPassesParameters();
+    void longDataEveryTemplate_data();
+    void longDataEveryTemplate();
+    void detailRowsBelongToTheirMaster_data();
+    void detailRowsBelongToTheirMaster();
+    void badInput_data();
+    void badInput();
+    void titleNamesTheDocument();
+    void batchExport();
 
 private:
     QTemporaryDir FTemp;
@@ -137,7 +218,7 @@ void TestReportDemo::catalogue_data()
                                      << with({QStringLiteral("C03"), QStringLiteral("15 dias úteis")}) << QStringList();
     QTest::newRow("CadContas") << "CadContas" << noParams
                                << with({QStringLiteral("Banco do Brasil - Movimento"), QStringLiteral("27.480,00"),
-                                        QStringLiteral("Total 43.830,00")}) << QStringList();
+                                        QStringLiteral("Total R$ 43.830,00")}) << QStringList();
     QTest::newRow("CadEngenheiro") << "CadEngenheiro" << noParams
                                    << with({QStringLiteral("Eng.ª Patrícia Gomes"), QStringLiteral("CREA-PR 123456/D")})
                                    << QStringList();
@@ -184,7 +265,7 @@ void TestReportDemo::catalogue_data()
                                               << QStringList{QStringLiteral("DataInicial=") + Day(-30),
                                                              QStringLiteral("DataFinal=") + Day(0)}
                                               << with({QStringLiteral("Suprimento do caixa"),
-                                                       QStringLiteral("Caixa Interno"), QStringLiteral("Total 310,00")})
+                                                       QStringLiteral("Caixa Interno"), QStringLiteral("Total R$ 310,00")})
                                               << QStringList();
     const QStringList proposal{QStringLiteral("PROPOSTA COMERCIAL Nº 001/2025"), QStringLiteral("FO 047"),
                                QStringLiteral("Laticínios Vale Verde Ltda."), QStringLiteral("Rio Barigui - Montante"),
@@ -193,7 +274,7 @@ void TestReportDemo::catalogue_data()
                                QStringLiteral("validade de 30 (trinta) dias")};
     QTest::newRow("FO047") << "FO047" << QStringList{QStringLiteral("Codigo=1")}
                            << with(proposal + QStringList{QStringLiteral("FO 047 Rev. 12"),
-                                                          QStringLiteral("Total dos pontos 1.075,00")})
+                                                          QStringLiteral("Total dos pontos R$ 1.075,00")})
                            << QStringList{QStringLiteral("Itaqui")};
     QTest::newRow("FO047Assinatura") << "FO047Assinatura" << QStringList{QStringLiteral("Codigo=1")}
                                      << with(proposal + QStringList{QStringLiteral("FO 047A Rev. 03"),
@@ -209,9 +290,9 @@ void TestReportDemo::catalogue_data()
                                      << QStringList{QStringLiteral("Subtotal")};
     QTest::newRow("FO047ValorUnitario") << "FO047ValorUnitario" << QStringList{QStringLiteral("Codigo=1")}
                                         << with(proposal + QStringList{QStringLiteral("FO 047D Rev. 02"),
-                                                                       QStringLiteral("Subtotal do ponto 375,00"),
-                                                                       QStringLiteral("Subtotal do ponto 360,00")})
-                                        << QStringList();
+                                                                       QStringLiteral("tabela (R$)"),
+                                                                       QStringLiteral("Valor do ponto: R$ 445,00")})
+                                        << QStringList{QStringLiteral("Subtotal")};
     const QStringList request{QStringLiteral("SE-0101/2025"), QStringLiteral("Rio Barigui - Montante"),
                               QStringLiteral("Saída da ETE")};
     QTest::newRow("FO005") << "FO005" << QStringList{QStringLiteral("Codigo=1")}
@@ -231,7 +312,7 @@ void TestReportDemo::catalogue_data()
                             << with(request + QStringList{QStringLiteral("ANÁLISE CRÍTICA DA SOLICITAÇÃO"),
                                                           QStringLiteral("FO 049A Rev. 06"),
                                                           QStringLiteral("Solicitação aceita"),
-                                                          QStringLiteral("Total 1.075,00")})
+                                                          QStringLiteral("Total R$ 1.075,00")})
                             << QStringList();
     QTest::newRow("FO049AIncerteza") << "FO049AIncerteza" << QStringList{QStringLiteral("Codigo=1")}
                                      << with(request + QStringList{QStringLiteral("FO 049I Rev. 01"),
@@ -325,6 +406,8 @@ void TestReportDemo::receivablesTodos()
     for (const QString &situation : {QStringLiteral("ABERTO"), QStringLiteral("VENCIDO"), QStringLiteral("PAGO")})
         QVERIFY2(text.contains(situation), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Total de registros: 4")));
+    QVERIFY2(text.contains(QStringLiteral("Vencimentos de %1 a %2 · Situação: TODAS").arg(Day(-30), Day(60))),
+             qPrintable(text));
 
     // A single situation filters, whatever its case.
     report->Params(QStringLiteral("DataInicial"), Day(-30))
@@ -345,6 +428,9 @@ void TestReportDemo::transactionsWithoutMovements()
     QCOMPARE(pages, 1);
     QVERIFY2(text.contains(QStringLiteral("Nenhum registro encontrado.")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Total de registros: 0")));
+    // The account and the period are named on an empty statement too.
+    QVERIFY2(text.contains(QStringLiteral("Conta: Sicoob - Aplicação · Período: %1 a %2").arg(Day(-30), Day(0))),
+             qPrintable(text));
 }
 
 void TestReportDemo::longProposalRepeatsTableHeader()
@@ -367,15 +453,16 @@ void TestReportDemo::longProposalRepeatsTableHeader()
         // table's caption and column titles.
         if (page.contains(QStringLiteral("Parâmetros do ponto Ponto de monitoramento"))
             && !page.contains(QStringLiteral("PROPOSTA COMERCIAL Nº"))) {
-            QVERIFY2(page.contains(QStringLiteral("Nº Parâmetro Metodologia Unidade Valor (R$)")), qPrintable(page));
+            QVERIFY2(page.contains(QStringLiteral("Preço de Nº Parâmetro Metodologia Unidade tabela (R$)")), qPrintable(page));
             ++continued;
         }
     }
     QCOMPARE(rows, 6 * 45);
     QVERIFY(continued >= 3);
     const QString all = Squeezed(text.join(u' '));
-    // 45 parameters at 11,50 .. 55,50: 1.507,50 per point.
-    QCOMPARE(all.count(QStringLiteral("Subtotal do ponto 1.507,50")), 6);
+    // The stored value of each point, not a sum of list prices.
+    QCOMPARE(all.count(QStringLiteral("Valor do ponto: R$ 100,00 por amostra · total R$ 100,00")), 6);
+    QVERIFY(!all.contains(QStringLiteral("Subtotal")));
     QVERIFY(all.contains(QStringLiteral("VALOR TOTAL DA PROPOSTA: R$ 123.456,78")));
     stack.execSql(LongProposalSql(900, 0, 0).section(QLatin1Char('\n'), 0, 3));
 }
@@ -572,14 +659,15 @@ void TestReportDemo::previewNavigationAndClose()
     pageBox->setValue(2);
     QCOMPARE(preview.CurrentPage(), 1);
 
-    // Only print, export, page setup, navigation and close are offered.
+    // Only print, export, e-mail, page setup, navigation and close are offered.
     QStringList captions;
     for (QAction *action : preview.findChildren<QAction *>())
         if (!action->text().isEmpty())
             captions << action->text();
     captions.sort();
     QCOMPARE(captions, (QStringList{QStringLiteral("Anterior"), QStringLiteral("Configurar Página"),
-                                    QStringLiteral("Exportar PDF"), QStringLiteral("Fechar"),
+                                    QStringLiteral("Enviar por e-mail"), QStringLiteral("Exportar PDF"),
+                                    QStringLiteral("Fechar"),
                                     QStringLiteral("Imprimir"), QStringLiteral("Primeira"),
                                     QStringLiteral("Próxima"), QStringLiteral("Última")}));
     // Page setup: landscape A4 lays the report out again, on more pages.
@@ -635,3 +723,231 @@ int main(int argc, char **argv)
 }
 
 #include "tst_report_demo.moc"
+
+void TestReportDemo::longDataEveryTemplate_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("params");
+    for (const auto &[name, params] : LongDataRuns())
+        QTest::newRow(qPrintable(name)) << name << params;
+}
+
+void TestReportDemo::longDataEveryTemplate()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, params);
+    static int made = 0;   // 1: made, -1: failed (reported by the first row)
+    if (made == 0) {
+        made = -1;
+        MakeLongData();
+        if (QTest::currentTestFailed())
+            return;
+        made = 1;
+    }
+    QVERIFY2(made == 1, "the long data set could not be made");
+    auto factory = TModelRelatoriosFactory::New();
+    auto report = TModelRelatoriosFactory::ByName(*factory, name);
+    for (const QString &param : params)
+        report->Params(param.section(QLatin1Char('='), 0, 0), param.section(QLatin1Char('='), 1));
+    const TReportJob job = report->Prepare();
+    const TReportDocument document = TReportEngine::Run(TReportTemplate::LoadFromFile(job.TemplateFile), job.Data);
+    TQuenloraExport::Instance()->ExportPDF(document, QDir(FOut).filePath(QStringLiteral("long-") + name
+                                                                         + QStringLiteral(".pdf")));
+    QStringList problems;
+    for (const TReportProblem &problem : document.Problems)
+        problems << problem.Describe();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+
+    // No amount is broken over two lines in the PDF: every money figure of the
+    // text layer is whole ("1.250.810,00", never "1." and "250.810,00").
+    const QString text = PdfText(QDir(FOut).filePath(QStringLiteral("long-") + name + QStringLiteral(".pdf")));
+    static const QRegularExpression brokenAmount(QStringLiteral(R"((^|\s)\d{1,3}\.\s*\n|\n\s*,\d\d(\s|$))"));
+    QVERIFY2(!brokenAmount.match(text).hasMatch(), qPrintable(brokenAmount.match(text).captured(0)));
+}
+
+void TestReportDemo::detailRowsBelongToTheirMaster_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("master");
+    QTest::addColumn<QString>("detail");
+    QTest::addColumn<QString>("detailKey");
+    QTest::addColumn<QString>("detailText");
+    for (const QString &name : TModelRelatoriosFactory::ReportNames()) {
+        if (name.startsWith(u"FO047"))
+            QTest::newRow(qPrintable(name)) << name << "DBProposta" << "DBPropostaPontoColeta"
+                                            << "COD_PROPOSTA_COMERCIAL" << "LOCAL_COLETA";
+        else if (name.startsWith(u"FO") && name != u"FO102C")
+            QTest::newRow(qPrintable(name)) << name << "DBSolicitacao" << "DBSolicitacaoPontoColeta"
+                                            << "COD_SOLICITACAO_ENSAIO" << "LOCAL_COLETA";
+    }
+    QTest::newRow("FO102C") << "FO102C" << "DBSolicitacao" << "DbSolicitacaoParametro" << "COD_SOLICITACAO_ENSAIO"
+                            << "LOCAL_COLETA";
+}
+
+void TestReportDemo::detailRowsBelongToTheirMaster()
+{
+    // Run without a code, every proposal's (request's) points reach the
+    // engine; the form shows the first record and none of the others' rows.
+    QFETCH(QString, name);
+    QFETCH(QString, master);
+    QFETCH(QString, detail);
+    QFETCH(QString, detailKey);
+    QFETCH(QString, detailText);
+    QuenloraTestStack::instance().resetDatabase();
+    auto factory = TModelRelatoriosFactory::New();
+    const TReportJob job = TModelRelatoriosFactory::ByName(*factory, name)->Prepare();
+    const TReportTable *masters = job.Data.Find(master);
+    const TReportTable *details = job.Data.Find(detail);
+    QVERIFY(masters && details);
+    QVERIFY2(masters->RowCount() > 1, "the demo data must have several records");
+    const QString shown = masters->Value(0, masters->ColumnIndex(QStringLiteral("CODIGO"))).toString();
+    QSet<QString> own;
+    QSet<QString> others;
+    for (int row = 0; row < details->RowCount(); ++row) {
+        const QString text = details->Value(row, details->ColumnIndex(detailText)).toString();
+        if (details->Value(row, details->ColumnIndex(detailKey)).toString() == shown)
+            own.insert(text);
+        else
+            others.insert(text);
+    }
+    others.subtract(own);
+    QVERIFY2(!others.isEmpty(), "the other records must have points of their own");
+    const TReportDocument document = TReportEngine::Run(TReportTemplate::LoadFromFile(job.TemplateFile), job.Data);
+    QString printed;
+    for (const TReportPage &page : document.Pages)
+        for (const TReportOp &op : page.Ops)
+            printed += op.Text + QLatin1Char('\n');
+    for (const QString &text : std::as_const(others))
+        QVERIFY2(!printed.contains(text), qPrintable(text + QStringLiteral(" belongs to another record")));
+}
+
+void TestReportDemo::badInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString pdf = FTemp.filePath(QStringLiteral("bad.pdf"));
+    auto args = [&](QStringList AList, const QString &ATarget) {
+        return QStringList{QStringLiteral("--report")} + AList + QStringList{QStringLiteral("--pdf"), ATarget};
+    };
+    QTest::newRow("unknown code") << args({QStringLiteral("FO047"), QStringLiteral("--param"),
+                                           QStringLiteral("Codigo=9999")}, pdf)
+                                  << 1 << QStringList{QStringLiteral("Nenhum registro encontrado"),
+                                                      QStringLiteral("9999")};
+    QTest::newRow("request without code") << args({QStringLiteral("FO049")}, pdf) << 2
+                                          << QStringList{QStringLiteral("Falta o parâmetro Codigo"),
+                                                         QStringLiteral("Parâmetros do relatório FO049")};
+    QTest::newRow("misspelled parameter") << args({QStringLiteral("FO047"), QStringLiteral("--param"),
+                                                   QStringLiteral("Codgo=1")}, pdf)
+                                          << 2 << QStringList{QStringLiteral("não tem o parâmetro \"Codgo\""),
+                                                              QStringLiteral("Codigo (código do registro")};
+    QTest::newRow("missing period end") << args({QStringLiteral("FinanContasPagar"), QStringLiteral("--param"),
+                                                 QStringLiteral("DataInicial=01/01/2025"), QStringLiteral("--param"),
+                                                 QStringLiteral("Situacao=A")}, pdf)
+                                        << 2 << QStringList{QStringLiteral("Falta o parâmetro DataFinal"),
+                                                            QStringLiteral("data final do período"),
+                                                            QStringLiteral("Situacao (situação")};
+    QTest::newRow("parameter of a report without any") << args({QStringLiteral("CadBancos"), QStringLiteral("--param"),
+                                                                QStringLiteral("Codigo=1")}, pdf)
+                                                       << 2 << QStringList{QStringLiteral("não tem parâmetros")};
+    QTest::newRow("device as target") << args({QStringLiteral("FO047"), QStringLiteral("--param"),
+                                               QStringLiteral("Codigo=1")}, QStringLiteral("/dev/null"))
+                                      << 2 << QStringList{QStringLiteral("não é um arquivo comum")};
+    QTest::newRow("pipe as target") << args({QStringLiteral("FO047"), QStringLiteral("--param"),
+                                             QStringLiteral("Codigo=1")}, FTemp.filePath(QStringLiteral("fila")))
+                                    << 2 << QStringList{QStringLiteral("não é um arquivo comum")};
+    QTest::newRow("folder as target") << args({QStringLiteral("FO047"), QStringLiteral("--param"),
+                                               QStringLiteral("Codigo=1")}, FTemp.path())
+                                      << 2 << QStringList{QStringLiteral("não é um arquivo comum")};
+}
+
+void TestReportDemo::badInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, messages);
+    QuenloraTestStack::instance().resetDatabase();
+    const QString fifo = FTemp.filePath(QStringLiteral("fila"));
+    if (!QFileInfo::exists(fifo))
+        QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {fifo}) == 0);
+    const QString pdf = FTemp.filePath(QStringLiteral("bad.pdf"));
+    QFile::remove(pdf);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUENLORA_CONFIG_DIR"), FTemp.path());
+    environment.insert(QStringLiteral("QUENLORA_REPORTS_DIR"), ReportsDir());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUENLORA_PROGRAM_PATH), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitCode(), exitCode);
+    for (const QString &message : messages)
+        QVERIFY2(errors.contains(message), qPrintable(errors));
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(QFileInfo(QStringLiteral("/dev/null")).exists() && !QFileInfo(QStringLiteral("/dev/null")).isFile());
+    QVERIFY(!QFileInfo(fifo).isFile());
+}
+
+void TestReportDemo::titleNamesTheDocument()
+{
+    QuenloraTestStack::instance().resetDatabase();
+    auto report = TModelRelatoriosFactory::New()->RelatorioProposta()->FO047();
+    report->Params(QStringLiteral("Codigo"), QStringLiteral("2"));
+    const QString pdf = FTemp.filePath(QStringLiteral("titulo.pdf"));
+    Render(*report, pdf);
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Proposta Comercial 002/2025"))), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Velkrin - Informática")), qPrintable(info));
+
+    // The request number is on every page beside the form's code.
+    auto request = TModelRelatoriosFactory::New()->RelatorioSolicitacao()->FO049();
+    request->Params(QStringLiteral("Codigo"), QStringLiteral("1"));
+    const QStringList pages = Render(*request, FTemp.filePath(QStringLiteral("fo049.pdf")));
+    for (const QString &page : pages)
+        QVERIFY2(Squeezed(page).contains(QStringLiteral("Solicitação nº SE-0101/2025")), qPrintable(page));
+}
+
+void TestReportDemo::batchExport()
+{
+    QuenloraTestStack::instance().resetDatabase();
+    const QString folder = FTemp.filePath(QStringLiteral("lote"));
+    const QString list = FTemp.filePath(QStringLiteral("codigos.txt"));
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("# propostas do mes\n1\n\n2\n9999\n");
+    file.close();
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUENLORA_CONFIG_DIR"), FTemp.path());
+    environment.insert(QStringLiteral("QUENLORA_REPORTS_DIR"), ReportsDir());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUENLORA_PROGRAM_PATH),
+                  {QStringLiteral("--report"), QStringLiteral("FO047"), QStringLiteral("--codes-file"), list,
+                   QStringLiteral("--pdf"), folder + QLatin1Char('/')});
+    QVERIFY(program.waitForFinished(120000));
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    // One code does not exist: the others are written and the run says which failed.
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(out.contains(QStringLiteral("2 de 3 arquivo(s) gravado(s).")), qPrintable(out));
+    QVERIFY2(errors.contains(QStringLiteral("Falharam os códigos: 9999")), qPrintable(errors));
+    QVERIFY(Squeezed(PdfText(QDir(folder).filePath(QStringLiteral("FO047-1.pdf")))).contains(QStringLiteral("001/2025")));
+    QVERIFY(Squeezed(PdfText(QDir(folder).filePath(QStringLiteral("FO047-2.pdf")))).contains(QStringLiteral("002/2025")));
+    QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("FO047-9999.pdf"))));
+
+    // A list given inline, all found: exit 0.
+    program.start(QStringLiteral(QUENLORA_PROGRAM_PATH),
+                  {QStringLiteral("--report"), QStringLiteral("FO049"), QStringLiteral("--codes"),
+                   QStringLiteral("1-2"), QStringLiteral("--pdf"), folder});
+    QVERIFY(program.waitForFinished(120000));
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("FO049-1.pdf"))));
+    // Request 2 has no points: a notice, not a blank form.
+    QVERIFY(Squeezed(PdfText(QDir(folder).filePath(QStringLiteral("FO049-2.pdf"))))
+                .contains(QStringLiteral("Esta solicitação não tem pontos de coleta cadastrados.")));
+}

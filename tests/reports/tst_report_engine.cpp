@@ -82,6 +82,12 @@ private slots:
     void longTableRepeatsHeaderOnEveryPage();
     void pageSetupLaysOutAgain();
     void shrinkKeepsOneLine();
+    void textGrowsAndPushesDown();
+    void numbersAndTitlesNeverBreak();
+    void clippedTextIsReported_data();
+    void clippedTextIsReported();
+    void keepRules_data();
+    void keepRules();
     void pdfPropertiesAndFonts();
     void pdfFailureLeavesNoFile();
     void printsOnAPrinter();
@@ -232,7 +238,7 @@ void TestReportEngine::masterDetailWithTotals()
     // Each point's table lists only its own parameters and adds them up.
     QVERIFY(text.contains(QStringLiteral("Parâmetro 2.3")));
     QCOMPARE(text.count(QStringLiteral("Parâmetro 1.")), 3);
-    QCOMPARE(text.count(QStringLiteral("Total 30,75")), 2);
+    QCOMPARE(text.count(QStringLiteral("Total R$ 30,75")), 2);
     QVERIFY(text.contains(QStringLiteral("Total geral R$ 61,50 em 2 pontos")));
     QVERIFY(text.contains(QStringLiteral("Página 1 de 1")));
 }
@@ -259,7 +265,7 @@ void TestReportEngine::longTableRepeatsHeaderOnEveryPage()
     }
     // No row lost or printed twice at a page break.
     QCOMPARE(rows, 150);
-    QVERIFY(Squeezed(pages.last()).contains(QStringLiteral("Total 1.537,50")));
+    QVERIFY(Squeezed(pages.last()).contains(QStringLiteral("Total R$ 1.537,50")));
 }
 
 void TestReportEngine::pageSetupLaysOutAgain()
@@ -298,6 +304,147 @@ void TestReportEngine::shrinkKeepsOneLine()
     QCOMPARE(ops.at(1).FontScale, 1.0);
 }
 
+namespace {
+const TReportOp *OpWithText(const TReportDocument &ADocument, const QString &AText, int *APage = nullptr)
+{
+    for (int page = 0; page < ADocument.PageCount(); ++page)
+        for (const TReportOp &op : ADocument.Pages.at(page).Ops)
+            if (op.Type == TReportOp::Kind::Text && op.Text.contains(AText)) {
+                if (APage)
+                    *APage = page;
+                return &op;
+            }
+    return nullptr;
+}
+
+TReportDocument RunText(const QString &ABody, const QString &ADir, const TReportData &AData = SampleData(1, 1))
+{
+    return TReportEngine::Run(TReportTemplate::LoadFromText(
+                                  QStringLiteral("<report title=\"Proposta [DBPontos.LOCAL_COLETA]\">"
+                                                 "<page size=\"A4\" margins=\"10 10 10 10\"/>%1</report>")
+                                      .arg(ABody),
+                                  ADir, QStringLiteral("t.qrt")),
+                              AData);
+}
+} // namespace
+
+void TestReportEngine::textGrowsAndPushesDown()
+{
+    // A boxed field of one line gets a long value: the value's box, the frame
+    // around it and the frame beside it grow; the next row of boxes moves down
+    // by as much; nothing is lost.
+    const QString longText = QStringLiteral("Razão social muito longa de um cliente com filiais ").repeated(4);
+    TReportData data = SampleData(1, 1);
+    data.Add(QStringLiteral("DBLongo"), {QStringLiteral("TEXTO")}).AppendRow({longText});
+    const TReportDocument document = RunText(
+        QStringLiteral("<band height=\"20\">"
+                       "<rect x=\"0\" y=\"0\" w=\"100\" h=\"9.5\"/><text x=\"0\" y=\"3.3\" w=\"100\" h=\"6.2\">[DBLongo.TEXTO]</text>"
+                       "<rect x=\"100\" y=\"0\" w=\"80\" h=\"9.5\"/><text x=\"100\" y=\"3.3\" w=\"80\" h=\"6.2\">ao lado</text>"
+                       "<text x=\"0\" y=\"10\" w=\"100\" h=\"6\">linha de baixo</text></band>"
+                       "<band height=\"6\"><text x=\"0\" y=\"0\" w=\"100\" h=\"5\">depois</text></band>"),
+        FTemp.path(), data);
+    QVERIFY(document.Problems.isEmpty());
+    const TReportOp *value = OpWithText(document, QStringLiteral("Razão social"));
+    const TReportOp *below = OpWithText(document, QStringLiteral("linha de baixo"));
+    const TReportOp *after = OpWithText(document, QStringLiteral("depois"));
+    QVERIFY(value && below && after);
+    const double growth = value->Rect.height() - 6.2;
+    QVERIFY2(growth > 3, qPrintable(QString::number(growth)));
+    QCOMPARE(value->Text, longText);
+    QVERIFY(qAbs(below->Rect.top() - (10 + 10 + growth)) < 0.01);   // margin 10 + y 10 + growth
+    QVERIFY(after->Rect.top() >= 10 + 20 + growth - 0.01);
+    QList<QRectF> frames;
+    for (const TReportOp &op : document.Pages.first().Ops)
+        if (op.Type == TReportOp::Kind::Rect)
+            frames << op.Rect;
+    QCOMPARE(frames.size(), 2);
+    QVERIFY(qAbs(frames.at(0).height() - (9.5 + growth)) < 0.01);
+    QCOMPARE(frames.at(1).height(), frames.at(0).height());
+    // The title names the document.
+    QCOMPARE(document.Title, QStringLiteral("Proposta Ponto 1"));
+}
+
+void TestReportEngine::numbersAndTitlesNeverBreak()
+{
+    TReportData data = SampleData(1, 1);
+    data.Add(QStringLiteral("DBValores"), {QStringLiteral("VALOR")}).AppendRow({QStringLiteral("988405.50")});
+    const TReportDocument document = RunText(
+        QStringLiteral("<band height=\"20\">"
+                       "<text x=\"0\" y=\"0\" w=\"20\" h=\"5\" bold=\"true\" align=\"right\">[DBValores.VALOR|currency]</text>"
+                       "<text x=\"30\" y=\"10\" w=\"16\" h=\"5\" bold=\"true\">Vencimento Bancária</text></band>"),
+        FTemp.path(), data);
+    QVERIFY2(document.Problems.isEmpty(), qPrintable(document.Problems.value(0).Describe()));
+    const TReportOp *amount = OpWithText(document, QStringLiteral("988.405,50"));
+    QVERIFY(amount);
+    QVERIFY(amount->NoWrap);
+    QVERIFY(amount->FontScale < 1.0);
+    QCOMPARE(amount->Rect.height(), 5.0);     // one line: the cell did not grow
+    // The title's longest word fits its cell, so it breaks between words.
+    const TReportOp *title = OpWithText(document, QStringLiteral("Vencimento"));
+    QVERIFY(title && title->FontScale < 1.0);
+    QVERIFY(title->Rect.height() > 5.0);       // two lines
+}
+
+void TestReportEngine::clippedTextIsReported_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("kind");
+    const QString longText = QStringLiteral("texto longo que não cabe numa caixa fixa de uma linha só ").repeated(3);
+    QTest::newRow("fixed box") << QStringLiteral("<band><text x=\"0\" y=\"0\" w=\"40\" h=\"5\" stretch=\"false\">%1</text></band>")
+                                      .arg(longText)
+                               << int(TReportProblem::Kind::Clipped);
+    QTest::newRow("one line, too wide") << QStringLiteral("<band><text x=\"0\" y=\"0\" w=\"40\" h=\"5\" wrap=\"false\">%1</text></band>")
+                                               .arg(longText)
+                                        << int(TReportProblem::Kind::Clipped);
+    QTest::newRow("number in a tiny cell") << QStringLiteral("<band><text x=\"0\" y=\"0\" w=\"6\" h=\"5\">1.234.567.890,00</text></band>")
+                                           << int(TReportProblem::Kind::NumberTooWide);
+    QTest::newRow("band taller than a page") << QStringLiteral("<band><text x=\"0\" y=\"0\" w=\"20\" h=\"5\">%1</text></band>")
+                                                    .arg(longText.repeated(12))
+                                             << int(TReportProblem::Kind::CutAtPageEnd);
+}
+
+void TestReportEngine::clippedTextIsReported()
+{
+    QFETCH(QString, body);
+    QFETCH(int, kind);
+    const TReportDocument document = RunText(body, FTemp.path());
+    QVERIFY(!document.Problems.isEmpty());
+    QCOMPARE(int(document.Problems.first().Type), kind);
+    QCOMPARE(document.Problems.first().Page, 1);
+}
+
+void TestReportEngine::keepRules_data()
+{
+    QTest::addColumn<QString>("attribute");
+    QTest::addColumn<QString>("moved");
+    // 250 mm of filler leave about 27 mm on the page: the heading fits, its
+    // 40 mm text does not.
+    QTest::newRow("heading keeps with its text") << QStringLiteral("keep-with-next=\"true\"") << QStringLiteral("OBSERVAÇÕES");
+    QTest::newRow("without the rule the heading stays") << QString() << QString();
+}
+
+void TestReportEngine::keepRules()
+{
+    QFETCH(QString, attribute);
+    QFETCH(QString, moved);
+    const QString body = QStringLiteral(
+        "<band height=\"250\"><text x=\"0\" y=\"0\" w=\"50\" h=\"5\">enchimento</text></band>"
+        "<band height=\"8\" %1><text x=\"0\" y=\"1\" w=\"60\" h=\"6\">OBSERVAÇÕES</text></band>"
+        "<band height=\"40\"><text x=\"0\" y=\"0\" w=\"60\" h=\"5\">o texto das observações</text></band>"
+        "<band height=\"30\" keep-with-previous=\"true\"><text x=\"0\" y=\"0\" w=\"60\" h=\"5\">assinatura</text></band>")
+                             .arg(attribute);
+    const TReportDocument document = RunText(body, FTemp.path());
+    int headingPage = -1;
+    int textPage = -1;
+    int signaturePage = -1;
+    QVERIFY(OpWithText(document, QStringLiteral("OBSERVAÇÕES"), &headingPage));
+    QVERIFY(OpWithText(document, QStringLiteral("o texto das"), &textPage));
+    QVERIFY(OpWithText(document, QStringLiteral("assinatura"), &signaturePage));
+    QCOMPARE(textPage, 1);
+    QCOMPARE(headingPage, moved.isEmpty() ? 0 : 1);
+    QCOMPARE(signaturePage, 1);
+}
+
 void TestReportEngine::pdfPropertiesAndFonts()
 {
     const auto reportTemplate =
@@ -307,7 +454,8 @@ void TestReportEngine::pdfPropertiesAndFonts()
     TQuenloraExport().ExportPDF(document, file);
 
     const QString info = Run(QStringLiteral("pdfinfo"), {file});
-    QVERIFY2(info.contains(QStringLiteral("Title:           Quenlora - Impressões")), qPrintable(info));
+    // The title is the template's own (its expressions filled in).
+    QVERIFY2(info.contains(QStringLiteral("Title:           Teste")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("Author:          Velkrin - Informática")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("Creator:         Velkrin - Informática")), qPrintable(info));
     QVERIFY2(info.contains(QStringLiteral("Subject:         Quenlora - Impressões")), qPrintable(info));

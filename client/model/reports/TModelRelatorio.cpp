@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 QString GReportsDir;
 TReportPresenter GPresenter;
@@ -49,18 +52,122 @@ iModelRelatorio &TModelRelatorio::Params(const QString &aParam, const QString &a
         QUENLORA_RAISE(QStringLiteral("Query não disponível para adicionar parâmetros."));
     for (const auto &dataSet : FDataSets)
         dataSet.second->Params(aParam, aValue);
+    FGiven.append({aParam, aValue});
     return *this;
+}
+
+namespace {
+TReportParam Param(const char *AName, const char *ACaption, bool ARequired = true)
+{
+    return {QString::fromUtf8(AName), QString::fromUtf8(ACaption), ARequired};
+}
+} // namespace
+
+QList<TReportParam> TModelRelatorio::Parametros() const
+{
+    const TReportParam inicial = Param("DataInicial", "data inicial do período, dd/mm/aaaa");
+    const TReportParam final = Param("DataFinal", "data final do período, dd/mm/aaaa");
+    if (RecordLevel())
+        return {Param("Codigo", "código do registro a imprimir")};
+    if (FName == u"CadClientes" || FName == u"CadPortaria" || FName == u"Expedicao")
+        return {Param("Codigo", "código do registro; sem ele, todos", false)};
+    if (FName == u"FinanContasPagar" || FName == u"FinanContasReceber")
+        return {inicial, final, Param("Situacao", "situação: A (aberto), V (vencido), P (pago) ou %% (todas)")};
+    if (FName == u"FinanTransacoes")
+        return {Param("IdConta", "código da conta"), inicial, final};
+    if (FName == u"FinanTransferenciaContas")
+        return {inicial, final};
+    return {};
+}
+
+bool TModelRelatorio::RecordLevel() const
+{
+    return FName.startsWith(QStringLiteral("FO"));
+}
+
+void TModelRelatorio::CheckParams(const QStringList &ANames) const
+{
+    const QList<TReportParam> params = Parametros();
+    QStringList described;
+    for (const TReportParam &param : params)
+        described << QStringLiteral("%1 (%2)").arg(param.Name, param.Caption);
+    const QString list = params.isEmpty()
+                             ? QStringLiteral("O relatório %1 não tem parâmetros.").arg(FName)
+                             : QStringLiteral("Parâmetros do relatório %1: %2.").arg(FName, described.join(QStringLiteral("; ")));
+    for (const QString &name : ANames) {
+        const bool known = std::any_of(params.cbegin(), params.cend(), [&](const TReportParam &AParam) {
+            return AParam.Name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (!known)
+            QUENLORA_RAISE(QStringLiteral("O relatório %1 não tem o parâmetro \"%2\".\n%3").arg(FName, name, list));
+    }
+    for (const TReportParam &param : params) {
+        if (!param.Required)
+            continue;
+        const bool given = std::any_of(ANames.cbegin(), ANames.cend(), [&](const QString &AName) {
+            return AName.compare(param.Name, Qt::CaseInsensitive) == 0;
+        });
+        if (!given)
+            QUENLORA_RAISE(QStringLiteral("Falta o parâmetro %1 (%2).\n%3").arg(param.Name, param.Caption, list));
+    }
 }
 
 TReportJob TModelRelatorio::Prepare()
 {
+    const auto given = std::exchange(FGiven, {});
     TReportJob job;
     job.Name = FName;
     job.TemplateFile = QDir(ReportsDir()).absoluteFilePath(FTemplate);
     job.Data.Add(TableFromDataSet(QStringLiteral("DBConfiguracoes"), FCadConfiguracoes->DataSet()));
     job.Data.Add(TableFromDataSet(QStringLiteral("DBEmitente"), FCadEmitente->DataSet()));
+    // The filters of the run go on the page: "DBFiltro" has a column per
+    // parameter the report understands (empty when not given) and one row.
+    QStringList filterColumns;
+    QVariantList filterValues;
+    for (const TReportParam &param : Parametros()) {
+        filterColumns << param.Name;
+        QString value;
+        for (const auto &[name, text] : given)
+            if (name.compare(param.Name, Qt::CaseInsensitive) == 0)
+                value = text;
+        filterValues << value;
+    }
+    const bool account = FName == u"FinanTransacoes";
+    if (account)
+        filterColumns << QStringLiteral("NOME_CONTA");
     for (const auto &dataSet : FDataSets)
         job.Data.Add(TableFromDataSet(dataSet.first, dataSet.second->DataSet()));
+    if (account) {
+        // The account is named also when it had no movement in the period.
+        const QString code = filterValues.value(0).toString().trimmed();
+        QString accountName;
+        if (!code.isEmpty()) {
+            TDataSet &accounts = FQueries->QueryCadContas()->DataSet();
+            const int codeField = accounts.FieldIndex(QStringLiteral("CODIGO"));
+            const int nameField = accounts.FieldIndex(QStringLiteral("NOME_CONTA"));
+            for (int row = 0; codeField >= 0 && nameField >= 0 && row < accounts.RecordCount(); ++row)
+                if (accounts.Value(row, codeField).toString().trimmed() == code)
+                    accountName = accounts.Value(row, nameField).toString();
+        }
+        filterValues << accountName;
+    }
+    TReportTable filter(QStringLiteral("DBFiltro"), filterColumns);
+    filter.AppendRow(filterValues);
+    job.Data.Add(std::move(filter));
+
+    if (RecordLevel() && !FDataSets.isEmpty()) {
+        const TReportTable *main = job.Data.Find(FDataSets.first().first);
+        if (!main || main->RowCount() == 0) {
+            QString code;
+            for (const auto &[name, text] : given)
+                if (name.compare(QStringLiteral("Codigo"), Qt::CaseInsensitive) == 0)
+                    code = text;
+            QUENLORA_RAISE(code.isEmpty()
+                               ? QStringLiteral("Nenhum registro encontrado para o relatório %1.").arg(FName)
+                               : QStringLiteral("Nenhum registro encontrado para o relatório %1 com o código %2.")
+                                     .arg(FName, code));
+        }
+    }
     return job;
 }
 

@@ -18,6 +18,14 @@ class TDataSet;
 using TReportPresenter = std::function<void(const TReportJob &)>;
 using TReportPdfWriter = std::function<void(const TReportJob &, const QString &)>;
 
+// A parameter that a report's queries understand, with the words a person
+// needs to give it.
+struct TReportParam {
+    QString Name;        // as passed to Params ("DataInicial")
+    QString Caption;     // in Portuguese ("data inicial, dd/mm/aaaa")
+    bool Required = false;
+};
+
 // A report object: its queries (the issuer and the configuration first, then
 // its own data sets in catalogue order), its template, and the parameters of
 // its next run. The concrete classes below only name their template and data
@@ -41,6 +49,15 @@ public:
     void ExportPDF(const QString &AFileName) override;
 
     const QString &Name() const { return FName; }
+    // The parameters the report's queries understand.
+    QList<TReportParam> Parametros() const;
+    // A record-level form (one proposal, one request): it prints one record
+    // and needs its code.
+    bool RecordLevel() const;
+    // Checks a set of parameter names before a run: an unknown or a missing
+    // one raises ExceptionQuenlora naming it in Portuguese and listing the
+    // report's parameters.
+    void CheckParams(const QStringList &ANames) const;
     // Template path relative to the reports folder ("Proposta/FO047/FO047.qrt").
     const QString &TemplatePath() const { return FTemplate; }
 
@@ -60,6 +77,7 @@ private:
     std::shared_ptr<iQueryRelatorios> FCadEmitente;
     std::shared_ptr<iQueryRelatorios> FCadConfiguracoes;
     QList<QPair<QString, std::shared_ptr<iQueryRelatorios>>> FDataSets;   // main query first
+    QList<QPair<QString, QString>> FGiven;   // the parameters of the next run, printed as DBFiltro
 };
 
 #define QUENLORA_REPORT_OBJECT(Suffix)                                                              \

@@ -184,7 +184,7 @@ QUENLORA_REPORT_QUERY_WHERE(PropostaPontoColeta,
                             QStringLiteral("where pc.cod_proposta_comercial = :Codigo"),
                             QStringLiteral("order by pc.local_coleta"))
 QUENLORA_REPORT_QUERY_WHERE(Solicitacao,
-                            QStringLiteral("select se.Data, se.numero_solicit, se.prop_comercial, se.uso_previsto, "
+                            QStringLiteral("select se.Codigo, se.Data, se.numero_solicit, se.prop_comercial, se.uso_previsto, "
                                            "se.exigencia, se.dist_apro_lab, se.amostragem, se.qtd_amostra, "
                                            "se.prazo_coleta, se.obs, se.realiza_ensaios, se.forma_entrega_rel, "
                                            "se.forma_aut_cliente, se.resultado_avaliacao, "

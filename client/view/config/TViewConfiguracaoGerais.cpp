@@ -4,6 +4,9 @@
 #include "model/entities/IModelEntidade.h"
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/factory/TModelFactory.h"
+#include "model/config/TModelCriptografia.h"
+#include "model/data/TDataSet.h"
+#include "model/data/TField.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +42,21 @@ TViewConfiguracaoGerais::TViewConfiguracaoGerais(QWidget *AParent)
         {.Legenda = u"Revisão - FO-49 Declaração"_s, .Coluna = u"FO_049_DECLARACAO_REV"_s, .Nome = u"edtFO049Declaracao"_s},
         {.Legenda = u"Revisão - FO-49 Incerteza"_s, .Coluna = u"FO_049_INCERTEZA_REV"_s, .Nome = u"edtFO049Incerteza"_s},
         {.Legenda = u"Empresa"_s, .Coluna = u"EMPRESA"_s, .Nome = u"edtEmpresa"_s, .Largura = 0},
+        {.Legenda = u"E-mail - Servidor SMTP"_s, .Coluna = u"SMTP_HOST"_s, .Nome = u"edtSmtpHost"_s},
+        {.Legenda = u"E-mail - Porta"_s, .Coluna = u"SMTP_PORTA"_s, .Nome = u"edtSmtpPorta"_s, .TamanhoMaximo = 5},
+        {.Legenda = u"E-mail - Segurança"_s, .Coluna = u"SMTP_SEGURANCA"_s, .Tipo = TTipoCampo::Combo,
+         .Itens = {u"STARTTLS"_s, u"TLS"_s, u"NENHUMA"_s}, .Nome = u"cbSmtpSeguranca"_s},
+        {.Legenda = u"E-mail - Usuário"_s, .Coluna = u"SMTP_USUARIO"_s, .Nome = u"edtSmtpUsuario"_s},
+        {.Legenda = u"E-mail - Remetente"_s, .Coluna = u"SMTP_REMETENTE"_s, .Nome = u"edtSmtpRemetente"_s},
     });
+    // Not bound: the column holds the enciphered password, the box the one
+    // the user types.
+    edtSmtpSenha = qobject_cast<QLineEdit *>(
+        CriarCampo({.Legenda = u"E-mail - Senha"_s, .Nome = u"edtSmtpSenha"_s}));
+    if (edtSmtpSenha) {
+        edtSmtpSenha->setEchoMode(QLineEdit::Password);
+        edtSmtpSenha->setPlaceholderText(u"(deixe em branco para manter a senha gravada)"_s);
+    }
     // Only row 1 is ever listed: a new row would never be seen again.
     for (QToolButton *button : {btnNovo, btnExcluir, btnImprimir})
         button->hide();
@@ -54,6 +71,15 @@ TViewConfiguracaoGerais::TViewConfiguracaoGerais(QWidget *AParent)
 std::shared_ptr<IModelEntidade> TViewConfiguracaoGerais::Entidade()
 {
     return FController->Model()->Entidade()->Configuracao();
+}
+
+void TViewConfiguracaoGerais::AntesDePostar()
+{
+    if (!edtSmtpSenha || edtSmtpSenha->text().isEmpty())
+        return;
+    Entidade()->DataSet().FieldByName(u"SMTP_SENHA"_s)
+        .SetAsString(TModelCriptografia::New()->Cryptography(edtSmtpSenha->text()));
+    edtSmtpSenha->clear();
 }
 
 void TViewConfiguracaoGerais::ColetarParametros(IModelEntidade &AEntidade)

@@ -2,8 +2,12 @@
 
 #include "view/template/TViewTemplate.h"
 
+class QLineEdit;
+
 // The general settings: the single row 1 of "configuracoes" with the texts
-// printed on proposals and the revision labels of the quality forms. The
+// printed on proposals, the revision labels of the quality forms and the
+// outgoing e-mail server of "Enviar por e-mail" (its password is typed in
+// clear and stored enciphered; an empty box keeps the stored one). The
 // list holds that row only, so the window offers no new row, no delete and
 // no print.
 class TViewConfiguracaoGerais final : public TViewTemplate {
@@ -15,4 +19,8 @@ public:
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
     void ColetarParametros(IModelEntidade &AEntidade) override;
+    void AntesDePostar() override;
+
+public:
+    QLineEdit *edtSmtpSenha = nullptr;
 };

@@ -1,0 +1,114 @@
+// quenlora-server-setup, the package's first-start helper, run against the
+// tests' private MariaDB (a database and account of its own, no systemd):
+// it creates the schema, the account, a 0600 configuration the service
+// accepts, the client file and the administrator; run again, it keeps them.
+#include "QuenloraTestStack.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestServerSetup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void firstStartAndAgain();
+
+private:
+    QTemporaryDir FDir;
+    QString Run(const QStringList &AArguments, int *AExitCode);
+};
+
+void TestServerSetup::initTestCase()
+{
+    QVERIFY(FDir.isValid());
+    auto &stack = QuenloraTestStack::instance();
+    stack.execSql(QStringLiteral("DROP DATABASE IF EXISTS quenlora_setup; DROP USER IF EXISTS 'quenlora_setup'@'localhost';"));
+}
+
+void TestServerSetup::cleanupTestCase()
+{
+    QuenloraTestStack::instance().execSql(
+        QStringLiteral("DROP DATABASE IF EXISTS quenlora_setup; DROP USER IF EXISTS 'quenlora_setup'@'localhost';"));
+}
+
+QString TestServerSetup::Run(const QStringList &AArguments, int *AExitCode)
+{
+    auto &stack = QuenloraTestStack::instance();
+    QProcess helper;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUENLORA_SETUP_ETC"), FDir.filePath(QStringLiteral("etc")));
+    environment.insert(QStringLiteral("QUENLORA_SETUP_STATE"), FDir.filePath(QStringLiteral("state")));
+    environment.insert(QStringLiteral("QUENLORA_SETUP_SHARE"), QStringLiteral(QUENLORA_TEST_SOURCE_DIR "/db"));
+    environment.insert(QStringLiteral("QUENLORA_SETUP_POOLER"), stack.poolerExecutable());
+    environment.insert(QStringLiteral("QUENLORA_SETUP_SOCKET"), stack.dbSocket());
+    environment.insert(QStringLiteral("QUENLORA_SETUP_DBADMIN"), QStringLiteral("root"));
+    environment.insert(QStringLiteral("QUENLORA_SETUP_DATABASE"), QStringLiteral("quenlora_setup"));
+    environment.insert(QStringLiteral("QUENLORA_SETUP_DBUSER"), QStringLiteral("quenlora_setup"));
+    environment.insert(QStringLiteral("QUENLORA_SETUP_NO_SYSTEMD"), QStringLiteral("1"));
+    helper.setProcessEnvironment(environment);
+    helper.setProcessChannelMode(QProcess::MergedChannels);
+    helper.start(QStringLiteral("bash"), QStringList{QStringLiteral(QUENLORA_TEST_SOURCE_DIR
+                                                                    "/packaging/quenlora-server-setup")}
+                                             + AArguments);
+    helper.waitForFinished(180000);
+    *AExitCode = helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
+    return QString::fromUtf8(helper.readAll());
+}
+
+void TestServerSetup::firstStartAndAgain()
+{
+    auto &stack = QuenloraTestStack::instance();
+    int code = -1;
+    const QString first = Run({QStringLiteral("--demo"), QStringLiteral("--port"), QStringLiteral("18099")}, &code);
+    QVERIFY2(code == 0, qPrintable(first));
+    QCOMPARE(stack.scalar(QStringLiteral("SELECT COUNT(*) FROM quenlora_setup.proposta_comercial")), QStringLiteral("2"));
+    QCOMPARE(stack.scalar(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = 'quenlora_setup'")),
+             QStringLiteral("1"));
+
+    const QString conf = FDir.filePath(QStringLiteral("etc/quenlora-pooler.conf"));
+    QCOMPARE(QFileInfo(conf).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup
+                                              | QFile::WriteOther),
+             QFileDevice::Permissions());
+    QFile file(conf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.contains(QStringLiteral("port = 18099")));
+    QVERIFY(text.contains(QStringLiteral("database = quenlora_setup")));
+    QVERIFY(!text.contains(QStringLiteral("REPLACE")));
+    // The password and the service password were printed once; the client file
+    // holds the service password enciphered, never in clear.
+    const QString password = first.section(QStringLiteral("password: "), 1).section(QLatin1Char(' '), 0, 0).trimmed();
+    QVERIFY2(password.size() >= 16, qPrintable(first));
+    QFile client(FDir.filePath(QStringLiteral("etc/appConfig.ini")));
+    QVERIFY(client.open(QIODevice::ReadOnly));
+    const QString ini = QString::fromUtf8(client.readAll());
+    QVERIFY(ini.contains(QStringLiteral("PoolerPort=18099")));
+    QVERIFY(!ini.contains(password));
+    QVERIFY(ini.contains(QStringLiteral("Password=")));
+
+    // The service accepts the file and reaches the database with its account.
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(stack.poolerExecutable(), {QStringLiteral("--config"), conf, QStringLiteral("--check")});
+    QVERIFY(check.waitForFinished(60000));
+    QVERIFY2(check.exitCode() == 0, check.readAll().constData());
+
+    // Again: data and credentials are kept, nothing secret is printed.
+    stack.execSql(QStringLiteral("INSERT INTO quenlora_setup.cad_bancos (CODIGO, BANCO) VALUES (990, 'Mantido')"));
+    const QString again = Run({}, &code);
+    QVERIFY2(code == 0, qPrintable(again));
+    QVERIFY(!again.contains(QStringLiteral("password:")));
+    QCOMPARE(stack.scalar(QStringLiteral("SELECT BANCO FROM quenlora_setup.cad_bancos WHERE CODIGO = 990")),
+             QStringLiteral("Mantido"));
+    QFile after(conf);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(after.readAll()), text);
+}
+
+QTEST_GUILESS_MAIN(TestServerSetup)
+#include "tst_server_setup.moc"
