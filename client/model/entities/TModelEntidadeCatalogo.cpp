@@ -209,7 +209,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacao,
                    "or (P.NUMERO_SOLICIT like :Consulta and P.Data between :DataInicial and :DataFinal) "
                    "order by P.NUMERO_SOLICIT desc, P.Data desc"_s,
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"ENDERECO"_s), Leitura(u"NUMERO"_s),
-                 Leitura(u"CIDADE"_s), Leitura(u"UF"_s), Leitura(u"COD_INTERNO"_s), Leitura(u"BAIRRO"_s),
+                 Leitura(u"CIDADE"_s), Leitura(u"UF"_s), {u"COD_INTERNO"_s}, Leitura(u"BAIRRO"_s),
                  {u"CONTATO"_s}, Leitura(u"TELEFONE"_s), Leitura(u"CEP"_s), Leitura(u"COMPLEMENTO"_s),
                  Leitura(u"CELULAR"_s), Leitura(u"EMAIL"_s), {u"NOME_ENGENHEIRO"_s}},
     .Mascaras = {u"VALOR_TOTAL"_s},
