@@ -116,20 +116,22 @@ int main(int argc, char *argv[])
     std::printf("request import and copy: %d points x %d parameters (%d rows each)\n", pontos, parametros, linhas);
     std::printf("statement-by-statement: import about %d requests, copy about %d requests\n", importacaoPorInstrucao,
                 copiaPorInstrucao);
+    std::fflush(stdout);
 
     auto fabrica = TModelFactory::New()->Solicitacao();
     for (int r = 0; r < rodadas; ++r) {
-        stack.execSql(u"insert into solicitacao_ensaio (CODIGO, NUMERO_SOLICIT, SOLICIT_CLIENTE, ID_ENGENHEIRO, "
+        stack.execSql(u"insert into solicitacao_ensaio (NUMERO_SOLICIT, SOLICIT_CLIENTE, ID_ENGENHEIRO, "
                       "COD_PROPOSTA_COMERCIAL, PROP_COMERCIAL, PROPOSTA, COPIARPROPOSTA, ID_USUARIO) "
-                      "values (%1, 'BENCH-%1', 1, 1, 500, 'BENCH', 'N', 1, 1)"_s.arg(600 + r));
+                      "values ('BENCH-%1', 1, 1, 500, 'BENCH', 'N', 1, 1)"_s.arg(r));
+        const int solicitacao = stack.scalar(u"select CODIGO from solicitacao_ensaio where NUMERO_SOLICIT = 'BENCH-%1'"_s.arg(r)).toInt();
         requisicoes = 0;
         QElapsedTimer relogio;
         relogio.start();
-        fabrica->ImportProposta()->IDPropostaPesquisa(500).IDSoliticatacao(600 + r).ImportPropostaPontoColeta();
+        fabrica->ImportProposta()->IDPropostaPesquisa(500).IDSoliticatacao(solicitacao).ImportPropostaPontoColeta();
         const qint64 msImportacao = relogio.elapsed();
         const int reqImportacao = requisicoes.exchange(0);
         relogio.restart();
-        const int copia = fabrica->SalvarComo()->IDSolicitacaoPesquisa(600 + r).NewNumeroSolicitacao(u"COPIA-%1"_s.arg(r))
+        const int copia = fabrica->SalvarComo()->IDSolicitacaoPesquisa(solicitacao).NewNumeroSolicitacao(u"COPIA-%1"_s.arg(r))
                               .SalvarComo();
         const qint64 msCopia = relogio.elapsed();
         const int reqCopia = requisicoes.load();
@@ -139,8 +141,9 @@ int main(int argc, char *argv[])
                                     .arg(ASolicitacao));
         };
         std::printf("run %d: import %d requests, %lld ms, %s rows; copy %d requests, %lld ms, %s rows\n", r + 1,
-                    reqImportacao, msImportacao, qPrintable(linhasDe(600 + r)), reqCopia, msCopia,
+                    reqImportacao, msImportacao, qPrintable(linhasDe(solicitacao)), reqCopia, msCopia,
                     qPrintable(linhasDe(copia)));
+        std::fflush(stdout);
     }
     QMetaObject::invokeMethod(relay, [&] { relay->close(); relay->deleteLater(); }, Qt::BlockingQueuedConnection);
     linha.quit();
