@@ -1,3 +1,5 @@
+#include "controller/forms/TControllerForms.h"
+#include "controller/forms/TControllerFormsByEvents.h"
 #include "model/data/TDataSet.h"
 #include "model/data/TDataSetModel.h"
 #include "model/data/TField.h"
@@ -212,6 +214,12 @@ QToolButton *TestSolicitacaoJanelas::BotaoLateral(TViewSolicitacao *AJanela, QAc
 
 void TestSolicitacaoJanelas::listaEAcoesSeguemOPeriodo()
 {
+    // The menu entry and the side button open the window of this key; the
+    // child windows open under theirs.
+    QVERIFY(TControllerForms::Classe(u"Solicitação"_s));
+    for (const QString &chave : {u"SolicitacaoPontoColeta"_s, u"SolicitacaoParametros"_s, u"SolicitacaoAnalise"_s})
+        QVERIFY2(TControllerFormsByEvents::Classe(chave), qPrintable(chave));
+
     TViewSolicitacao *janela = AbrirSolicitacao({});
     // SE-0095 is 20 days old: outside the last seven days.
     QCOMPARE(Coluna(janela, u"NUMERO_SOLICIT"_s), (QStringList{u"SE-0102/2025"_s, u"SE-0101/2025"_s}));
