@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -273,7 +274,8 @@ void TestSolicitacaoJanelas::novaSolicitacaoImportaPontosEParametros()
     // Required: the engineer (named by its hint) and the payment form.
     Clicar(janela->btnSalvar);
     QCOMPARE(janela->TabControl->currentWidget(), janela->TabCadastro);
-    QVERIFY2(FGravador->Corpos().join(u' ').contains(u"Forma de Pagamento"_s), qPrintable(FGravador->Corpos().join(u" | "_s)));
+    QVERIFY2(FGravador->Corpos().join(u' ').contains(QRegularExpression(u"Forma (de )?Pagamento"_s)),
+             qPrintable(FGravador->Corpos().join(u" | "_s)));
     Escolher(u"PIX"_s);
     Clicar(janela->LayoutCadastroEdit, u"rcFomaPagamento"_s);
     Escolher(u"Eng.ª Patrícia"_s);

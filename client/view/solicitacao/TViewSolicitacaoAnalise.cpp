@@ -50,7 +50,8 @@ TViewSolicitacaoAnalise::TViewSolicitacaoAnalise(QWidget *AParent) : TViewTempla
         edit->setInputMethodHints(Qt::ImhDigitsOnly);
 
     btnImprimir->hide();
-    TViewAuxiliar::Botao(LayoutBotoesLista, acVoltarForm);
+    // "Voltar" is already connected to the back notification.
+    AdicionarAcao(acVoltarForm, QString(), {});
     SetChaveVoltar(u"Solicitacao"_s);
 
     TEventBus::Default().Subscribe<iEventSolicitacao>(

@@ -41,7 +41,8 @@ TViewSolicitacaoParametros::TViewSolicitacaoParametros(QWidget *AParent) : TView
     lblFiltro->hide();
     cbFiltro->hide();
     btnImprimir->hide();
-    TViewAuxiliar::Botao(LayoutBotoesLista, acVoltarForm);
+    // "Voltar" is already connected to the back notification.
+    AdicionarAcao(acVoltarForm, QString(), {});
     SetChaveVoltar(u"SolicitacaoPontoColeta"_s);
 
     TEventBus::Default().Subscribe<iEventSolicitacao>(

@@ -149,11 +149,9 @@ TViewSolicitacaoPontoColeta::TViewSolicitacaoPontoColeta(QWidget *AParent) : TVi
     lblFiltro->hide();
     cbFiltro->hide();
     btnImprimir->hide();
-    acAdicional1->setText(u"Add Parâmetros"_s);
-    acAdicional1->setToolTip(u"Add Parâmetros"_s);
-    TViewAuxiliar::Botao(LayoutBotoesLista, acAdicional1, u"primario"_s);
-    TViewAuxiliar::Botao(LayoutBotoesLista, acVoltarForm);
-    connect(acAdicional1, &QAction::triggered, this, [this] { acAdicional1Execute(); });
+    AdicionarAcao(acAdicional1, u"Add Parâmetros"_s, [this] { acAdicional1Execute(); }, u"primario"_s);
+    // "Voltar" is already connected to the back notification.
+    AdicionarAcao(acVoltarForm, QString(), {});
     SetChaveVoltar(u"Solicitacao"_s);
     Progress = TViewAuxiliar::Progresso(this, u"Progress"_s);
 
