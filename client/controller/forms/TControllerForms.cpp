@@ -17,6 +17,7 @@
 #include "view/cadastros/TViewPatrimonio.h"
 #include "view/portaria/TViewResolucao.h"
 #include "view/proposta/TViewPropostaComercial.h"
+#include "view/solicitacao/TViewSolicitacao.h"
 
 #include <QDialog>
 #include <QHash>
@@ -49,6 +50,7 @@ QHash<QString, TFormFactory> &Catalogo()
         {u"Patrimônio"_s, FormFactoryOf<TViewPatrimonio>()},
         {u"Portaria"_s, FormFactoryOf<TViewResolucao>()},
         {u"Proposta"_s, FormFactoryOf<TViewPropostaComercial>()},
+        {u"Solicitação"_s, FormFactoryOf<TViewSolicitacao>()},
     };
     return catalogo;
 }

@@ -5,6 +5,9 @@
 #include "view/proposta/TViewPropostaConsideracao.h"
 #include "view/proposta/TViewPropostaParametros.h"
 #include "view/proposta/TViewPropostaPontoColeta.h"
+#include "view/solicitacao/TViewSolicitacaoAnalise.h"
+#include "view/solicitacao/TViewSolicitacaoParametros.h"
+#include "view/solicitacao/TViewSolicitacaoPontoColeta.h"
 
 #include <QHash>
 
@@ -21,6 +24,9 @@ QHash<QString, TFormFactory> &Catalogo()
         {u"PropostaConsideracao"_s, FormFactoryOf<TViewPropostaConsideracao>()},
         {u"PropostaPontoColeta"_s, FormFactoryOf<TViewPropostaPontoColeta>()},
         {u"PropostaParametros"_s, FormFactoryOf<TViewPropostaParametros>()},
+        {u"SolicitacaoAnalise"_s, FormFactoryOf<TViewSolicitacaoAnalise>()},
+        {u"SolicitacaoPontoColeta"_s, FormFactoryOf<TViewSolicitacaoPontoColeta>()},
+        {u"SolicitacaoParametros"_s, FormFactoryOf<TViewSolicitacaoParametros>()},
     };
     return catalogo;
 }

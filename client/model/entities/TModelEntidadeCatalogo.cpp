@@ -211,13 +211,14 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacao,
                    "or (P.NUMERO_SOLICIT like :Consulta and P.Data between :DataInicial and :DataFinal) "
                    "order by P.NUMERO_SOLICIT desc, P.Data desc"_s,
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"ENDERECO"_s), Leitura(u"NUMERO"_s),
-                 Leitura(u"CIDADE"_s), Leitura(u"UF"_s), Leitura(u"COD_INTERNO"_s), Leitura(u"BAIRRO"_s),
+                 Leitura(u"CIDADE"_s), Leitura(u"UF"_s), {u"COD_INTERNO"_s}, Leitura(u"BAIRRO"_s),
                  {u"CONTATO"_s}, Leitura(u"TELEFONE"_s), Leitura(u"CEP"_s), Leitura(u"COMPLEMENTO"_s),
                  Leitura(u"CELULAR"_s), Leitura(u"EMAIL"_s), {u"NOME_ENGENHEIRO"_s}},
     .Mascaras = {u"VALOR_TOTAL"_s},
     .Dependentes = {u"DELETE FROM solicitacao_analise where COD_SOLICITACAO = :CODIGO"_s,
                     u"DELETE FROM solicitacao_parametro where COD_SOLICITACAO_ENSAIO = :CODIGO"_s,
                     u"DELETE FROM solicitacao_ponto_coleta where COD_SOLICITACAO_ENSAIO = :CODIGO"_s},
+    .PrefixoExclusao = u"Erro ao deletar solicitação. Retorno do servidor: "_s,
     .RefreshPrimeiro = true)
 
 QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacaoPontoColeta,
@@ -232,7 +233,8 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacaoPontoColeta,
     .Exibicao = {{u"DESC_MATRIZ"_s}, {u"DESC_PORTARIA"_s}, Leitura(u"ICONE"_s)},
     .Mascaras = {u"VALOR_AMOSTRA"_s},
     .Carimbo = C::PontoColeta,
-    .Dependentes = {u"DELETE FROM solicitacao_parametro where COD_SOLICITACAO_PONTO_COLETA = :CODIGO"_s})
+    .Dependentes = {u"DELETE FROM solicitacao_parametro where COD_SOLICITACAO_PONTO_COLETA = :CODIGO"_s},
+    .PrefixoExclusao = u"Erro ao deletar os parâmetros. Retorno do servidor: "_s)
 
 QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacaoParametros,
     .ClassName = u"TModelEntidadeSolicitacaoParametros"_s, .UnitName = kUnit + u"Solicitacao.Parametros"_s,

@@ -1,0 +1,152 @@
+// Import of a large proposal into a test request and copy of the request:
+// requests sent to the service and wall time.
+//
+//   bench_solicitacao [points] [parameters per point] [runs]
+//
+// Starts the private database and service of the tests, loads one proposal of
+// the given size, imports it into a fresh request and copies that request,
+// with a counting relay between client and service. Prints the requests and
+// the wall time of each run beside the request count of the
+// statement-by-statement operations (one round trip per row, plus a read of
+// the last key after every header and point).
+
+#include "model/config/ConfigPaths.h"
+#include "model/config/TModelCriptografia.h"
+#include "model/factory/TModelFactory.h"
+#include "model/utils/solicitacao/iModelUtilsSolicitacao.h"
+
+#include "QuenloraTestStack.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Passes bytes between the client and the service and counts the requests
+// (each one starts with "POST /api/").
+class TRelay final : public QTcpServer {
+public:
+    TRelay(quint16 ADestino, std::atomic<int> &ARequisicoes) : FDestino(ADestino), FRequisicoes(ARequisicoes) {}
+
+protected:
+    void incomingConnection(qintptr AHandle) override
+    {
+        auto *cliente = new QTcpSocket(this);
+        cliente->setSocketDescriptor(AHandle);
+        auto *servico = new QTcpSocket(this);
+        servico->connectToHost(u"127.0.0.1"_s, FDestino);
+        connect(cliente, &QTcpSocket::readyRead, this, [=, this] {
+            const QByteArray dados = cliente->readAll();
+            FRequisicoes += int(dados.count("POST /api/"));
+            servico->write(dados);
+        });
+        connect(servico, &QTcpSocket::readyRead, this, [=] { cliente->write(servico->readAll()); });
+        connect(cliente, &QTcpSocket::disconnected, servico, &QTcpSocket::disconnectFromHost);
+        connect(servico, &QTcpSocket::disconnected, cliente, &QTcpSocket::disconnectFromHost);
+    }
+
+private:
+    quint16 FDestino;
+    std::atomic<int> &FRequisicoes;
+};
+
+QString Valores(int ACount, const std::function<QString(int)> &ALinha)
+{
+    QStringList linhas;
+    for (int i = 0; i < ACount; ++i)
+        linhas.append(ALinha(i));
+    return linhas.join(u',');
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int pontos = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 50;
+    const int parametros = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 40;
+    const int rodadas = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
+
+    auto &stack = QuenloraTestStack::instance();
+    stack.resetDatabase();
+    stack.execSql(u"insert into proposta_comercial (CODIGO, N_PROPOSTA, COD_CLIENTE, DIST_LABORATORIO, QTD_PONTO, "
+                  "VLOR_PROPOSTA, ID_USUARIO) values (500, 'BENCH', 1, '10 km', %1, 98765.43, 1)"_s.arg(pontos));
+    stack.execSql(u"insert into proposta_ponto_coleta (CODIGO, COD_PROPOSTA_COMERCIAL, LOCAL_COLETA, COD_MATRIZ, "
+                  "COD_PORTARIA, COD_IDENTIFICADOR, ADD_PARAMETRO, ID_FRASCO, VLR_UNITARIO, VLR_TOTAL, ID_USUARIO) values "_s
+                  + Valores(pontos, [](int i) {
+                        return u"(%1, 500, 'Ponto %2', 1, 1, 'BENCH%2', 'S', 'F%2', 445.50, 445.50, 1)"_s.arg(1000 + i).arg(i);
+                    }));
+    stack.execSql(u"insert into proposta_parametro (COD_PROPOSTA_COMERCIAL, COD_PROPOSTA_PONTO_COLETA, COD_PARAMETRO, "
+                  "COD_IDENTIFICADOR, ID_USUARIO) values "_s
+                  + Valores(pontos * parametros, [&](int i) {
+                        return u"(500, %1, %2, 'BENCH%3', 1)"_s.arg(1000 + i / parametros).arg(i % 12 + 1).arg(i / parametros);
+                    }));
+
+    std::atomic<int> requisicoes{0};
+    QThread linha;
+    auto *relay = new TRelay(stack.port(), requisicoes);
+    relay->moveToThread(&linha);
+    linha.start();
+    quint16 porta = 0;
+    QMetaObject::invokeMethod(relay, [&] { relay->listen(QHostAddress::LocalHost, 0); porta = relay->serverPort(); },
+                              Qt::BlockingQueuedConnection);
+
+    QTemporaryDir dir;
+    QuenloraPaths::SetConfigDir(dir.path());
+    stack.writeAppConfig(QuenloraPaths::ConfigFilePath(), TModelCriptografia::New()->Cryptography(stack.password()),
+                         {{u"PoolerPort"_s, QString::number(porta)}});
+
+    const int linhas = pontos + pontos * parametros;
+    // Statement by statement (import): read the points, then per point one
+    // insert, one "last id" read, one read of its parameters and one insert
+    // per parameter; then the request's mark.
+    const int importacaoPorInstrucao = 1 + pontos * 3 + pontos * parametros + 1;
+    // Copy: read the header, insert it, read the last id, read the analyses
+    // (none here), read the points, then per point as above.
+    const int copiaPorInstrucao = 1 + 1 + 1 + 1 + 1 + pontos * 3 + pontos * parametros;
+    std::printf("request import and copy: %d points x %d parameters (%d rows each)\n", pontos, parametros, linhas);
+    std::printf("statement-by-statement: import about %d requests, copy about %d requests\n", importacaoPorInstrucao,
+                copiaPorInstrucao);
+    std::fflush(stdout);
+
+    auto fabrica = TModelFactory::New()->Solicitacao();
+    for (int r = 0; r < rodadas; ++r) {
+        stack.execSql(u"insert into solicitacao_ensaio (NUMERO_SOLICIT, SOLICIT_CLIENTE, ID_ENGENHEIRO, "
+                      "COD_PROPOSTA_COMERCIAL, PROP_COMERCIAL, PROPOSTA, COPIARPROPOSTA, ID_USUARIO) "
+                      "values ('BENCH-%1', 1, 1, 500, 'BENCH', 'N', 1, 1)"_s.arg(r));
+        const int solicitacao = stack.scalar(u"select CODIGO from solicitacao_ensaio where NUMERO_SOLICIT = 'BENCH-%1'"_s.arg(r)).toInt();
+        requisicoes = 0;
+        QElapsedTimer relogio;
+        relogio.start();
+        fabrica->ImportProposta()->IDPropostaPesquisa(500).IDSoliticatacao(solicitacao).ImportPropostaPontoColeta();
+        const qint64 msImportacao = relogio.elapsed();
+        const int reqImportacao = requisicoes.exchange(0);
+        relogio.restart();
+        const int copia = fabrica->SalvarComo()->IDSolicitacaoPesquisa(solicitacao).NewNumeroSolicitacao(u"COPIA-%1"_s.arg(r))
+                              .SalvarComo();
+        const qint64 msCopia = relogio.elapsed();
+        const int reqCopia = requisicoes.load();
+        const auto linhasDe = [&](int ASolicitacao) {
+            return stack.scalar(u"select (select count(*) from solicitacao_parametro where COD_SOLICITACAO_ENSAIO = %1)"
+                                " + (select count(*) from solicitacao_ponto_coleta where COD_SOLICITACAO_ENSAIO = %1)"_s
+                                    .arg(ASolicitacao));
+        };
+        std::printf("run %d: import %d requests, %lld ms, %s rows; copy %d requests, %lld ms, %s rows\n", r + 1,
+                    reqImportacao, msImportacao, qPrintable(linhasDe(solicitacao)), reqCopia, msCopia,
+                    qPrintable(linhasDe(copia)));
+        std::fflush(stdout);
+    }
+    QMetaObject::invokeMethod(relay, [&] { relay->close(); relay->deleteLater(); }, Qt::BlockingQueuedConnection);
+    linha.quit();
+    linha.wait();
+    return 0;
+}

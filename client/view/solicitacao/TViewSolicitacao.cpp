@@ -1,0 +1,501 @@
+#include "view/solicitacao/TViewSolicitacao.h"
+
+#include "controller/TController.h"
+#include "controller/TControllerThread.h"
+#include "controller/events/iControllerEvents.h"
+#include "controller/forms/TControllerFormsByEvents.h"
+#include "dialogs/TVKMessageDlg.h"
+#include "model/data/TDataSet.h"
+#include "model/data/TField.h"
+#include "model/entities/IModelEntidade.h"
+#include "model/factory/TModelEntidadeFactory.h"
+#include "model/factory/TModelFactory.h"
+#include "model/utils/solicitacao/iModelUtilsSolicitacao.h"
+#include "report/TControllerImpressao.h"
+#include "utils/TUtilsInputMensagem.h"
+#include "utils/validation/TUtilsFactory.h"
+#include "utils/search/TUtilsPesquisa.h"
+#include "view/proposta/TViewAuxiliar.h"
+#include "view/proposta/TViewProgresso.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QThread>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTituloCopia = u"Salvar como - Solicitação"_s;
+const QString kTituloImportacao = u"Importação da proposta para solicitação"_s;
+
+void Aviso(const QString &ATitulo, const QString &ACorpo, TIcon AIcone)
+{
+    TVKMessageDlg::New()->MsgTitle(ATitulo).MsgQuestion(QString()).MsgBody(ACorpo).MsgIcon(AIcone).MsgType(TyOK)
+        .DisplayMessage();
+}
+
+} // namespace
+
+TViewSolicitacao::TViewSolicitacao(QWidget *AParent) : TViewTemplate(AParent)
+{
+    setObjectName(u"TViewSolicitacao"_s);
+    setWindowTitle(u"Solicitação"_s);
+    lblTitulo->setText(u"Solicitação de Ensaios"_s);
+    FParamsPesquisa = {u"Consulta"_s};
+    UsarFiltroData(true);
+    chkStatus->hide();
+    lblFiltro->hide();
+    cbFiltro->hide();
+    SetTextosLista({{.Coluna = u"Razao_Social"_s},
+                    {.Coluna = u"CNPJ"_s},
+                    {.Coluna = u"NUMERO_SOLICIT"_s},
+                    {.Coluna = u"QTD_AMOSTRA"_s, .Prefixo = u"QTD Amostras: "_s},
+                    {.Coluna = u"NOME_ENGENHEIRO"_s, .Prefixo = u"Engenheiro: "_s},
+                    {.Coluna = u"DATA"_s, .Prefixo = u"Data Solicitação: "_s}});
+    CriarCampos({
+        {.Legenda = u"Data Solicitação"_s, .Coluna = u"DATA"_s, .Tipo = TTipoCampo::Data, .Nome = u"edtDataSolicitaca"_s},
+        {.Legenda = u"Número Solicitação *"_s, .Coluna = u"NUMERO_SOLICIT"_s, .Obrigatorio = true,
+         .Hint = u"Número Solicitação"_s, .Nome = u"edtNumeroSolicitacao"_s},
+        {.Legenda = u"Cliente *"_s, .Coluna = u"SOLICIT_CLIENTE"_s, .Tipo = TTipoCampo::Pesquisa, .Obrigatorio = true,
+         .Hint = u"Pesquisar Cliente"_s, .Nome = u"edtCliente"_s, .ColunaExibicao = u"Razao_Social"_s,
+         .Texto = u"Escolha o cliente"_s},
+        {.Legenda = u"Cód. Interno"_s, .Coluna = u"COD_INTERNO"_s, .Tipo = TTipoCampo::Rotulo, .Nome = u"lblCodInterno"_s},
+        {.Legenda = u"Proposta Comercial"_s, .Coluna = u"COD_PROPOSTA_COMERCIAL"_s, .Tipo = TTipoCampo::Pesquisa,
+         .Hint = u"Pesquisar Proposta Comercial"_s, .Nome = u"edtID_Proposta"_s, .ColunaExibicao = u"PROP_COMERCIAL"_s,
+         .Texto = u"Sem proposta"_s},
+        {.Legenda = QString(), .Coluna = u"COPIARPROPOSTA"_s, .Tipo = TTipoCampo::Check, .Nome = u"ckCopiarProposta"_s,
+         .Texto = u"Copiar Proposta? \"Não\""_s},
+        {.Legenda = u"Uso Previsto"_s, .Coluna = u"USO_PREVISTO"_s, .Hint = u"Buscar Matriz"_s, .Nome = u"edtUso_Previsto"_s},
+        {.Legenda = u"Exigência"_s, .Coluna = u"EXIGENCIA"_s, .Hint = u"Buscar Matriz"_s, .Nome = u"edtExigencia"_s},
+        {.Legenda = u"Distância"_s, .Coluna = u"DIST_APRO_LAB"_s, .Hint = u"Buscar Matriz"_s, .Nome = u"edtDist_Apro_Lab"_s},
+        {.Legenda = u"Amostragem"_s, .Coluna = u"AMOSTRAGEM"_s, .Hint = u"Buscar Matriz"_s, .Nome = u"edtAmostragem"_s},
+        {.Legenda = u"Qtd. Amostra"_s, .Coluna = u"QTD_AMOSTRA"_s, .Hint = u"Buscar Matriz"_s, .Nome = u"edtQtd_Amostra"_s},
+        {.Legenda = u"Prazo para Coleta"_s, .Coluna = u"PRAZO_COLETA"_s, .Hint = u"Buscar Matriz"_s,
+         .Nome = u"edtPrazo_Coleta"_s},
+        {.Legenda = u"Realização dos Ensaios"_s, .Coluna = u"REALIZA_ENSAIOS"_s, .Hint = u"Buscar Matriz"_s,
+         .Nome = u"edtRealiza_Ensaios"_s},
+        {.Legenda = u"Forma de entrega dos relatórios"_s, .Coluna = u"FORMA_ENTREGA_REL"_s, .Hint = u"Buscar Matriz"_s,
+         .Nome = u"edtForma_Entrega_Rel"_s},
+        {.Legenda = u"Agendamento"_s, .Coluna = u"AGENDAMENTO"_s, .Hint = u"Buscar Matriz"_s, .Nome = u"edtAgendamento"_s},
+        {.Legenda = u"Responsável pelo atendimento"_s, .Coluna = u"RESPONSAVEL_ATENDIMENTO"_s, .Hint = u"Buscar Matriz"_s,
+         .Nome = u"edtResponsavel_Atendimento"_s},
+        {.Legenda = u"Valor total"_s, .Coluna = u"VALOR_TOTAL"_s, .Hint = u"Buscar Matriz"_s, .Nome = u"edtValor_Total"_s},
+        {.Legenda = u"Contato"_s, .Coluna = u"CONTATO"_s, .Hint = u"Buscar Matriz"_s, .Nome = u"edtContato"_s},
+        {.Legenda = u"Forma Pagamento *"_s, .Coluna = u"COD_FORMA_PAGAMENTO"_s, .Tipo = TTipoCampo::Pesquisa,
+         .Obrigatorio = true, .Hint = u"Forma de Pagamento"_s, .Nome = u"edtFormaPagamento"_s,
+         .ColunaExibicao = u"FORMA_PAGAMENTO"_s, .Texto = u"Escolha a forma de pagamento"_s},
+        {.Legenda = u"Engenheiro"_s, .Coluna = u"ID_ENGENHEIRO"_s, .Tipo = TTipoCampo::Pesquisa, .Obrigatorio = true,
+         .Hint = u"Engenheiro"_s, .Nome = u"edtEngenheiro"_s, .ColunaExibicao = u"NOME_ENGENHEIRO"_s,
+         .Texto = u"Escolha o engenheiro"_s},
+        {.Legenda = u"Forma de autorização do cliente"_s, .Coluna = u"FORMA_AUT_CLIENTE"_s, .Tipo = TTipoCampo::Memo,
+         .Hint = u"Observação"_s, .Nome = u"mmForma_Aut_Cliente"_s},
+        {.Legenda = u"Resultado da avaliação"_s, .Coluna = u"RESULTADO_AVALIACAO"_s, .Tipo = TTipoCampo::Memo,
+         .Hint = u"Observação"_s, .Nome = u"mmResultado_Avaliacao"_s},
+        {.Legenda = u"Observação"_s, .Coluna = u"OBS"_s, .Tipo = TTipoCampo::Memo, .Hint = u"Observação"_s,
+         .Nome = u"mmObs"_s, .Largura = 0},
+    });
+    const auto renomear = [this](const QString &ADe, const QString &APara) {
+        if (auto *rotulo = LayoutCadastroEdit->findChild<QLabel *>(ADe))
+            rotulo->setObjectName(APara);
+    };
+    renomear(u"lblRazao_Social"_s, u"lblRazaoSocial"_s);
+    renomear(u"lblFORMA_PAGAMENTO"_s, u"lblForma_Pagamento"_s);
+    renomear(u"lblNOME_ENGENHEIRO"_s, u"lblEngenheiro"_s);
+    renomear(u"lblPROP_COMERCIAL"_s, u"edtPropostaComecial"_s);
+    TViewAuxiliar::NomearPesquisa(LayoutCadastroEdit, u"Pesquisar Cliente"_s, u"recCliente"_s);
+    TViewAuxiliar::NomearPesquisa(LayoutCadastroEdit, u"Pesquisar Proposta Comercial"_s, u"rcProposta"_s);
+    TViewAuxiliar::NomearPesquisa(LayoutCadastroEdit, u"Forma de Pagamento"_s, u"rcFomaPagamento"_s);
+    TViewAuxiliar::NomearPesquisa(LayoutCadastroEdit, u"Engenheiro"_s, u"rcEngenheiro"_s);
+    // The hidden code edits name the field in the required-field message;
+    // the search buttons say what they do.
+    if (auto *botao = LayoutCadastroEdit->findChild<QToolButton *>(u"rcFomaPagamento"_s))
+        botao->setToolTip(u"Pesquisar Forma de Pagamento"_s);
+    if (auto *botao = LayoutCadastroEdit->findChild<QToolButton *>(u"rcEngenheiro"_s))
+        botao->setToolTip(u"Pesquisar Engenheiro"_s);
+    if (auto *valor = qobject_cast<QLineEdit *>(Campo(u"VALOR_TOTAL"_s)))
+        valor->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    if (auto *quantidade = qobject_cast<QLineEdit *>(Campo(u"QTD_AMOSTRA"_s)))
+        quantidade->setInputMethodHints(Qt::ImhDigitsOnly);
+
+    ckCopiarProposta = qobject_cast<QCheckBox *>(Campo(u"COPIARPROPOSTA"_s));
+    connect(ckCopiarProposta, &QCheckBox::toggled, this, [this](bool AMarcado) {
+        AtualizarLegendaCopiar(AMarcado);
+        FCopiarProposta = AMarcado;
+    });
+
+    btnImprimir->hide();
+    CriarBotoesLaterais();
+    Progress = TViewAuxiliar::Progresso(this, u"Progress"_s);
+
+    TExecuteOnClose::Default().RegisterEventToBack(u"Solicitacao"_s, this);
+    FormCreate();
+    // The import is offered for the selected row only: the flag follows it.
+    connect(&Entidade()->DataSet(), &TDataSet::currentRowChanged, this, [this](int) {
+        FCopiarProposta = TViewAuxiliar::Inteiro(Entidade()->DataSet(), u"COPIARPROPOSTA"_s) != 0;
+    });
+    FCopiarProposta = TViewAuxiliar::Inteiro(Entidade()->DataSet(), u"COPIARPROPOSTA"_s) != 0;
+    HabilitarAcoes();
+}
+
+TViewSolicitacao::~TViewSolicitacao()
+{
+    TExecuteOnClose::Default().UnRegisterEventToBack(u"Solicitacao"_s, this);
+}
+
+void TViewSolicitacao::AtualizarLegendaCopiar(bool AMarcado)
+{
+    ckCopiarProposta->setText(AMarcado ? u"Copiar proposta? \"Sim\""_s : u"Copiar proposta? \"Não\""_s);
+}
+
+void TViewSolicitacao::CriarBotoesLaterais()
+{
+    const auto acao = [this](QAction *&AField, const QString &AName, const QString &AText, const QString &AHint) {
+        if (!AField) {
+            AField = new QAction(AText, this);
+            AField->setObjectName(AName);
+            addAction(AField);
+        }
+        AField->setText(AText);
+        AField->setToolTip(AHint.isEmpty() ? AText : AHint);
+        FAcoesLista.append(AField);
+    };
+    acao(acAdicional1, u"acAdicional1"_s, u"Análise Crítica"_s, u"Análise Crítica"_s);
+    acao(acAdicional3, u"acAdicional3"_s, u"Copiar Solicita."_s, u"Copiar Solicitação"_s);
+    acao(acAdicional2, u"acAdicional2"_s, u"Ponto de Coleta"_s, u"Ponto de Coleta"_s);
+    acao(acImprimirFO1002B, u"acImprimirFO1002B"_s, u"FO102B"_s, QString());
+    acao(acImprimirFO1002A, u"acImprimirFO1002A"_s, u"FO102A"_s, QString());
+    acao(acImprimirFO49AIn, u"acImprimirFO49AIn"_s, u"FO49A Inc."_s, QString());
+    acao(acImprimirFO49Dec, u"acImprimirFO49Dec"_s, u"FO49 Dec."_s, QString());
+    acao(acImprimirFO49A, u"acImprimirFO49A"_s, u"FO49A"_s, QString());
+    acao(acImprimirFO005, u"acImprimirFO005"_s, u"FO005"_s, QString());
+    acao(acImprimirFO49, u"acImprimirFO49"_s, u"FO49"_s, QString());
+    acao(acImprimirFO1002C, u"acImprimirFO1002C"_s, u"FO102C"_s, QString());
+    acao(acImprimirFO1002D, u"acImprimirFO1002D"_s, u"FO102D"_s, QString());
+
+    connect(acAdicional1, &QAction::triggered, this, [this] { acAdicional1Execute(); });
+    connect(acAdicional2, &QAction::triggered, this, [this] { acAdicional2Execute(); });
+    connect(acAdicional3, &QAction::triggered, this, [this] { acAdicional3Execute(); });
+    const auto imprimir = [this](QAction *AAcao, void (iControllerImpressao::*ARelatorio)()) {
+        connect(AAcao, &QAction::triggered, this, [this, ARelatorio] {
+            auto impressao = TControllerImpressao::New();
+            (impressao->ParamByValue(u"Codigo"_s, CodigoAtual()).*ARelatorio)();
+        });
+    };
+    imprimir(acImprimirFO1002B, &iControllerImpressao::FO102B);
+    imprimir(acImprimirFO1002A, &iControllerImpressao::FO102A);
+    imprimir(acImprimirFO49AIn, &iControllerImpressao::FO049AIncerteza);
+    imprimir(acImprimirFO49Dec, &iControllerImpressao::FO049Declaracao);
+    imprimir(acImprimirFO49A, &iControllerImpressao::FO049A);
+    imprimir(acImprimirFO005, &iControllerImpressao::FO005);
+    imprimir(acImprimirFO49, &iControllerImpressao::FO049);
+    imprimir(acImprimirFO1002C, &iControllerImpressao::FO102C);
+    imprimir(acImprimirFO1002D, &iControllerImpressao::FO102D);
+
+    // The twelve buttons stand in a column beside the list: the three ways
+    // on, then the printouts.
+    auto *lista = qobject_cast<QBoxLayout *>(TabLista->layout());
+    const int posicao = lista->indexOf(ListView);
+    lista->removeWidget(ListView);
+    auto *linha = new QWidget(TabLista);
+    linha->setObjectName(u"LayoutListaBotoes"_s);
+    auto *horizontal = new QHBoxLayout(linha);
+    horizontal->setContentsMargins(0, 0, 0, 0);
+    horizontal->addWidget(ListView, 1);
+    auto *coluna = new QWidget(linha);
+    coluna->setObjectName(u"LayoutBotoesLaterais"_s);
+    auto *vertical = new QVBoxLayout(coluna);
+    vertical->setContentsMargins(0, 0, 0, 0);
+    vertical->setSpacing(5);
+    for (QAction *a : std::as_const(FAcoesLista)) {
+        auto *botao = new QToolButton(coluna);
+        botao->setDefaultAction(a);
+        botao->setObjectName(u"btn"_s + a->objectName().mid(2));
+        botao->setProperty("estilo", a == acAdicional2 ? u"primario"_s : u"normal"_s);
+        botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        botao->setCursor(Qt::PointingHandCursor);
+        botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        vertical->addWidget(botao);
+        if (a == acAdicional2)
+            vertical->addSpacing(12);
+    }
+    vertical->addStretch(1);
+    coluna->setFixedWidth(150);
+    horizontal->addWidget(coluna);
+    lista->insertWidget(posicao, linha, 1);
+}
+
+std::shared_ptr<IModelEntidade> TViewSolicitacao::Entidade()
+{
+    return FController->Model()->Entidade()->Solicitacao();
+}
+
+QString TViewSolicitacao::CodigoAtual()
+{
+    return TViewAuxiliar::Texto(Entidade()->DataSet(), u"CODIGO"_s);
+}
+
+bool TViewSolicitacao::Ocupada() const
+{
+    const QThread *tarefa = FControllerThread->GetThread();
+    return tarefa && tarefa->isRunning();
+}
+
+void TViewSolicitacao::HabilitarAcoes()
+{
+    const bool temRegistro = ChekRecord();
+    for (QAction *a : std::as_const(FAcoesLista))
+        a->setEnabled(temRegistro);
+}
+
+void TViewSolicitacao::SetEntidade()
+{
+    TViewTemplate::SetEntidade();
+    HabilitarAcoes();
+}
+
+void TViewSolicitacao::Search()
+{
+    TViewTemplate::Search();
+    FCopiarProposta = TViewAuxiliar::Inteiro(Entidade()->DataSet(), u"COPIARPROPOSTA"_s) != 0;
+    HabilitarAcoes();
+}
+
+void TViewSolicitacao::ExecuteOnEnventClose()
+{
+    TabControlMain->setCurrentWidget(TabItemMain);
+}
+
+void TViewSolicitacao::acNovoExecute()
+{
+    TViewTemplate::acNovoExecute();
+    Entidade()->DataSet().FieldByName(u"DATA"_s).SetValue(QDateTime::currentDateTime());
+    Campo(u"NUMERO_SOLICIT"_s)->setFocus();
+}
+
+void TViewSolicitacao::acEditarExecute()
+{
+    FOldIdProposta = TViewAuxiliar::Inteiro(Entidade()->DataSet(), u"COD_PROPOSTA_COMERCIAL"_s);
+    TViewTemplate::acEditarExecute();
+}
+
+void TViewSolicitacao::AntesDePostar()
+{
+    if (FTStateTabela == TSInsert)
+        Entidade()->DataSet().FieldByName(u"PROPOSTA"_s).SetValue(ckCopiarProposta->isChecked() ? u"N"_s : u"S"_s);
+}
+
+void TViewSolicitacao::acSalvarExecute()
+{
+    if (FTStateTabela != TSEdit) {
+        TViewTemplate::acSalvarExecute();
+        return;
+    }
+    if (!Executar([this] { FController->Utils()->ValidFields()->CheckFilds(LayoutCadastroEdit); }))
+        return;
+    Binder()->Flush();
+    TDataSet &dados = Entidade()->DataSet();
+    const int proposta = dados.FieldByName(u"COD_PROPOSTA_COMERCIAL"_s).AsInteger();
+    const bool trocar = proposta != FOldIdProposta
+        && TVKMessageDlg::New()
+               ->MsgTitle(u"Alteração de proposta"_s)
+               .MsgQuestion(u"Deseja mudar a proposta?"_s)
+               .MsgBody(u"Ao mudar a proposta o sistema irá apagar os pontos e parâmetros anterior. Deseja continuar?"_s)
+               .MsgIcon(TiQuestion)
+               .MsgType(TyQuestion)
+               .DisplayQuestion();
+    if (!trocar) {
+        TViewTemplate::acSalvarExecute();
+        return;
+    }
+
+    ckCopiarProposta->setChecked(true);
+    Binder()->Flush();
+    dados.FieldByName(u"COPIARPROPOSTA"_s).SetValue(1);
+    dados.FieldByName(u"PROPOSTA"_s).SetValue(u"N"_s);
+    const QString codigo = CodigoAtual();
+    auto entidade = Entidade();
+    entidade->Post();
+    // The header and the removal of the old points go in one transaction,
+    // the header first: a refused header leaves the old points in place.
+    FController->Model()->Solicitacao()->TrocarProposta()->IdSolicitacao(codigo).Salvar(dados);
+    entidade->Refresh();
+    entidade->SetConfig();
+    SetStatusBTN(true);
+    ChangeTab(TabLista);
+    FTStateTabela = TSNone;
+    Aviso(u"Deletando dados anteriores da Solicitação"_s, u"Dados excluidos com sucesso"_s, TiLike);
+    SetStatus(true);
+    HabilitarAcoes();
+}
+
+void TViewSolicitacao::AoPesquisar(const QString &AColuna)
+{
+    TDataSet &dados = Entidade()->DataSet();
+    const QString coluna = AColuna.toUpper();
+    if (coluna == u"SOLICIT_CLIENTE"_s) {
+        TUtilsPesquisa::New()
+            ->TipoPesquisa(PClientes)
+            .ParamStatus(sInativo, false)
+            .TituloPesquisa(u"Pesquisa de clientes"_s)
+            .InterfaceInstace(TExecuteInterface::New())
+            .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
+                TDataSet &d = Entidade()->DataSet();
+                d.FieldByName(u"SOLICIT_CLIENTE"_s).SetValue(AEscolha->Codigo());
+                d.FieldByName(u"Razao_Social"_s).SetValue(AEscolha->Nome());
+                d.FieldByName(u"CONTATO"_s).SetValue(AEscolha->Campo2());
+                // Another client's engineer cannot answer for this one.
+                d.FieldByName(u"ID_ENGENHEIRO"_s).SetValue(QVariant());
+                d.FieldByName(u"NOME_ENGENHEIRO"_s).SetValue(QString());
+            })
+            .Pesquisar();
+    } else if (coluna == u"ID_ENGENHEIRO"_s) {
+        const QString cliente = dados.FieldByName(u"SOLICIT_CLIENTE"_s).AsString().trimmed();
+        if (cliente.isEmpty() || cliente == u"0"_s) {
+            Aviso(u"Solicitação"_s, u"Selecione um cliente para poder pesquisar o engenheiro!"_s, TiAttention);
+            return;
+        }
+        TUtilsPesquisa::New()
+            ->TipoPesquisa(PClientesEngenheiro)
+            .IdPesquisa(cliente)
+            .ParamStatus(sInativo, false)
+            .TituloPesquisa(u"Pesquisa de Engenheiro"_s)
+            .InterfaceInstace(TExecuteInterface::New())
+            .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
+                TDataSet &d = Entidade()->DataSet();
+                d.FieldByName(u"ID_ENGENHEIRO"_s).SetValue(AEscolha->Codigo());
+                d.FieldByName(u"NOME_ENGENHEIRO"_s).SetValue(AEscolha->Nome());
+            })
+            .Pesquisar();
+    } else if (coluna == u"COD_PROPOSTA_COMERCIAL"_s) {
+        TUtilsPesquisa::New()
+            ->TipoPesquisa(PProposta)
+            .ParamStatus(sInativo, false)
+            .TituloPesquisa(u"Pesquisa de proposta comercial"_s)
+            .InterfaceInstace(TExecuteInterface::New())
+            .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
+                TDataSet &d = Entidade()->DataSet();
+                d.FieldByName(u"COD_PROPOSTA_COMERCIAL"_s).SetValue(AEscolha->Codigo());
+                d.FieldByName(u"PROP_COMERCIAL"_s).SetValue(AEscolha->Nome());
+                d.FieldByName(u"DIST_APRO_LAB"_s).SetValue(AEscolha->Campo1());
+                d.FieldByName(u"QTD_AMOSTRA"_s).SetValue(AEscolha->Campo2());
+                // The client of a saved request is not changed by picking
+                // another proposal.
+                if (d.State() == TDataSetState::dsInsert) {
+                    d.FieldByName(u"SOLICIT_CLIENTE"_s).SetValue(AEscolha->Id());
+                    d.FieldByName(u"Razao_Social"_s).SetValue(AEscolha->Descricao());
+                    d.FieldByName(u"COD_INTERNO"_s).SetValue(AEscolha->Campo3());
+                }
+            })
+            .Pesquisar();
+    } else if (coluna == u"COD_FORMA_PAGAMENTO"_s) {
+        TUtilsPesquisa::New()
+            ->TipoPesquisa(PFormaPagamento)
+            .ParamStatus(sAtivo, true)
+            .TituloPesquisa(u"Pesquisa de forma de pagamento"_s)
+            .InterfaceInstace(TExecuteInterface::New())
+            .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
+                TDataSet &d = Entidade()->DataSet();
+                d.FieldByName(u"COD_FORMA_PAGAMENTO"_s).SetValue(AEscolha->Codigo());
+                d.FieldByName(u"FORMA_PAGAMENTO"_s).SetValue(AEscolha->Nome());
+            })
+            .Pesquisar();
+    }
+}
+
+void TViewSolicitacao::NotificarSolicitacao()
+{
+    // Codes this window does not know go out as 0 and empty, so that an open
+    // parameters window shows no point rather than the last one.
+    FController->Events(TabControlMain)
+        ->GetEvent()
+        ->EventSolicitacao()
+        ->CodigoSolicitacao(CodigoAtual().toInt())
+        .CodigoSolicitacaoPontoColeta(0)
+        .CodigoIdentificador(QString())
+        .NotifySolicitacao();
+}
+
+void TViewSolicitacao::acAdicional1Execute()
+{
+    FController->Events(TabControlMain)->GetViewSolicitacaoAnalise(this);
+    NotificarSolicitacao();
+}
+
+void TViewSolicitacao::acAdicional2Execute()
+{
+    TDataSet &dados = Entidade()->DataSet();
+    if (!FCopiarProposta || TViewAuxiliar::Texto(dados, u"PROPOSTA"_s) != u"N"_s) {
+        FController->Events(TabControlMain)->GetViewSolicitacaoPontoColeta(this);
+        NotificarSolicitacao();
+        return;
+    }
+    // One operation at a time: the window's operation objects are reused.
+    if (Ocupada())
+        return;
+    const QString numeroProposta = TViewAuxiliar::Texto(dados, u"PROP_COMERCIAL"_s);
+    const QString numeroSolicitacao = TViewAuxiliar::Texto(dados, u"NUMERO_SOLICIT"_s);
+    const int proposta = TViewAuxiliar::Inteiro(dados, u"COD_PROPOSTA_COMERCIAL"_s);
+    const int solicitacao = TViewAuxiliar::Inteiro(dados, u"CODIGO"_s);
+
+    auto importar = FController->Model()->Solicitacao()->ImportProposta();
+    auto progresso = TViewProgresso::New(Progress);
+    auto tarefa = FControllerThread;
+    tarefa->Mesage(kTituloImportacao)
+        .OnFinalyProc([this, tarefa, numeroProposta, numeroSolicitacao] {
+            if (!tarefa->GetErroThread())
+                Aviso(kTituloImportacao,
+                      u"Dados da Proposta nº: "_s + numeroProposta + u" copiados com sucesso para a Solicitação nº: "_s
+                          + numeroSolicitacao,
+                      TiLike);
+            Search();
+        })
+        .Thread([importar, progresso, proposta, solicitacao] {
+            importar->IDPropostaPesquisa(proposta).IDSoliticatacao(solicitacao).Progress(progresso)
+                .ImportPropostaPontoColeta();
+        });
+}
+
+void TViewSolicitacao::acAdicional3Execute()
+{
+    TDataSet &dados = Entidade()->DataSet();
+    if (TViewAuxiliar::Texto(dados, u"ID_ENGENHEIRO"_s).trimmed().isEmpty()) {
+        Aviso(kTituloCopia, u"Engenheiro não informado. Informe o engenheiro e tente novamente."_s, TiError);
+        return;
+    }
+    if (Ocupada())
+        return;
+    const QString antigo = TViewAuxiliar::Texto(dados, u"NUMERO_SOLICIT"_s);
+    const int codigo = CodigoAtual().toInt();
+
+    auto entrada = TUtilsInputMensagem::New();
+    if (!entrada->Titulo(u"Solicitação nº: "_s + antigo + u" esta sendo copiada."_s)
+             .Descricao(u"Digite o novo número da solicitação: "_s)
+             .ShowInput())
+        return;
+    const QString novo = entrada->GetResposta();
+
+    auto copia = FController->Model()->Solicitacao()->SalvarComo();
+    auto progresso = TViewProgresso::New(Progress);
+    auto tarefa = FControllerThread;
+    tarefa->Mesage(kTituloCopia)
+        .OnFinalyProc([this, tarefa, antigo, novo] {
+            if (!tarefa->GetErroThread())
+                Aviso(kTituloCopia,
+                      u"Dados da Solicitação nº: "_s + antigo + u" copiados com sucesso para a Solicitação nº: "_s + novo,
+                      TiLike);
+            Search();
+        })
+        .Thread([copia, progresso, codigo, novo] {
+            copia->Progress(progresso).IDSolicitacaoPesquisa(codigo).NewNumeroSolicitacao(novo).SalvarComo();
+        });
+}
