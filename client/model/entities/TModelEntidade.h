@@ -83,6 +83,10 @@ protected:
     // dependent rows, in one transaction. Default: the catalogue's dependent
     // deletes followed by the row's own delete.
     virtual QList<TBatchStatement> DeleteStatements();
+    // Removes the current row (asked and checked by Delete) on the service.
+    // Default: DeleteStatements as one batch; raises the catalogue's
+    // PrefixoExclusao or "Erro ao salvar o registro:" + the server's text.
+    virtual void ExcluirAtual();
     // Statements to send after the next successful ApplyUpdates (flags kept in
     // other tables); they go together in one transaction.
     void AgendarAposGravar(const TBatchStatement &AStatement);
