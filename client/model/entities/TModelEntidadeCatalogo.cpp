@@ -216,6 +216,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacao,
     .Dependentes = {u"DELETE FROM solicitacao_analise where COD_SOLICITACAO = :CODIGO"_s,
                     u"DELETE FROM solicitacao_parametro where COD_SOLICITACAO_ENSAIO = :CODIGO"_s,
                     u"DELETE FROM solicitacao_ponto_coleta where COD_SOLICITACAO_ENSAIO = :CODIGO"_s},
+    .PrefixoExclusao = u"Erro ao deletar solicitação. Retorno do servidor: "_s,
     .RefreshPrimeiro = true)
 
 QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacaoPontoColeta,
@@ -230,7 +231,8 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacaoPontoColeta,
     .Exibicao = {{u"DESC_MATRIZ"_s}, {u"DESC_PORTARIA"_s}, Leitura(u"ICONE"_s)},
     .Mascaras = {u"VALOR_AMOSTRA"_s},
     .Carimbo = C::PontoColeta,
-    .Dependentes = {u"DELETE FROM solicitacao_parametro where COD_SOLICITACAO_PONTO_COLETA = :CODIGO"_s})
+    .Dependentes = {u"DELETE FROM solicitacao_parametro where COD_SOLICITACAO_PONTO_COLETA = :CODIGO"_s},
+    .PrefixoExclusao = u"Erro ao deletar os parâmetros. Retorno do servidor: "_s)
 
 QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacaoParametros,
     .ClassName = u"TModelEntidadeSolicitacaoParametros"_s, .UnitName = kUnit + u"Solicitacao.Parametros"_s,

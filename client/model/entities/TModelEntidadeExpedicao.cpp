@@ -1,8 +1,8 @@
 #include "model/entities/TModelEntidades.h"
 #include "model/entities/TEntidadeAmbiente.h"
 #include "model/utils/expedicao/TModelUtilsExcluirExpedicao.h"
-#include "model/utils/expedicao/TModelUtilsExpedicaoSolicitacao.h"
 #include "model/utils/expedicao/TModelUtilsPatrimonioUpdate.h"
+#include "model/utils/solicitacao/TModelUtilsUpdateSolicitacao.h"
 
 #include <QDateTime>
 
@@ -17,6 +17,15 @@ namespace {
 TBatchStatement EmUso(const QString &APatrimonio, bool AEmUso)
 {
     return TModelUtilsPatrimonioUpdate::New()->IdPatrimonio(APatrimonio).UsoPatrimonio(AEmUso).Instrucao();
+}
+
+// The request's StatusColetaSolicitacao statement.
+TBatchStatement EmColeta(const QString &ASolicitacao, bool AEmColeta)
+{
+    return TModelUtilsUpdateSolicitacaoFactory::New()->StatusColetaSolicitacao()
+        ->IdSolicitacao(ASolicitacao)
+        .EmColeta(AEmColeta)
+        .Instrucao();
 }
 
 bool Preenchido(const QVariant &AValue)
@@ -39,15 +48,15 @@ void TModelEntidadeExpedicao::DoBeforePost()
     if (FSQl.State() == TDataSetState::dsEdit) {
         if (atual.toString() != FOldSolicitacao.toString()) {
             if (Preenchido(FOldSolicitacao))
-                AgendarAposGravar(TModelUtilsExpedicaoSolicitacao::EmColeta(FOldSolicitacao.toString(), false));
+                AgendarAposGravar(EmColeta(FOldSolicitacao.toString(), false));
             if (Preenchido(atual))
-                AgendarAposGravar(TModelUtilsExpedicaoSolicitacao::EmColeta(atual.toString(), true));
+                AgendarAposGravar(EmColeta(atual.toString(), true));
             // A second post before the save starts from the value posted now.
             FOldSolicitacao = atual;
         }
         FSQl.FieldByName(u"DATA_ALTERACAO"_s).SetAsDateTime(QDateTime::currentDateTime());
     } else if (Preenchido(atual)) {
-        AgendarAposGravar(TModelUtilsExpedicaoSolicitacao::EmColeta(atual.toString(), true));
+        AgendarAposGravar(EmColeta(atual.toString(), true));
     }
     FSQl.FieldByName(u"USUARIO"_s).SetAsInteger(TEntidadeAmbiente::UsuarioLogado());
 }

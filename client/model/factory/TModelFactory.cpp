@@ -13,6 +13,7 @@
 #include "model/utils/expedicao/TModelUtilsPatrimonioUpdate.h"
 #include "model/utils/portaria/TModelPortaria.h"
 #include "model/utils/proposta/TPropostaFactory.h"
+#include "model/utils/solicitacao/TSolicitacaoFactory.h"
 
 std::shared_ptr<iModelFactory> TModelFactory::New()
 {
@@ -41,3 +42,4 @@ std::shared_ptr<iModelPesquisaFactory> TModelFactory::Pesquisa() { return OnFirs
 std::shared_ptr<iModelPortariaFactory> TModelFactory::Portaria() { return OnFirstUse<iModelPortariaFactory, TModelPortariaFactory>(FPortaria); }
 std::shared_ptr<iModelUtilsPropostaFactory> TModelFactory::Proposta() { return OnFirstUse<iModelUtilsPropostaFactory, TPropostaFactory>(FProposta); }
 std::shared_ptr<iModelRelatoriosFactory> TModelFactory::Relatorios() { return OnFirstUse<iModelRelatoriosFactory, TModelRelatoriosFactory>(FRelatorios); }
+std::shared_ptr<iModelUtilsSolicitacaoFactory> TModelFactory::Solicitacao() { return OnFirstUse<iModelUtilsSolicitacaoFactory, TSolicitacaoFactory>(FSolicitacao); }

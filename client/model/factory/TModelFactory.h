@@ -16,6 +16,7 @@ class iModelPortariaFactory;
 class iModelUtilsPropostaFactory;
 class iModelUtilsExpedicaoFactory;
 class iModelUtilsPatrimonioUpdate;
+class iModelUtilsSolicitacaoFactory;
 
 // A window's model factory, reached through its controller's Model(). Each
 // getter creates its service on the first request and returns the same one
@@ -49,6 +50,8 @@ public:
     virtual std::shared_ptr<iModelUtilsPropostaFactory> Proposta() = 0;
     // Report objects: the listings and the quality forms.
     virtual std::shared_ptr<iModelRelatoriosFactory> Relatorios() = 0;
+    // Test request import, copy, add-parameters, deletes and status updates.
+    virtual std::shared_ptr<iModelUtilsSolicitacaoFactory> Solicitacao() = 0;
 };
 
 class TModelFactory final : public iModelFactory {
@@ -68,6 +71,7 @@ public:
     std::shared_ptr<iModelPortariaFactory> Portaria() override;
     std::shared_ptr<iModelUtilsPropostaFactory> Proposta() override;
     std::shared_ptr<iModelRelatoriosFactory> Relatorios() override;
+    std::shared_ptr<iModelUtilsSolicitacaoFactory> Solicitacao() override;
 
 private:
     TModelFactory() = default;
@@ -85,4 +89,5 @@ private:
     std::shared_ptr<iModelPortariaFactory> FPortaria;
     std::shared_ptr<iModelUtilsPropostaFactory> FProposta;
     std::shared_ptr<iModelRelatoriosFactory> FRelatorios;
+    std::shared_ptr<iModelUtilsSolicitacaoFactory> FSolicitacao;
 };

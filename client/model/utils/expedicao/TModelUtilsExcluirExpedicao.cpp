@@ -4,7 +4,7 @@
 #include "model/data/TField.h"
 #include "model/utils/expedicao/TModelUtilsExpedicaoComum.h"
 #include "model/utils/expedicao/TModelUtilsPatrimonioUpdate.h"
-#include "model/utils/expedicao/TModelUtilsExpedicaoSolicitacao.h"
+#include "model/utils/solicitacao/TModelUtilsUpdateSolicitacao.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +16,11 @@ const QString kPrefixoExpedicao = u"Erro ao salvar o registro:\r"_s;
 
 } // namespace
 
-TModelUtilsExcluirExpedicao::TModelUtilsExcluirExpedicao() : FPatrimonio(TModelUtilsPatrimonioUpdate::New()) {}
+TModelUtilsExcluirExpedicao::TModelUtilsExcluirExpedicao()
+    : FPatrimonio(TModelUtilsPatrimonioUpdate::New()),
+      FColeta(TModelUtilsUpdateSolicitacaoFactory::New()->StatusColetaSolicitacao())
+{
+}
 
 std::shared_ptr<iModelUtilsExcluirExpedicao> TModelUtilsExcluirExpedicao::New()
 {
@@ -62,8 +66,7 @@ void TModelUtilsExcluirExpedicao::Montar(TModelUtilsLote &ALote)
     // Once the dispatch is gone nothing holds its request in collection,
     // also when it had no asset rows.
     if (!FCodigoSolicitacao.isEmpty() && FCodigoSolicitacao != u"0"_s) {
-        ALote.Add(TModelUtilsExpedicaoSolicitacao::EmColeta(FCodigoSolicitacao, false),
-                  TModelUtilsExpedicaoSolicitacao::Prefixo());
+        FColeta->IdSolicitacao(FCodigoSolicitacao).EmColeta(false).AddAoLote(ALote);
     }
     ALote.Add(TBatchStatement(u"DELETE FROM expedicao_saida WHERE CODIGO = :CODIGO"_s)
                   .Param(u"CODIGO"_s, FCodigoExpedicao),

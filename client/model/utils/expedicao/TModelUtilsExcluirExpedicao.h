@@ -4,6 +4,7 @@
 #include "model/utils/expedicao/iModelUtilsExpedicao.h"
 
 class TModelUtilsLote;
+class iModelUtilsSolicitacaoStatusColeta;
 
 // Removes a dispatch with everything that hangs from it, in one transaction:
 // each asset still out is released and each asset row deleted, the request
@@ -24,6 +25,8 @@ private:
     void Montar(TModelUtilsLote &ALote);
     std::shared_ptr<iModelConnectionQuery> FQuery;
     std::shared_ptr<iModelUtilsPatrimonioUpdate> FPatrimonio;
+    // The request's StatusColetaSolicitacao, as a step of the batch.
+    std::shared_ptr<iModelUtilsSolicitacaoStatusColeta> FColeta;
     QString FCodigoExpedicao = QStringLiteral("0");
     QString FCodigoSolicitacao;
 };
