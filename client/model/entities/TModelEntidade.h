@@ -87,8 +87,9 @@ protected:
     // Default: DeleteStatements as one batch; raises the catalogue's
     // PrefixoExclusao or "Erro ao salvar o registro:" + the server's text.
     virtual void ExcluirAtual();
-    // Statements to send after the next successful ApplyUpdates (flags kept in
-    // other tables); they go together in one transaction.
+    // Statements on other tables (flags the row keeps there) for the next
+    // ApplyUpdates, which sends them in the same transaction as the change
+    // log, after it: all of it is written or none. A fresh open drops them.
     void AgendarAposGravar(const TBatchStatement &AStatement);
 
     [[noreturn]] void Raise(const QString &AMessage) const;
