@@ -283,7 +283,7 @@ void TestExpedicaoJanelas::fluxoCompleto()
              u"3:1:0,4:1:0"_s);
     QCOMPARE(Coluna(patrimonios, u"objeto"_s), (QStringList{u"Amostrador tipo Van Dorn"_s, u"GPS portátil"_s}));
     Foto(janela, u"saida-patrimonio-lista"_s);
-    Clicar(patrimonios->LayoutBotoesLista, u"btnVoltarForm"_s);
+    Clicar(patrimonios, u"btnVoltarForm"_s);
     QCOMPARE(janela->TabControlMain->currentWidget(), janela->TabItemMain);
 
     // Return by serial and finalization.

@@ -10,10 +10,10 @@
 #include "model/factory/TModelFactory.h"
 #include "report/TControllerImpressao.h"
 #include "utils/TQuenloraExceptions.h"
-#include "utils/search/TUtilsPesquisa.h"
 #include "view/cadastros/TViewCadastroApoio.h"
 #include "view/expedicao/TViewFinalizarExpedicao.h"
 #include "view/proposta/TViewAuxiliar.h"
+#include "view/tema/TTema.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,14 +41,24 @@ TViewExpedicaoSaida::TViewExpedicaoSaida(QWidget *AParent) : TViewTemplate(APare
                     {.Coluna = u"NOME_FUNCIONARIO"_s, .Prefixo = u"Funcionário: "_s},
                     {.Coluna = u"DATASAIDA"_s, .Prefixo = u"Data Saída: "_s}});
     CriarCampos({
+        // The search offers only open requests that no dispatch holds.
         {.Legenda = u"Solicitação *"_s, .Coluna = u"COD_SOLICITACAO"_s, .Tipo = TTipoCampo::Pesquisa,
          .Obrigatorio = true, .Hint = u"Buscar Solicitações"_s, .Nome = u"edtSolicitacao"_s,
-         .ColunaExibicao = u"NUMERO_SOLICITACAO"_s, .Texto = u"Escolha a solicitação"_s},
+         .ColunaExibicao = u"NUMERO_SOLICITACAO"_s, .Texto = u"Escolha a solicitação"_s,
+         .Escolha = {.Tipo = PSolicitacao, .Titulo = u"Pesquisa de Solicitações"_s,
+                     .Colunas = {{TValorEscolha::Codigo, u"COD_SOLICITACAO"_s},
+                                 {TValorEscolha::Descricao, u"NUMERO_SOLICITACAO"_s}},
+                     .Depois = [this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
+                         CarregarResumo(AEscolha->Codigo());
+                     }}},
         {.Legenda = u"Data Saída *"_s, .Coluna = u"DATASAIDA"_s, .Tipo = TTipoCampo::Data, .Obrigatorio = true,
          .Hint = u"Data da Saída"_s, .Nome = u"edtDataSaida"_s},
         {.Legenda = u"Funcionário *"_s, .Coluna = u"FUNCIONARIO"_s, .Tipo = TTipoCampo::Pesquisa,
          .Obrigatorio = true, .Hint = u"Buscar Funcionários"_s, .Nome = u"edtFuncionario"_s, .Largura = 0,
-         .ColunaExibicao = u"NOME_FUNCIONARIO"_s, .Texto = u"Escolha o funcionário"_s},
+         .ColunaExibicao = u"NOME_FUNCIONARIO"_s, .Texto = u"Escolha o funcionário"_s,
+         .Escolha = {.Tipo = PFuncionarios, .Titulo = u"Pesquisa de Funcionarios"_s, .Status = sAtivo, .Ativo = true,
+                     .Colunas = {{TValorEscolha::Codigo, u"FUNCIONARIO"_s},
+                                 {TValorEscolha::Nome, u"NOME_FUNCIONARIO"_s}}}},
         {.Legenda = u"Observações"_s, .Coluna = u"OBS"_s, .Tipo = TTipoCampo::Memo, .Hint = u"Observações"_s,
          .Nome = u"mmObs"_s},
     });
@@ -61,18 +71,14 @@ TViewExpedicaoSaida::TViewExpedicaoSaida(QWidget *AParent) : TViewTemplate(APare
     CriarResumo();
 
     btnExcluir->hide();
-    acAdicional1->setText(u"Inserir Patrimônio"_s);
-    acAdicional1->setToolTip(u"Inserir Patrimônio"_s);
-    acAdicional3->setText(u"Finalizar Expedição"_s);
-    acAdicional3->setToolTip(u"Finalizar Expedição"_s);
-    btnInserirPatrimonio = TViewAuxiliar::Botao(LayoutBotoesLista, acAdicional1, u"primario"_s);
+    btnInserirPatrimonio = AdicionarAcao(acAdicional1, u"Inserir Patrimônio"_s, [this] { acAdicional1Execute(); },
+                                         u"primario"_s);
     btnInserirPatrimonio->setObjectName(u"btnInserirPatrimonio"_s);
-    btnFinalizarExpedicao = TViewAuxiliar::Botao(LayoutBotoesLista, acAdicional3, u"sucesso"_s);
+    btnFinalizarExpedicao = AdicionarAcao(acAdicional3, u"Finalizar Expedição"_s, [this] { acAdicional3Execute(); },
+                                          u"sucesso"_s);
     btnFinalizarExpedicao->setObjectName(u"btnFinalizarExpedicao"_s);
-    connect(acAdicional1, &QAction::triggered, this, QuenloraGuard([this] { acAdicional1Execute(); }));
-    connect(acAdicional3, &QAction::triggered, this, QuenloraGuard([this] { acAdicional3Execute(); }));
 
-    TExecuteOnClose::Default().RegisterEventToBack(u"Expedicao"_s, this);
+    RegistrarVoltar(u"Expedicao"_s);
     FormCreate();
     TViewCadastroApoio::TextoSemEscolha(qobject_cast<QLabel *>(Campo(u"NOME_FUNCIONARIO"_s)),
                                         Entidade()->DataSet(), u"Escolha o funcionário"_s);
@@ -83,11 +89,6 @@ TViewExpedicaoSaida::TViewExpedicaoSaida(QWidget *AParent) : TViewTemplate(APare
     connect(&Entidade()->DataSet(), &TDataSet::currentRowChanged, this,
             QuenloraGuard([this](int) { SeguirDispatch(); }));
     SeguirDispatch();
-}
-
-TViewExpedicaoSaida::~TViewExpedicaoSaida()
-{
-    TExecuteOnClose::Default().UnRegisterEventToBack(u"Expedicao"_s, this);
 }
 
 void TViewExpedicaoSaida::CriarResumo()
@@ -105,15 +106,15 @@ void TViewExpedicaoSaida::CriarResumo()
     layout->setVerticalSpacing(6);
     auto *traco = new QFrame(resumo);
     traco->setFrameShape(QFrame::HLine);
-    traco->setStyleSheet(u"color: #DDE3EA;"_s);
+    traco->setStyleSheet(TTema::Folha(u"color: @Borda;"_s));
     layout->addWidget(traco, 0, 0, 1, 4);
     auto *titulo = new QLabel(u"Informações adicionais da solicitação"_s, resumo);
     titulo->setObjectName(u"lblInformacoesAdicionais"_s);
-    titulo->setStyleSheet(u"font-weight: 600; color: #0B4F6C;"_s);
+    titulo->setStyleSheet(TTema::Folha(u"font-weight: 600; color: @Titulo;"_s));
     layout->addWidget(titulo, 1, 0, 1, 4);
     const auto par = [&](int ALinha, int AColuna, const QString &ALegenda, QLabel *&AValor, const QString &ANome) {
         auto *legenda = new QLabel(ALegenda, resumo);
-        legenda->setStyleSheet(u"color: #5B6B7B;"_s);
+        legenda->setStyleSheet(TTema::Folha(u"color: @TextoSuave;"_s));
         AValor = new QLabel(resumo);
         AValor->setObjectName(ANome);
         AValor->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -161,11 +162,6 @@ void TViewExpedicaoSaida::Search()
 {
     TViewTemplate::Search();
     HabilitarAcoes();
-}
-
-void TViewExpedicaoSaida::ExecuteOnCloseEvent()
-{
-    TabControlMain->setCurrentWidget(TabItemMain);
 }
 
 // ------------------------------------------------------------------ summary
@@ -249,48 +245,6 @@ void TViewExpedicaoSaida::acImprimirExecute()
     if (codigo.isEmpty())
         return;
     TControllerImpressao::New()->ParamByValue(u"Codigo"_s, codigo).Expedicao();
-}
-
-// ------------------------------------------------------------------ searches
-
-void TViewExpedicaoSaida::AoPesquisar(const QString &AColuna)
-{
-    if (AColuna.compare(u"COD_SOLICITACAO"_s, Qt::CaseInsensitive) == 0)
-        PesquisarSolicitacao();
-    else
-        PesquisarFuncionario();
-}
-
-void TViewExpedicaoSaida::PesquisarSolicitacao()
-{
-    // The search offers only open requests that no dispatch holds.
-    TUtilsPesquisa::New()
-        ->TipoPesquisa(PSolicitacao)
-        .ParamStatus(sInativo, false)
-        .TituloPesquisa(u"Pesquisa de Solicitações"_s)
-        .InterfaceInstace(TExecuteInterface::New())
-        .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
-            TDataSet &dados = Entidade()->DataSet();
-            dados.FieldByName(u"COD_SOLICITACAO"_s).SetAsInteger(AEscolha->Codigo().toInt());
-            dados.FieldByName(u"NUMERO_SOLICITACAO"_s).SetAsString(AEscolha->Descricao());
-            CarregarResumo(AEscolha->Codigo());
-        })
-        .Pesquisar();
-}
-
-void TViewExpedicaoSaida::PesquisarFuncionario()
-{
-    TUtilsPesquisa::New()
-        ->TipoPesquisa(PFuncionarios)
-        .ParamStatus(sAtivo, true)
-        .TituloPesquisa(u"Pesquisa de Funcionarios"_s)
-        .InterfaceInstace(TExecuteInterface::New())
-        .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
-            TDataSet &dados = Entidade()->DataSet();
-            dados.FieldByName(u"FUNCIONARIO"_s).SetAsInteger(AEscolha->Codigo().toInt());
-            dados.FieldByName(u"NOME_FUNCIONARIO"_s).SetAsString(AEscolha->Nome());
-        })
-        .Pesquisar();
 }
 
 // ------------------------------------------------------------------ assets, finalization

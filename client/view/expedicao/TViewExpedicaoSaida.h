@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controller/events/TExecuteOnClose.h"
 #include "view/template/TViewTemplate.h"
 
 class QLabel;
@@ -14,10 +13,6 @@ class TViewExpedicaoSaida final : public TViewTemplate {
     QUENLORA_UNIT("TViewExpedicaoSaida", "Quenlora.View.Expedicao.Saida")
 public:
     explicit TViewExpedicaoSaida(QWidget *AParent = nullptr);
-    ~TViewExpedicaoSaida() override;
-
-    // Back notification of the assets page: shows this window's own page.
-    Q_INVOKABLE EventToBack void ExecuteOnCloseEvent();
 
     void Search() override;
     void SetEntidade() override;
@@ -43,7 +38,6 @@ public:
 
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
-    void AoPesquisar(const QString &AColuna) override;
 
 private:
     void CriarResumo();
@@ -54,6 +48,4 @@ private:
     void LimparResumo();
     void SeguirDispatch();
     QString CodigoAtual();
-    void PesquisarSolicitacao();
-    void PesquisarFuncionario();
 };

@@ -10,6 +10,7 @@
 #include "model/factory/TModelFactory.h"
 #include "model/utils/expedicao/iModelUtilsExpedicao.h"
 #include "utils/TQuenloraExceptions.h"
+#include "view/tema/TTema.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -33,24 +34,24 @@ const QString kSerieTodas = u"%%"_s;
 const QString kQtdRetornar = u"QTD patrimônios a retornar: "_s;
 
 const QString kEstilo = uR"(
-    TViewFinalizarExpedicao { background: #F4F6F9; }
-    #lblTituloFinalizacao { color: #0B4F6C; font-size: 20px; font-weight: 600; }
-    #LayoutCabecalho, #LayoutLista { background: #FFFFFF; border: 1px solid #DDE3EA; border-radius: 8px; }
-    #LayoutCabecalho QLabel[papel="legenda"] { color: #5B6B7B; }
-    #LayoutCabecalho QLabel[papel="valor"] { color: #1F2D3D; font-weight: 600; }
-    #lblListaPatrimonios { color: #0B4F6C; font-weight: 600; }
-    #lblQtdRetornar { color: #1F2D3D; font-weight: 600; }
-    QListWidget { border: 1px solid #E3E7EC; border-radius: 6px; outline: none; background: #FFFFFF; }
-    QListWidget::item { padding: 6px; border-bottom: 1px solid #EEF1F4; color: #1F2D3D; }
-    QListWidget::item:selected { background: #DCEBFD; color: #1F2D3D; }
+    TViewFinalizarExpedicao { background: @Fundo; }
+    #lblTituloFinalizacao { color: @Titulo; font-size: 20px; font-weight: 600; }
+    #LayoutCabecalho, #LayoutLista { background: @Branco; border: 1px solid @Borda; border-radius: 8px; }
+    #LayoutCabecalho QLabel[papel="legenda"] { color: @TextoSuave; }
+    #LayoutCabecalho QLabel[papel="valor"] { color: @Texto; font-weight: 600; }
+    #lblListaPatrimonios { color: @Titulo; font-weight: 600; }
+    #lblQtdRetornar { color: @Texto; font-weight: 600; }
+    QListWidget { border: 1px solid @Linha; border-radius: 6px; outline: none; background: @Branco; }
+    QListWidget::item { padding: 6px; border-bottom: 1px solid @Linha; color: @Texto; }
+    QListWidget::item:selected { background: @Selecao; color: @Texto; }
     QListWidget::indicator { width: 0px; height: 0px; }
-    QLineEdit { border: 1px solid #C9D2DC; border-radius: 5px; padding: 7px 9px; background: #FFFFFF; font-size: 14px; }
-    QLineEdit:focus { border-color: #086FFB; }
+    QLineEdit { border: 1px solid @Borda; border-radius: 5px; padding: 7px 9px; background: @Branco; font-size: 14px; }
+    QLineEdit:focus { border-color: @Primaria; }
     QToolButton { border-radius: 5px; padding: 8px 18px; }
-    #btnFinalizarExpedicao { background: #0CA950; color: white; border: none; }
-    #btnFinalizarExpedicao:hover { background: #0A9446; }
-    #btnCancelarFinalizacao { background: #FFFFFF; color: #C0392B; border: 1px solid #E3B5AF; }
-    #btnCancelarFinalizacao:hover { background: #FBEDEB; }
+    #btnFinalizarExpedicao { background: @Sucesso; color: white; border: none; }
+    #btnFinalizarExpedicao:hover { background: @SucessoEscuro; }
+    #btnCancelarFinalizacao { background: @Branco; color: @Perigo; border: 1px solid @Perigo; }
+    #btnCancelarFinalizacao:hover { background: @PerigoFundo; }
 )"_s;
 
 // The check image of an item: a green circle with a tick once the asset is
@@ -64,16 +65,16 @@ QIcon Marca(bool AVoltou)
     const QRectF circulo(2, 2, 24, 24);
     if (AVoltou) {
         pintor.setPen(Qt::NoPen);
-        pintor.setBrush(QColor(0x0CA950));
+        pintor.setBrush(TTema::Cor(TTema::TCor::Sucesso));
         pintor.drawEllipse(circulo);
-        pintor.setPen(QPen(Qt::white, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        pintor.setPen(QPen(TTema::Cor(TTema::TCor::Branco), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPainterPath tique;
         tique.moveTo(8.5, 14.5);
         tique.lineTo(12.5, 18.5);
         tique.lineTo(19.5, 10.0);
         pintor.drawPath(tique);
     } else {
-        pintor.setPen(QPen(QColor(0xA3ADB8), 2.0));
+        pintor.setPen(QPen(TTema::Cor(TTema::TCor::TextoSuave), 2.0));
         pintor.setBrush(Qt::NoBrush);
         pintor.drawEllipse(circulo.adjusted(1, 1, -1, -1));
     }
@@ -89,7 +90,7 @@ TViewFinalizarExpedicao::TViewFinalizarExpedicao(QWidget *AParent)
     setWindowTitle(u"Finalização de Expedição"_s);
     setModal(true);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(kEstilo);
+    setStyleSheet(TTema::Folha(kEstilo));
     resize(640, 620);
     CriarTela();
 
