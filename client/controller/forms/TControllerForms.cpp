@@ -15,6 +15,7 @@
 #include "view/cadastros/TViewMatriz.h"
 #include "view/cadastros/TViewParametro.h"
 #include "view/cadastros/TViewPatrimonio.h"
+#include "view/expedicao/TViewExpedicaoSaida.h"
 #include "view/portaria/TViewResolucao.h"
 #include "view/proposta/TViewPropostaComercial.h"
 #include "view/solicitacao/TViewSolicitacao.h"
@@ -42,6 +43,7 @@ QHash<QString, TFormFactory> &Catalogo()
         {u"Contas"_s, FormFactoryOf<TViewContas>()},
         {u"Emitente"_s, FormFactoryOf<TViewEmitente>()},
         {u"Engenheiro"_s, FormFactoryOf<TViewEngenheiro>()},
+        {u"ExpedicaoSaida"_s, FormFactoryOf<TViewExpedicaoSaida>()},
         {u"FormaPagamento"_s, FormFactoryOf<TViewFormaPagamento>()},
         {u"Fornecedores"_s, FormFactoryOf<TViewFornecedores>()},
         {u"Funcionario"_s, FormFactoryOf<TViewFuncionario>()},

@@ -1,6 +1,7 @@
 #include "controller/forms/TControllerFormsByEvents.h"
 #include "controller/events/TControllerEvents.h"
 #include "view/cadastros/TViewClientesEngenheiro.h"
+#include "view/expedicao/TViewSaidaPatrimonio.h"
 #include "view/portaria/TViewPortariaParametros.h"
 #include "view/proposta/TViewPropostaConsideracao.h"
 #include "view/proposta/TViewPropostaParametros.h"
@@ -20,6 +21,7 @@ QHash<QString, TFormFactory> &Catalogo()
 {
     static QHash<QString, TFormFactory> catalogo{
         {u"ClienteEngenheiro"_s, FormFactoryOf<TViewClientesEngenheiro>()},
+        {u"ExpedicaoPatrimonio"_s, FormFactoryOf<TViewSaidaPatrimonio>()},
         {u"Portaria"_s, FormFactoryOf<TViewPortariaParametros>()},
         {u"PropostaConsideracao"_s, FormFactoryOf<TViewPropostaConsideracao>()},
         {u"PropostaPontoColeta"_s, FormFactoryOf<TViewPropostaPontoColeta>()},

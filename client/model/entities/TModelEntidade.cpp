@@ -6,11 +6,126 @@
 #include "model/utils/TCodIdentificador.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+#include <cmath>
 
 namespace {
 
 const QString kMascaraDinheiro = QStringLiteral("###,###,##0.00");
 const QString kChave = QStringLiteral("CODIGO");
+
+// A name that goes into the SQL text as it is: only plain identifiers pass.
+QString Identificador(const QString &ANome)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!valido.match(ANome).hasMatch())
+        throw ExceptionQuenlora(QStringLiteral("Nome de coluna inválido: ") + ANome);
+    return u'`' + ANome + u'`';
+}
+
+TBatchParam ParametroDe(const QJsonValue &AValor)
+{
+    switch (AValor.type()) {
+    case QJsonValue::Bool:
+        return TBatchParam::FromText(AValor.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+    case QJsonValue::Double: {
+        const double d = AValor.toDouble();
+        if (std::floor(d) == d && std::fabs(d) < 9007199254740992.0)
+            return TBatchParam::FromText(QString::number(qint64(d)));
+        return TBatchParam::FromText(QString::number(d, 'g', 17));
+    }
+    case QJsonValue::String:
+        return TBatchParam::FromText(AValor.toString());
+    default:
+        return TBatchParam::Null();
+    }
+}
+
+// Writes a data set's change batch together with statements on other
+// tables (flags the rows keep elsewhere) as one atomic batch of the service:
+// the rows' own changes first, then the others. Either everything is
+// written or nothing is.
+class TProvedorAtomico final : public iDataSetProvider {
+public:
+    TProvedorAtomico(iDataSetProvider *AOriginal, iModelConnectionQuery &AQuery, const QList<TBatchStatement> &AApos)
+        : FOriginal(AOriginal), FQuery(AQuery), FApos(AApos) {}
+
+    QList<QVariant> ApplyChanges(const QString &ATable, const QString &AKeyField, const QJsonArray &AChanges) override
+    {
+        const QString tabela = Identificador(ATable);
+        QList<TBatchStatement> instrucoes;
+        QList<bool> insercoes;
+        for (const QJsonValue &item : AChanges) {
+            const QJsonObject mudanca = item.toObject();
+            const QString op = mudanca.value(u"op").toString();
+            const QJsonObject valores = mudanca.value(u"values").toObject();
+            TBatchStatement instrucao;
+            int n = 0;
+            if (op == u"insert") {
+                QStringList colunas;
+                QStringList marcas;
+                for (auto it = valores.begin(); it != valores.end(); ++it) {
+                    // As the service's own apply: null means "not given".
+                    if (it.value().isNull())
+                        continue;
+                    const QString nome = QStringLiteral("v%1").arg(n++);
+                    colunas.append(Identificador(it.key()));
+                    marcas.append(u':' + nome);
+                    instrucao.ParamList.insert(nome, ParametroDe(it.value()));
+                }
+                instrucao.SQL = colunas.isEmpty()
+                    ? QStringLiteral("INSERT INTO %1 () VALUES ()").arg(tabela)
+                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+            } else {
+                instrucao.ParamList.insert(QStringLiteral("chave"), ParametroDe(mudanca.value(u"key")));
+                if (op == u"update") {
+                    QStringList atribuicoes;
+                    for (auto it = valores.begin(); it != valores.end(); ++it) {
+                        const QString nome = QStringLiteral("v%1").arg(n++);
+                        atribuicoes.append(Identificador(it.key()) + QStringLiteral(" = :") + nome);
+                        instrucao.ParamList.insert(nome, ParametroDe(it.value()));
+                    }
+                    instrucao.SQL = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :chave")
+                                        .arg(tabela, atribuicoes.join(QStringLiteral(", ")), Identificador(AKeyField));
+                } else {
+                    instrucao.SQL = QStringLiteral("DELETE FROM %1 WHERE %2 = :chave").arg(tabela, Identificador(AKeyField));
+                }
+            }
+            instrucoes.append(instrucao);
+            insercoes.append(op == u"insert");
+        }
+        instrucoes.append(FApos);
+        QList<TBatchResult> resultados;
+        try {
+            resultados = FQuery.ExecuteBatch(instrucoes);
+        } catch (const ExceptionQuenlora &e) {
+            // The data set keeps its change log; the entity adds its prefix.
+            throw ExceptionQuenlora(RetornoDoServidor(e));
+        }
+        QList<QVariant> chaves;
+        for (qsizetype i = 0; i < insercoes.size(); ++i) {
+            const qint64 id = i < resultados.size() ? resultados.at(i).LastInsertId : 0;
+            chaves.append(insercoes.at(i) && id ? QVariant(id) : QVariant());
+        }
+        return chaves;
+    }
+
+    void RefreshDataSet() override
+    {
+        if (FOriginal)
+            FOriginal->RefreshDataSet();
+    }
+
+private:
+    iDataSetProvider *FOriginal;
+    iModelConnectionQuery &FQuery;
+    QList<TBatchStatement> FApos;
+};
 
 } // namespace
 
@@ -31,6 +146,8 @@ void TModelEntidade::Raise(const QString &AMessage) const
 
 IModelEntidade &TModelEntidade::Open()
 {
+    // A fresh open drops the change log, and with it what was to follow it.
+    FAposGravar.clear();
     if (VerificaParams())
         return OpenParams();
     FQuery->OpenSQL(FDef.SqlLista);
@@ -41,6 +158,7 @@ IModelEntidade &TModelEntidade::OpenParams()
 {
     if (!VerificaParams())
         return *this;
+    FAposGravar.clear();
     // Emptied whatever happens: a failed open must not make the next search
     // fail with a parameter collected twice.
     const auto params = std::exchange(*FParamsList, {});
@@ -179,16 +297,33 @@ void TModelEntidade::AgendarAposGravar(const TBatchStatement &AStatement)
 
 IModelEntidade &TModelEntidade::ApplyUpdates()
 {
-    if (FSQl.ChangeCount() > 0 && !FSQl.ApplyUpdates())
-        Raise(QStringLiteral("Erro ao salvar o registro:\r") + FSQl.LastError());
-    if (!FAposGravar.isEmpty()) {
-        const auto statements = std::exchange(FAposGravar, {});
+    if (FAposGravar.isEmpty()) {
+        if (FSQl.ChangeCount() > 0 && !FSQl.ApplyUpdates())
+            Raise(QStringLiteral("Erro ao salvar o registro:\r") + FSQl.LastError());
+        return *this;
+    }
+    // Flags kept in other tables change in the same transaction as the rows
+    // that own them: a refused row never leaves a flag flipped, and a refused
+    // flag never leaves the row written. On failure both stay pending, so
+    // that saving again sends them again.
+    if (FSQl.State() == TDataSetState::dsEdit || FSQl.State() == TDataSetState::dsInsert)
+        FSQl.Post();
+    if (FSQl.ChangeCount() == 0) {
         try {
-            FQuery->ExecuteBatch(statements);
+            FQuery->ExecuteBatch(FAposGravar);
         } catch (const ExceptionQuenlora &e) {
             Raise(QStringLiteral("Erro ao salvar o registro:\r") + RetornoDoServidor(e));
         }
+        FAposGravar.clear();
+        return *this;
     }
+    iDataSetProvider *original = FSQl.Provider();
+    TProvedorAtomico atomico(original, *FQuery, FAposGravar);
+    FSQl.SetProvider(&atomico);
+    const auto restaurar = qScopeGuard([this, original] { FSQl.SetProvider(original); });
+    if (!FSQl.ApplyUpdates())
+        Raise(QStringLiteral("Erro ao salvar o registro:\r") + FSQl.LastError());
+    FAposGravar.clear();
     return *this;
 }
 
@@ -208,16 +343,8 @@ QList<TBatchStatement> TModelEntidade::DeleteStatements()
     return statements;
 }
 
-IModelEntidade &TModelEntidade::Delete()
+void TModelEntidade::ExcluirAtual()
 {
-    if (!TEntidadeAmbiente::Perguntar(
-            QStringLiteral("Banco de dados"), QStringLiteral("Deseja realmente excluir este registro?"),
-            QStringLiteral("Caso confirme, o registro será excluído permanentemente do banco de dados.")))
-        return *this;
-
-    if (FSQl.IsEmpty())
-        Raise(QStringLiteral("Não há registro selecionado para excluir."));
-
     // The row and the rows that depend on it go in one transaction, so a
     // refused delete never leaves a parent without its children.
     try {
@@ -231,6 +358,19 @@ IModelEntidade &TModelEntidade::Delete()
             Raise(FDef.PrefixoExclusao + RetornoDoServidor(e));
         Raise(QStringLiteral("Erro ao salvar o registro:\r") + RetornoDoServidor(e));
     }
+}
+
+IModelEntidade &TModelEntidade::Delete()
+{
+    if (!TEntidadeAmbiente::Perguntar(
+            QStringLiteral("Banco de dados"), QStringLiteral("Deseja realmente excluir este registro?"),
+            QStringLiteral("Caso confirme, o registro será excluído permanentemente do banco de dados.")))
+        return *this;
+
+    if (FSQl.IsEmpty())
+        Raise(QStringLiteral("Não há registro selecionado para excluir."));
+
+    ExcluirAtual();
     Refresh();
     SetConfig();
     return *this;

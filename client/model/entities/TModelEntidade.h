@@ -83,8 +83,13 @@ protected:
     // dependent rows, in one transaction. Default: the catalogue's dependent
     // deletes followed by the row's own delete.
     virtual QList<TBatchStatement> DeleteStatements();
-    // Statements to send after the next successful ApplyUpdates (flags kept in
-    // other tables); they go together in one transaction.
+    // Removes the current row (asked and checked by Delete) on the service.
+    // Default: DeleteStatements as one batch; raises the catalogue's
+    // PrefixoExclusao or "Erro ao salvar o registro:" + the server's text.
+    virtual void ExcluirAtual();
+    // Statements on other tables (flags the row keeps there) for the next
+    // ApplyUpdates, which sends them in the same transaction as the change
+    // log, after it: all of it is written or none. A fresh open drops them.
     void AgendarAposGravar(const TBatchStatement &AStatement);
 
     [[noreturn]] void Raise(const QString &AMessage) const;

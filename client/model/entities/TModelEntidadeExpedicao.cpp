@@ -1,33 +1,31 @@
 #include "model/entities/TModelEntidades.h"
 #include "model/entities/TEntidadeAmbiente.h"
+#include "model/utils/expedicao/TModelUtilsExcluirExpedicao.h"
+#include "model/utils/expedicao/TModelUtilsPatrimonioUpdate.h"
+#include "model/utils/solicitacao/TModelUtilsUpdateSolicitacao.h"
 
 #include <QDateTime>
 
 using namespace Qt::StringLiterals;
 
+// The flags these entities keep in other tables are scheduled with
+// AgendarAposGravar, so they reach the service in the same transaction as
+// the row that owns them (TModelEntidade::ApplyUpdates).
+
 namespace {
-
-QString Agora()
-{
-    return QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
-}
-
-TBatchStatement EmColeta(const QString &ASolicitacao, bool AEmColeta)
-{
-    return TBatchStatement(u"update solicitacao_ensaio pc set pc.EM_COLETA = :EmColeta,"
-                           "pc.DATA_ALTERACAO = :DataAlteracao where pc.codigo = :Codigo"_s)
-        .Param(u"EmColeta"_s, AEmColeta ? u"1"_s : u"0"_s)
-        .Param(u"DataAlteracao"_s, Agora())
-        .Param(u"Codigo"_s, ASolicitacao);
-}
 
 TBatchStatement EmUso(const QString &APatrimonio, bool AEmUso)
 {
-    return TBatchStatement(u"UPDATE cad_patrimonio SET EMUSO = :EmUso,DATA_ALTERACAO = :DataAlteracao "
-                           "WHERE CODIGO = :Codigo"_s)
-        .Param(u"EmUso"_s, AEmUso ? u"1"_s : u"0"_s)
-        .Param(u"DataAlteracao"_s, Agora())
-        .Param(u"Codigo"_s, APatrimonio);
+    return TModelUtilsPatrimonioUpdate::New()->IdPatrimonio(APatrimonio).UsoPatrimonio(AEmUso).Instrucao();
+}
+
+// The request's StatusColetaSolicitacao statement.
+TBatchStatement EmColeta(const QString &ASolicitacao, bool AEmColeta)
+{
+    return TModelUtilsUpdateSolicitacaoFactory::New()->StatusColetaSolicitacao()
+        ->IdSolicitacao(ASolicitacao)
+        .EmColeta(AEmColeta)
+        .Instrucao();
 }
 
 bool Preenchido(const QVariant &AValue)
@@ -53,6 +51,8 @@ void TModelEntidadeExpedicao::DoBeforePost()
                 AgendarAposGravar(EmColeta(FOldSolicitacao.toString(), false));
             if (Preenchido(atual))
                 AgendarAposGravar(EmColeta(atual.toString(), true));
+            // A second post before the save starts from the value posted now.
+            FOldSolicitacao = atual;
         }
         FSQl.FieldByName(u"DATA_ALTERACAO"_s).SetAsDateTime(QDateTime::currentDateTime());
     } else if (Preenchido(atual)) {
@@ -61,25 +61,12 @@ void TModelEntidadeExpedicao::DoBeforePost()
     FSQl.FieldByName(u"USUARIO"_s).SetAsInteger(TEntidadeAmbiente::UsuarioLogado());
 }
 
-QList<TBatchStatement> TModelEntidadeExpedicao::DeleteStatements()
+void TModelEntidadeExpedicao::ExcluirAtual()
 {
-    const QString codigo = QString::number(CodigoAtual());
-    const QString solicitacao = FSQl.FieldByName(u"COD_SOLICITACAO"_s).AsString();
-    QList<TBatchStatement> statements;
-    statements.append(TBatchStatement(u"UPDATE cad_patrimonio SET EMUSO = 0,DATA_ALTERACAO = :DataAlteracao "
-                                      "WHERE CODIGO IN (SELECT ep.PATRIMONIO FROM expedicao_patrimonio ep "
-                                      "WHERE ep.EXPEDICAO_SAIDA = :CODIGO)"_s)
-                          .Param(u"DataAlteracao"_s, Agora())
-                          .Param(u"CODIGO"_s, codigo));
-    statements.append(TBatchStatement(u"DELETE FROM expedicao_patrimonio WHERE EXPEDICAO_SAIDA = :CODIGO"_s)
-                          .Param(u"CODIGO"_s, codigo));
-    // The request is freed even when the dispatch had no asset rows: once the
-    // dispatch is gone nothing holds the request in collection.
-    if (!solicitacao.isEmpty())
-        statements.append(EmColeta(solicitacao, false));
-    statements.append(TBatchStatement(u"DELETE FROM expedicao_saida WHERE CODIGO = :CODIGO"_s)
-                          .Param(u"CODIGO"_s, codigo));
-    return statements;
+    TModelUtilsExcluirExpedicao::New()
+        ->CodigoExpedicao(QString::number(CodigoAtual()))
+        .CodigoSolicitacao(FSQl.FieldByName(u"COD_SOLICITACAO"_s).AsString())
+        .Excluir();
 }
 
 // ----------------------------------------------------------- dispatched asset
@@ -92,15 +79,19 @@ void TModelEntidadeExpedicaoPatrimonio::DoAfterEdit()
 void TModelEntidadeExpedicaoPatrimonio::DoBeforePost()
 {
     const QVariant atual = FSQl.FieldByName(u"PATRIMONIO"_s).Value();
+    // A row already back has no asset out: moving it to another asset must
+    // not mark that one in use, nor free the old one (out elsewhere by now).
+    const bool fora = !FSQl.FieldByName(u"VOLTOU"_s).AsBoolean();
     if (FSQl.State() == TDataSetState::dsEdit) {
-        if (atual.toString() != FOldIdPatrimonio.toString()) {
+        if (atual.toString() != FOldIdPatrimonio.toString() && fora) {
             if (Preenchido(FOldIdPatrimonio))
                 AgendarAposGravar(EmUso(FOldIdPatrimonio.toString(), false));
             if (Preenchido(atual))
                 AgendarAposGravar(EmUso(atual.toString(), true));
         }
+        FOldIdPatrimonio = atual;
         FSQl.FieldByName(u"DATA_ALTERACAO"_s).SetAsDateTime(QDateTime::currentDateTime());
-    } else if (Preenchido(atual)) {
+    } else if (Preenchido(atual) && fora) {
         AgendarAposGravar(EmUso(atual.toString(), true));
     }
 }
@@ -109,7 +100,9 @@ QList<TBatchStatement> TModelEntidadeExpedicaoPatrimonio::DeleteStatements()
 {
     QList<TBatchStatement> statements;
     const QString patrimonio = FSQl.FieldByName(u"PATRIMONIO"_s).AsString();
-    if (!patrimonio.isEmpty())
+    // Only an asset still out with this row is freed: one already back may
+    // be out with another dispatch by now.
+    if (!patrimonio.isEmpty() && !FSQl.FieldByName(u"VOLTOU"_s).AsBoolean())
         statements.append(EmUso(patrimonio, false));
     statements.append(TModelEntidade::DeleteStatements());
     return statements;

@@ -54,7 +54,8 @@ public:
 protected:
     void DoAfterEdit() override;
     void DoBeforePost() override;
-    QList<TBatchStatement> DeleteStatements() override;
+    // The whole removal (TModelUtilsExcluirExpedicao), in one transaction.
+    void ExcluirAtual() override;
 
 private:
     TModelEntidadeExpedicao();

@@ -9,6 +9,8 @@
 #include "model/utils/cliente/TModelUtilsClienteFactory.h"
 #include "model/utils/consulta/TModelUtilsConsultaCEP.h"
 #include "model/utils/consulta/TModelUtilsConsultaCNPJ.h"
+#include "model/utils/expedicao/TModelUtilsExpedicaoFactory.h"
+#include "model/utils/expedicao/TModelUtilsPatrimonioUpdate.h"
 #include "model/utils/portaria/TModelPortaria.h"
 #include "model/utils/proposta/TPropostaFactory.h"
 #include "model/utils/solicitacao/TSolicitacaoFactory.h"
@@ -34,6 +36,8 @@ std::shared_ptr<iModelUtilsConsultaCEP> TModelFactory::ConsultaCEP() { return On
 std::shared_ptr<iModelUtilsClienteFactory> TModelFactory::Cliente() { return OnFirstUse<iModelUtilsClienteFactory, TModelUtilsClienteFactory>(FCliente); }
 std::shared_ptr<iModelCriptografia> TModelFactory::Criptografia() { return OnFirstUse<iModelCriptografia, TModelCriptografia>(FCriptografia); }
 std::shared_ptr<IModelEntidadeFactory> TModelFactory::Entidade() { return OnFirstUse<IModelEntidadeFactory, TModelEntidadeFactory>(FEntidade); }
+std::shared_ptr<iModelUtilsExpedicaoFactory> TModelFactory::Expedicao() { return OnFirstUse<iModelUtilsExpedicaoFactory, TModelUtilsExpedicaoFactory>(FExpedicao); }
+std::shared_ptr<iModelUtilsPatrimonioUpdate> TModelFactory::UpdatePatrimonio() { return OnFirstUse<iModelUtilsPatrimonioUpdate, TModelUtilsPatrimonioUpdate>(FUpdatePatrimonio); }
 std::shared_ptr<iModelPesquisaFactory> TModelFactory::Pesquisa() { return OnFirstUse<iModelPesquisaFactory, TModelPesquisaFactory>(FPesquisa); }
 std::shared_ptr<iModelPortariaFactory> TModelFactory::Portaria() { return OnFirstUse<iModelPortariaFactory, TModelPortariaFactory>(FPortaria); }
 std::shared_ptr<iModelUtilsPropostaFactory> TModelFactory::Proposta() { return OnFirstUse<iModelUtilsPropostaFactory, TPropostaFactory>(FProposta); }

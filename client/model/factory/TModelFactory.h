@@ -14,6 +14,8 @@ class iModelPesquisaFactory;
 class iModelRelatoriosFactory;
 class iModelPortariaFactory;
 class iModelUtilsPropostaFactory;
+class iModelUtilsExpedicaoFactory;
+class iModelUtilsPatrimonioUpdate;
 class iModelUtilsSolicitacaoFactory;
 
 // A window's model factory, reached through its controller's Model(). Each
@@ -37,6 +39,10 @@ public:
     virtual std::shared_ptr<iModelUtilsClienteFactory> Cliente() = 0;
     virtual std::shared_ptr<iModelCriptografia> Criptografia() = 0;
     virtual std::shared_ptr<IModelEntidadeFactory> Entidade() = 0;
+    // Dispatch removal, finalization and the return of an asset.
+    virtual std::shared_ptr<iModelUtilsExpedicaoFactory> Expedicao() = 0;
+    // The in-use flag of an asset.
+    virtual std::shared_ptr<iModelUtilsPatrimonioUpdate> UpdatePatrimonio() = 0;
     virtual std::shared_ptr<iModelPesquisaFactory> Pesquisa() = 0;
     // Resolution copy and parameter delete.
     virtual std::shared_ptr<iModelPortariaFactory> Portaria() = 0;
@@ -59,6 +65,8 @@ public:
     std::shared_ptr<iModelUtilsClienteFactory> Cliente() override;
     std::shared_ptr<iModelCriptografia> Criptografia() override;
     std::shared_ptr<IModelEntidadeFactory> Entidade() override;
+    std::shared_ptr<iModelUtilsExpedicaoFactory> Expedicao() override;
+    std::shared_ptr<iModelUtilsPatrimonioUpdate> UpdatePatrimonio() override;
     std::shared_ptr<iModelPesquisaFactory> Pesquisa() override;
     std::shared_ptr<iModelPortariaFactory> Portaria() override;
     std::shared_ptr<iModelUtilsPropostaFactory> Proposta() override;
@@ -75,6 +83,8 @@ private:
     std::shared_ptr<iModelUtilsClienteFactory> FCliente;
     std::shared_ptr<iModelCriptografia> FCriptografia;
     std::shared_ptr<IModelEntidadeFactory> FEntidade;
+    std::shared_ptr<iModelUtilsExpedicaoFactory> FExpedicao;
+    std::shared_ptr<iModelUtilsPatrimonioUpdate> FUpdatePatrimonio;
     std::shared_ptr<iModelPesquisaFactory> FPesquisa;
     std::shared_ptr<iModelPortariaFactory> FPortaria;
     std::shared_ptr<iModelUtilsPropostaFactory> FProposta;

@@ -1,0 +1,524 @@
+#include "controller/forms/TControllerForms.h"
+#include "controller/forms/TControllerFormsByEvents.h"
+#include "model/data/TDataSet.h"
+#include "model/data/TDataSetModel.h"
+#include "model/reports/TModelRelatorio.h"
+#include "report/TQuenloraExport.h"
+#include "report/TReportPreview.h"
+#include "view/expedicao/TViewExpedicaoSaida.h"
+#include "view/expedicao/TViewFinalizarExpedicao.h"
+#include "view/expedicao/TViewSaidaPatrimonio.h"
+#include "view/pesquisa/TViewPesquisa.h"
+
+#include "ExpedicaoTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Runs AProc on the first visible top-level window of type T as soon as it
+// shows (modal windows run their own event loop).
+template<class T>
+void QuandoAbrir(std::function<void(T *)> AProc)
+{
+    QTimer::singleShot(20, [AProc] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *janela = qobject_cast<T *>(w); janela && janela->isVisible()) {
+                AProc(janela);
+                return;
+            }
+        }
+        QuandoAbrir<T>(AProc);
+    });
+}
+
+// Picks, in the next search dialog, the row whose name starts with ANome
+// (closes it with no choice when there is none); AVistos receives the names
+// the dialog offered.
+void Escolher(const QString &ANome, std::shared_ptr<QStringList> AVistos = {}, int ATentativas = 50)
+{
+    QuandoAbrir<TViewPesquisa>([ANome, AVistos, ATentativas](TViewPesquisa *AJanela) {
+        QListWidget *lista = AJanela->ListView();
+        if (lista->count() == 0 && ATentativas > 0) {
+            QTimer::singleShot(20, [ANome, AVistos, ATentativas] { Escolher(ANome, AVistos, ATentativas - 1); });
+            return;
+        }
+        QStringList vistos;
+        int escolhida = -1;
+        for (int i = 0; i < lista->count(); ++i) {
+            const QString nome = lista->item(i)->data(TViewPesquisa::RoleNome).toString();
+            vistos.append(nome);
+            if (escolhida < 0 && nome.startsWith(ANome))
+                escolhida = i;
+        }
+        if (AVistos)
+            *AVistos = vistos;
+        if (escolhida < 0) {
+            AJanela->reject();
+            return;
+        }
+        lista->setCurrentRow(escolhida);
+        AJanela->Selecionar();
+    });
+}
+
+// With QUENLORA_SCREENSHOTS set to a folder, saves a picture of AJanela
+// there (used to look at the windows; no test depends on it).
+void Foto(QWidget *AJanela, const QString &ANome)
+{
+    const QString pasta = qEnvironmentVariable("QUENLORA_SCREENSHOTS");
+    if (pasta.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    AJanela->grab().save(pasta + u'/' + ANome + u".png"_s);
+}
+
+void Clicar(QWidget *AArea, const QString &ANome)
+{
+    auto *botao = AArea->findChild<QToolButton *>(ANome);
+    QVERIFY2(botao, qPrintable(ANome));
+    QVERIFY2(botao->isEnabled(), qPrintable(ANome));
+    QVERIFY2(botao->isVisible(), qPrintable(ANome));
+    QTest::mouseClick(botao, Qt::LeftButton);
+}
+
+// Types ATexto into the serial edit and presses Enter.
+void Serie(TViewFinalizarExpedicao *AJanela, const QString &ATexto)
+{
+    AJanela->edtSerie->setFocus();
+    QTest::keyClicks(AJanela->edtSerie, ATexto);
+    QTest::keyClick(AJanela->edtSerie, Qt::Key_Return);
+}
+
+QStringList Coluna(TViewTemplate *AJanela, const QString &AColuna)
+{
+    QStringList valores;
+    TDataSet *dados = AJanela->DataSource->DataSet();
+    const int campo = dados->FieldIndex(AColuna);
+    for (int i = 0; i < dados->RecordCount(); ++i)
+        valores.append(dados->Value(i, campo).toString());
+    return valores;
+}
+
+QString Texto(const QWidget *AArea, const QString &ANome)
+{
+    const auto *rotulo = AArea->findChild<QLabel *>(ANome);
+    return rotulo ? rotulo->text() : u"<sem "_s + ANome + u">"_s;
+}
+
+} // namespace
+
+// The three dispatch windows driven as a user drives them, against the
+// private database.
+class TestExpedicaoJanelas : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuAbreAJanela();
+    void fluxoCompleto();
+    void camposObrigatorios();
+    void trocarSolicitacaoMoveAMarca();
+    void finalizacaoSemPatrimoniosECancelar();
+    void retornoEmDuasJanelas();
+    void imprimirExpedicao();
+
+private:
+    QString Sql(const QString &ASql) { return FStack->execSql(ASql).trimmed(); }
+    QString Um(const QString &ASql) { return FStack->scalar(ASql); }
+    TViewExpedicaoSaida *Abrir();
+
+    QuenloraTestStack *FStack = nullptr;
+    QTemporaryDir FDir;
+    std::unique_ptr<TGravadorMensagens> FGravador;
+    // The program's report exporter, which also installs the preview.
+    std::unique_ptr<TQuenloraExport> FExport;
+    QList<QPointer<QWidget>> FJanelas;
+};
+
+void TestExpedicaoJanelas::initTestCase()
+{
+    FStack = &QuenloraTestStack::instance();
+    FStack->resetDatabase();
+    GuardarTabelas(*FStack);
+    QVERIFY(FDir.isValid());
+    QVERIFY(ConfigurarCliente(*FStack, FDir.path()));
+    FExport = std::make_unique<TQuenloraExport>();
+    // The templates of the source tree (sourceDir() is its db folder).
+    qputenv("QUENLORA_REPORTS_DIR", QFile::encodeName(FStack->sourceDir() + u"/../reports"_s));
+}
+
+void TestExpedicaoJanelas::init()
+{
+    RestaurarTabelas(*FStack);
+    FGravador = std::make_unique<TGravadorMensagens>();
+}
+
+void TestExpedicaoJanelas::cleanup()
+{
+    for (const QPointer<QWidget> &janela : std::as_const(FJanelas))
+        delete janela.data();
+    FJanelas.clear();
+    FGravador.reset();
+}
+
+TViewExpedicaoSaida *TestExpedicaoJanelas::Abrir()
+{
+    auto *janela = new TViewExpedicaoSaida();
+    FJanelas.append(janela);
+    janela->resize(1100, 720);
+    janela->show();
+    return janela;
+}
+
+void TestExpedicaoJanelas::menuAbreAJanela()
+{
+    // "Expedição" opens the window under key "ExpedicaoSaida"; its assets
+    // page is the child window "ExpedicaoPatrimonio".
+    const TFormFactory janela = TControllerForms::Classe(u"ExpedicaoSaida"_s);
+    QVERIFY(janela);
+    std::unique_ptr<QWidget> criada(janela());
+    auto *expedicao = qobject_cast<TViewExpedicaoSaida *>(criada.get());
+    QVERIFY(expedicao);
+    QCOMPARE(expedicao->windowTitle(), u"Expedição Saída"_s);
+    QCOMPARE(expedicao->lblTitulo->text(), u"Expedição - Saída"_s);
+    const TFormFactory filha = TControllerFormsByEvents::Classe(u"ExpedicaoPatrimonio"_s);
+    QVERIFY(filha);
+    std::unique_ptr<QWidget> pagina(filha());
+    QVERIFY(qobject_cast<TViewSaidaPatrimonio *>(pagina.get()));
+    QCOMPARE(pagina->windowTitle(), u"Saída de Patrimônio"_s);
+}
+
+void TestExpedicaoJanelas::fluxoCompleto()
+{
+    TViewExpedicaoSaida *janela = Abrir();
+    // Only the open demo dispatch is listed; Excluir and the filters are not offered.
+    QCOMPARE(Coluna(janela, u"CODIGO"_s), QStringList{u"1"_s});
+    QVERIFY(janela->btnFinalizarExpedicao->isEnabled());
+    QVERIFY(!janela->btnExcluir->isVisibleTo(janela));
+    QVERIFY(!janela->LayoutFiltro->isVisibleTo(janela));
+    QVERIFY(!janela->lyFiltroData->isVisibleTo(janela));
+
+    // A new dispatch: request 2 (the search offers open requests not in
+    // collection), an employee and remarks.
+    Clicar(janela->LayoutBotoesLista, u"btnNovo"_s);
+    QCOMPARE(janela->TabControl->currentWidget(), janela->TabCadastro);
+    QCOMPARE(qobject_cast<QDateEdit *>(janela->Campo(u"DATASAIDA"_s))->date(), QDate::currentDate());
+    QVERIFY(!janela->btnFinalizarExpedicao->isEnabled());
+    const QString cliente2 = Um(u"select RAZAO_SOCIAL from cad_clientes where codigo = 2"_s);
+    auto vistos = std::make_shared<QStringList>();
+    Escolher(cliente2, vistos);
+    Clicar(janela->LayoutCadastroEdit, u"btnPesquisarSolicitacao"_s);
+    QCOMPARE(vistos->size(), 2);   // requests 2 and 3; request 1 is in collection
+    QVERIFY(!vistos->contains(Um(u"select RAZAO_SOCIAL from cad_clientes where codigo = 1"_s)));
+    QCOMPARE(Texto(janela, u"lblNUMERO_SOLICITACAO"_s), u"SE-0102/2025"_s);
+    QCOMPARE(janela->lblCliente->text(), cliente2);
+    QCOMPARE(janela->lblPrazoColeta->text(), u"15 dias"_s);
+    QCOMPARE(janela->lblQtdAmostra->text(), u"1"_s);
+    QCOMPARE(janela->lblDataSolicitacao->text(), QDate::currentDate().addDays(-1).toString(u"dd/MM/yyyy"_s));
+    Escolher(u"Luciana"_s, vistos);
+    Clicar(janela->LayoutCadastroEdit, u"btnPesquisarFuncionario"_s);
+    QVERIFY(!vistos->contains(u"Carlos Eduardo Nogueira"_s));   // inactive employee
+    QCOMPARE(Texto(janela, u"lblNOME_FUNCIONARIO"_s), u"Luciana Ferreira Santos"_s);
+    auto *obs = qobject_cast<QPlainTextEdit *>(janela->Campo(u"OBS"_s));
+    obs->setFocus();
+    QTest::keyClicks(obs, u"Levar sonda reserva."_s);
+    Foto(janela, u"expedicao-edicao"_s);
+    Clicar(janela->LayoutBotoesCadastro, u"btnSalvar"_s);
+    QVERIFY2(FGravador->Mensagens.isEmpty(), qPrintable(FGravador->Textos().join(u" | "_s)));
+
+    const QString codigo = Um(u"select max(CODIGO) from expedicao_saida"_s);
+    QCOMPARE(Sql(u"select COD_SOLICITACAO, NUMERO_SOLICITACAO, COD_CLIENTE, FUNCIONARIO, STATUS, USUARIO, OBS, "
+                 "date(DATASAIDA) = curdate() from expedicao_saida where CODIGO = %1"_s.arg(codigo)),
+             u"2\tSE-0102/2025\t2\t3\t1\t1\tLevar sonda reserva.\t1"_s);
+    QCOMPARE(Um(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 2"_s), u"1"_s);
+    QCOMPARE(Coluna(janela, u"CODIGO"_s).size(), 2);
+    QVERIFY(janela->DataSource->DataSet()->Locate(u"CODIGO"_s, codigo));
+    Foto(janela, u"expedicao-lista"_s);
+
+    // Two assets out: each is in use and leaves the asset search.
+    Clicar(janela->LayoutBotoesLista, u"btnInserirPatrimonio"_s);
+    auto *patrimonios = janela->findChild<TViewSaidaPatrimonio *>();
+    QVERIFY(patrimonios);
+    QCOMPARE(patrimonios->IDExpedicao(), codigo);
+    QCOMPARE(janela->TabControlMain->currentWidget()->findChild<TViewSaidaPatrimonio *>(), patrimonios);
+    QCOMPARE(patrimonios->DataSource->rowCount(), 0);
+    Clicar(patrimonios->LayoutBotoesLista, u"btnNovo"_s);
+    Escolher(u"Amostrador"_s, vistos);
+    Clicar(patrimonios->LayoutCadastroEdit, u"btnPesquisarPatrimonio"_s);
+    QCOMPARE(*vistos, (QStringList{u"Amostrador tipo Van Dorn"_s, u"GPS portátil"_s}));
+    Clicar(patrimonios->LayoutBotoesCadastro, u"btnSalvar"_s);
+    QCOMPARE(Um(u"select EMUSO from cad_patrimonio where CODIGO = 3"_s), u"1"_s);
+    Clicar(patrimonios->LayoutBotoesLista, u"btnNovo"_s);
+    Escolher(u"GPS"_s, vistos);
+    Clicar(patrimonios->LayoutCadastroEdit, u"btnPesquisarPatrimonio"_s);
+    QCOMPARE(*vistos, QStringList{u"GPS portátil"_s});
+    Foto(janela, u"saida-patrimonio-edicao"_s);
+    Clicar(patrimonios->LayoutBotoesCadastro, u"btnSalvar"_s);
+    QVERIFY2(FGravador->Mensagens.isEmpty(), qPrintable(FGravador->Textos().join(u" | "_s)));
+    QCOMPARE(Sql(u"select group_concat(EMUSO order by CODIGO) from cad_patrimonio where CODIGO in (3, 4)"_s), u"1,1"_s);
+    QCOMPARE(Sql(u"select group_concat(concat(PATRIMONIO, ':', USUARIO_SAIDA, ':', VOLTOU) order by CODIGO) "
+                 "from expedicao_patrimonio where EXPEDICAO_SAIDA = %1"_s.arg(codigo)),
+             u"3:1:0,4:1:0"_s);
+    QCOMPARE(Coluna(patrimonios, u"objeto"_s), (QStringList{u"Amostrador tipo Van Dorn"_s, u"GPS portátil"_s}));
+    Foto(janela, u"saida-patrimonio-lista"_s);
+    Clicar(patrimonios, u"btnVoltarForm"_s);
+    QCOMPARE(janela->TabControlMain->currentWidget(), janela->TabItemMain);
+
+    // Return by serial and finalization.
+    bool percorreu = false;
+    QuandoAbrir<TViewFinalizarExpedicao>([&](TViewFinalizarExpedicao *AJanela) {
+        const auto fechar = qScopeGuard([AJanela] {
+            if (AJanela->isVisible())
+                AJanela->reject();
+        });
+        QCOMPARE(AJanela->windowTitle(), u"Finalização de Expedição"_s);
+        QCOMPARE(AJanela->CodExpedicao(), codigo.toInt());
+        QCOMPARE(AJanela->lblFuncionario->text(), u"Luciana Ferreira Santos"_s);
+        QCOMPARE(AJanela->lblNumeroSolicitacao->text(), u"SE-0102/2025"_s);
+        QCOMPARE(AJanela->lstPatrimonios->count(), 2);
+        QCOMPARE(AJanela->lblQtdRetornar->text(), u"QTD patrimônios a retornar: 2"_s);
+        QVERIFY(!AJanela->btnFinalizarExpedicao->isVisible());
+        Foto(AJanela, u"finalizar-inicio"_s);
+
+        Serie(AJanela, u"AMST-VD-15"_s);
+        QCOMPARE(AJanela->lblQtdRetornar->text(), u"QTD patrimônios a retornar: 1"_s);
+        QVERIFY(!AJanela->btnFinalizarExpedicao->isVisible());
+        QVERIFY(AJanela->edtSerie->text().isEmpty());
+        QCOMPARE(AJanela->lstPatrimonios->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(AJanela->lstPatrimonios->item(1)->checkState(), Qt::Unchecked);
+        Foto(AJanela, u"finalizar-um-retornado"_s);
+
+        // An unknown serial, and one of another dispatch's asset.
+        for (const QString &serie : {u"NAO-EXISTE"_s, u"HI98194-2201"_s}) {
+            FGravador->Mensagens.clear();
+            Serie(AJanela, serie);
+            QCOMPARE(FGravador->Mensagens.size(), 1);
+            const TQuenloraMessage &m = FGravador->Mensagens.first();
+            QCOMPARE(m.Title, u"Banco de Dados"_s);
+            QCOMPARE(m.Question, u"Patrimônio não encontrado!"_s);
+            QCOMPARE(m.Body, u"Verifique e tente novamente."_s);
+            QCOMPARE(m.Icon, TiError);
+            QCOMPARE(m.Type, TyOK);
+            QCOMPARE(AJanela->lstPatrimonios->count(), 2);
+            QCOMPARE(AJanela->lblQtdRetornar->text(), u"QTD patrimônios a retornar: 1"_s);
+            QVERIFY(AJanela->edtSerie->text().isEmpty());
+        }
+        // The serial of an asset already back changes nothing (its return
+        // time is moved first, so that a second stamp would show).
+        const QString retorno = u"select DATA_ENTRADA from expedicao_patrimonio where PATRIMONIO = 3 and EXPEDICAO_SAIDA = %1"_s.arg(codigo);
+        Sql(u"update expedicao_patrimonio set DATA_ENTRADA = DATA_ENTRADA - interval 1 minute where PATRIMONIO = 3 "
+            "and EXPEDICAO_SAIDA = %1"_s.arg(codigo));
+        const QString marcado = Um(retorno);
+        FGravador->Mensagens.clear();
+        Serie(AJanela, u"AMST-VD-15"_s);
+        QVERIFY(FGravador->Mensagens.isEmpty());
+        QCOMPARE(AJanela->lblQtdRetornar->text(), u"QTD patrimônios a retornar: 1"_s);
+        QCOMPARE(Um(retorno), marcado);
+
+        Serie(AJanela, u"GPS-ETX-330"_s);
+        QCOMPARE(AJanela->lblQtdRetornar->text(), u"QTD patrimônios a retornar: 0"_s);
+        QVERIFY(AJanela->btnFinalizarExpedicao->isVisible());
+        Foto(AJanela, u"finalizar-pronto"_s);
+
+        FGravador->Mensagens.clear();
+        Clicar(AJanela, u"btnFinalizarExpedicao"_s);
+        QCOMPARE(FGravador->Mensagens.size(), 1);
+        const TQuenloraMessage &pergunta = FGravador->Mensagens.first();
+        QCOMPARE(pergunta.Title, u"Banco de dados"_s);
+        QCOMPARE(pergunta.Question, u"Deseja realmente Finalizar essa Expedição?"_s);
+        QCOMPARE(pergunta.Body, u"Caso confirme, você não poderá mais fazer alterações!"_s);
+        QCOMPARE(pergunta.Icon, TiAttention);
+        QCOMPARE(pergunta.Type, TyQuestion);
+        QVERIFY(!AJanela->isVisible());
+        percorreu = true;
+    });
+    Clicar(janela->LayoutBotoesLista, u"btnFinalizarExpedicao"_s);
+    QVERIFY(percorreu);
+
+    QCOMPARE(Sql(u"select STATUS, USUARIO_RETORNO, DATAHORARETORNO is not null from expedicao_saida where CODIGO = %1"_s
+                     .arg(codigo)),
+             u"0\t1\t1"_s);
+    QCOMPARE(Sql(u"select group_concat(concat(VOLTOU, ':', USUARIO_ENTRADA, ':', DATA_ENTRADA is not null) order by CODIGO) "
+                 "from expedicao_patrimonio where EXPEDICAO_SAIDA = %1"_s.arg(codigo)),
+             u"1:1:1,1:1:1"_s);
+    QCOMPARE(Sql(u"select group_concat(EMUSO order by CODIGO) from cad_patrimonio where CODIGO in (3, 4)"_s), u"0,0"_s);
+    // The request stays in collection; the finalized dispatch leaves the list.
+    QCOMPARE(Um(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 2"_s), u"1"_s);
+    QCOMPARE(Coluna(janela, u"CODIGO"_s), QStringList{u"1"_s});
+}
+
+void TestExpedicaoJanelas::camposObrigatorios()
+{
+    TViewExpedicaoSaida *janela = Abrir();
+    Clicar(janela->LayoutBotoesLista, u"btnNovo"_s);
+    Clicar(janela->LayoutBotoesCadastro, u"btnSalvar"_s);
+    QCOMPARE(FGravador->Mensagens.size(), 1);
+    QCOMPARE(FGravador->Mensagens.last().Body, u"O campo, Solicitação, precisa ser preenchido!"_s);
+    Escolher(Um(u"select RAZAO_SOCIAL from cad_clientes where codigo = 3"_s));
+    Clicar(janela->LayoutCadastroEdit, u"btnPesquisarSolicitacao"_s);
+    Clicar(janela->LayoutBotoesCadastro, u"btnSalvar"_s);
+    QCOMPARE(FGravador->Mensagens.size(), 2);
+    QCOMPARE(FGravador->Mensagens.last().Body, u"O campo, Funcionário, precisa ser preenchido!"_s);
+    // Nothing was written, the edit page is still open, and "Cancelar" leaves it.
+    QCOMPARE(Um(u"select count(*) from expedicao_saida"_s), u"1"_s);
+    QCOMPARE(Um(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 3"_s), u"0"_s);
+    QCOMPARE(janela->TabControl->currentWidget(), janela->TabCadastro);
+    Clicar(janela->LayoutBotoesCadastro, u"btnCancelar"_s);
+    QCOMPARE(janela->TabControl->currentWidget(), janela->TabLista);
+    QCOMPARE(Coluna(janela, u"CODIGO"_s), QStringList{u"1"_s});
+    QVERIFY(janela->btnFinalizarExpedicao->isEnabled());
+}
+
+void TestExpedicaoJanelas::trocarSolicitacaoMoveAMarca()
+{
+    TViewExpedicaoSaida *janela = Abrir();
+    // A double click opens the dispatch with its request's summary.
+    const QRect item = janela->ListView->visualRect(janela->DataSource->index(0, 0));
+    QTest::mouseClick(janela->ListView->viewport(), Qt::LeftButton, {}, item.center());
+    QTest::mouseDClick(janela->ListView->viewport(), Qt::LeftButton, {}, item.center());
+    QCOMPARE(janela->TabControl->currentWidget(), janela->TabCadastro);
+    QCOMPARE(janela->lblCliente->text(), Um(u"select RAZAO_SOCIAL from cad_clientes where codigo = 1"_s));
+    QCOMPARE(janela->lblQtdAmostra->text(), u"2"_s);
+
+    Clicar(janela->LayoutBotoesCadastro, u"btnEditar"_s);
+    QVERIFY(!janela->Campo(u"DATASAIDA"_s)->isEnabled());
+    QVERIFY(!janela->btnFinalizarExpedicao->isEnabled());
+    const QString cliente3 = Um(u"select RAZAO_SOCIAL from cad_clientes where codigo = 3"_s);
+    Escolher(cliente3);
+    Clicar(janela->LayoutCadastroEdit, u"btnPesquisarSolicitacao"_s);
+    QCOMPARE(janela->lblCliente->text(), cliente3);
+    Foto(janela, u"expedicao-troca-solicitacao"_s);
+    Clicar(janela->LayoutBotoesCadastro, u"btnSalvar"_s);
+    QVERIFY2(FGravador->Mensagens.isEmpty(), qPrintable(FGravador->Textos().join(u" | "_s)));
+    // Enabled again (its page is disabled while browsing).
+    QVERIFY(janela->Campo(u"DATASAIDA"_s)->isEnabledTo(janela->LayoutCadastroEdit));
+
+    QCOMPARE(Sql(u"select COD_SOLICITACAO, NUMERO_SOLICITACAO, COD_CLIENTE, DATA_ALTERACAO is not null "
+                 "from expedicao_saida where CODIGO = 1"_s),
+             u"3\tSE-0095/2025\t3\t1"_s);
+    QCOMPARE(Sql(u"select group_concat(EM_COLETA order by CODIGO) from solicitacao_ensaio"_s), u"0,0,1"_s);
+    QCOMPARE(janela->TabControl->currentWidget(), janela->TabLista);
+    QCOMPARE(Coluna(janela, u"RAZAO_SOCIAL"_s), QStringList{cliente3});
+}
+
+void TestExpedicaoJanelas::finalizacaoSemPatrimoniosECancelar()
+{
+    Sql(u"insert into expedicao_saida (CODIGO, COD_SOLICITACAO, NUMERO_SOLICITACAO, COD_CLIENTE, FUNCIONARIO, "
+        "DATASAIDA, STATUS, USUARIO) values (7, 2, 'SE-0102/2025', 2, 1, now(), 1, 1)"_s);
+    const QString antes = Fotografia(*FStack);
+    TViewExpedicaoSaida *janela = Abrir();
+
+    // A dispatch without assets: the empty list once, nothing to return,
+    // the finalize button there, no message; Escape closes it.
+    QVERIFY(janela->DataSource->DataSet()->Locate(u"CODIGO"_s, 7));
+    bool vazia = false;
+    QuandoAbrir<TViewFinalizarExpedicao>([&](TViewFinalizarExpedicao *AJanela) {
+        const auto fechar = qScopeGuard([AJanela] {
+            if (AJanela->isVisible())
+                AJanela->reject();
+        });
+        QCOMPARE(AJanela->lstPatrimonios->count(), 0);
+        QCOMPARE(AJanela->lblQtdRetornar->text(), u"QTD patrimônios a retornar: 0"_s);
+        QVERIFY(AJanela->btnFinalizarExpedicao->isVisible());
+        QVERIFY(FGravador->Mensagens.isEmpty());
+        Foto(AJanela, u"finalizar-sem-patrimonios"_s);
+        QTest::keyClick(AJanela->edtSerie, Qt::Key_Escape);
+        QVERIFY(!AJanela->isVisible());
+        vazia = true;
+    });
+    Clicar(janela->LayoutBotoesLista, u"btnFinalizarExpedicao"_s);
+    QVERIFY(vazia);
+
+    // "Cancelar Finalização" on the demo dispatch: nothing changes either.
+    QVERIFY(janela->DataSource->DataSet()->Locate(u"CODIGO"_s, 1));
+    bool cancelou = false;
+    QuandoAbrir<TViewFinalizarExpedicao>([&](TViewFinalizarExpedicao *AJanela) {
+        const auto fechar = qScopeGuard([AJanela] {
+            if (AJanela->isVisible())
+                AJanela->reject();
+        });
+        QCOMPARE(AJanela->lblQtdRetornar->text(), u"QTD patrimônios a retornar: 2"_s);
+        QVERIFY(!AJanela->btnFinalizarExpedicao->isVisible());
+        Clicar(AJanela, u"btnCancelarFinalizacao"_s);
+        QVERIFY(!AJanela->isVisible());
+        cancelou = true;
+    });
+    Clicar(janela->LayoutBotoesLista, u"btnFinalizarExpedicao"_s);
+    QVERIFY(cancelou);
+    QVERIFY(FGravador->Mensagens.isEmpty());
+    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Coluna(janela, u"CODIGO"_s).size(), 2);
+}
+
+void TestExpedicaoJanelas::retornoEmDuasJanelas()
+{
+    // Two users have the same dispatch open and both type the same serial:
+    // the asset is returned once and both windows end in the same state.
+    TViewFinalizarExpedicao primeira;
+    TViewFinalizarExpedicao segunda;
+    primeira.SetCodExpedicao(1);
+    segunda.SetCodExpedicao(1);
+    primeira.show();
+    segunda.show();
+    Serie(&primeira, u"CX-TERM-07"_s);
+    const QString retorno = Sql(u"select DATA_ENTRADA, USUARIO_ENTRADA from expedicao_patrimonio where PATRIMONIO = 2"_s);
+    QCOMPARE(primeira.lblQtdRetornar->text(), u"QTD patrimônios a retornar: 1"_s);
+    // The second window still shows the asset out; its check-in finds it back.
+    QCOMPARE(segunda.lblQtdRetornar->text(), u"QTD patrimônios a retornar: 2"_s);
+    Sql(u"update expedicao_patrimonio set DATA_ENTRADA = DATA_ENTRADA - interval 1 minute where PATRIMONIO = 2"_s);
+    const QString marcado = Sql(u"select DATA_ENTRADA, USUARIO_ENTRADA from expedicao_patrimonio where PATRIMONIO = 2"_s);
+    Serie(&segunda, u"CX-TERM-07"_s);
+    QVERIFY(FGravador->Mensagens.isEmpty());
+    QCOMPARE(Sql(u"select DATA_ENTRADA, USUARIO_ENTRADA from expedicao_patrimonio where PATRIMONIO = 2"_s), marcado);
+    QVERIFY(retorno != marcado);
+    QCOMPARE(segunda.lblQtdRetornar->text(), primeira.lblQtdRetornar->text());
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(segunda.lstPatrimonios->item(i)->checkState(), primeira.lstPatrimonios->item(i)->checkState());
+    QCOMPARE(Um(u"select EMUSO from cad_patrimonio where CODIGO = 2"_s), u"0"_s);
+}
+
+void TestExpedicaoJanelas::imprimirExpedicao()
+{
+    TViewExpedicaoSaida *janela = Abrir();
+    bool mostrou = false;
+    QuandoAbrir<TReportPreview>([&mostrou](TReportPreview *APrevia) {
+        mostrou = true;
+        APrevia->resize(900, 760);
+        Foto(APrevia, u"expedicao-relatorio-previa"_s);
+        APrevia->reject();
+    });
+    Clicar(janela->LayoutBotoesLista, u"btnImprimir"_s);
+    QVERIFY(mostrou);
+    QVERIFY2(FGravador->Mensagens.isEmpty(), qPrintable(FGravador->Textos().join(u" | "_s)));
+
+    // The same report exported as a PDF.
+    const QString pasta = qEnvironmentVariable("QUENLORA_SCREENSHOTS");
+    const QString arquivo = (pasta.isEmpty() ? FDir.path() : pasta) + u"/Expedicao.pdf"_s;
+    TModelRelatoriosFactory::New()->RelatorioExpedicao()->Params(u"Codigo"_s, u"1"_s).ExportPDF(arquivo);
+    QVERIFY(QFileInfo(arquivo).size() > 1000);
+}
+
+QUENLORA_EXPEDICAO_TEST_MAIN(TestExpedicaoJanelas, QApplication)
+#include "tst_expedicao_janelas.moc"
