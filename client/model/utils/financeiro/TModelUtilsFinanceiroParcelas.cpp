@@ -92,8 +92,10 @@ using namespace TModelUtilsFinanceiroPlano;
 
 // ------------------------------------------------------------------ receivables
 
+// One connection serves the condition read and the batch: every connection
+// costs a request to the service when it is made.
 TModelUtilsFinanceiroParcelasContasReceber::TModelUtilsFinanceiroParcelasContasReceber()
-    : FContasReceber(NovaQuery()), FGetQTDParcelas(NovaQuery())
+    : FContasReceber(NovaQuery()), FGetQTDParcelas(FContasReceber)
 {
 }
 
@@ -245,7 +247,7 @@ void TModelUtilsFinanceiroParcelasContasReceber::GerarParcelasContasReceber(int 
 // ------------------------------------------------------------------ payables
 
 TModelUtilsFinanceiroParcelasContasPagar::TModelUtilsFinanceiroParcelasContasPagar()
-    : FContasPagar(NovaQuery()), FGetQTDParcelas(NovaQuery())
+    : FContasPagar(NovaQuery()), FGetQTDParcelas(FContasPagar)
 {
 }
 
