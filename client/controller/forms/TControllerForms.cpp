@@ -3,6 +3,9 @@
 #include "view/cadastros/TViewBancos.h"
 #include "view/config/TViewConfiguracaoGerais.h"
 #include "view/config/TViewConfiguracaoServidor.h"
+#include "view/financeiro/TViewContasParcelas.h"
+#include "view/financeiro/TViewFaturamento.h"
+#include "view/financeiro/TViewTransacoes.h"
 #include "view/cadastros/TViewCliente.h"
 #include "view/cadastros/TViewCondicaoPagamento.h"
 #include "view/cadastros/TViewConsideracao.h"
@@ -39,8 +42,11 @@ QHash<QString, TFormFactory> &Catalogo()
         {u"CondicaoPagamento"_s, FormFactoryOf<TViewCondicaoPagamento>()},
         {u"Consideracao"_s, FormFactoryOf<TViewConsideracao>()},
         {u"Contas"_s, FormFactoryOf<TViewContas>()},
+        {u"ContasPagar"_s, FormFactoryOf<TViewContasPagar>()},
+        {u"ContasReceber"_s, FormFactoryOf<TViewContasReceber>()},
         {u"Emitente"_s, FormFactoryOf<TViewEmitente>()},
         {u"Engenheiro"_s, FormFactoryOf<TViewEngenheiro>()},
+        {u"Faturamento"_s, FormFactoryOf<TViewFaturamento>()},
         {u"FormaPagamento"_s, FormFactoryOf<TViewFormaPagamento>()},
         {u"Fornecedores"_s, FormFactoryOf<TViewFornecedores>()},
         {u"Funcionario"_s, FormFactoryOf<TViewFuncionario>()},
@@ -49,6 +55,8 @@ QHash<QString, TFormFactory> &Catalogo()
         {u"Patrimônio"_s, FormFactoryOf<TViewPatrimonio>()},
         {u"Portaria"_s, FormFactoryOf<TViewResolucao>()},
         {u"Proposta"_s, FormFactoryOf<TViewPropostaComercial>()},
+        {u"Transações"_s, FormFactoryOf<TViewTransacoes>()},
+        {u"TransfereciaConta"_s, FormFactoryOf<TViewTransferenciaContas>()},
     };
     return catalogo;
 }
