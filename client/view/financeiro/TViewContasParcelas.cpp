@@ -44,6 +44,12 @@ QString Texto(TDataSet &ADados, const QString &ACampo)
     return campo ? TQuenloraFormat::FieldToString(*campo) : QString();
 }
 
+// The situation's picture: open, paid, overdue.
+QHash<QString, TIconeLista> IconesSituacao()
+{
+    return {{u"1"_s, TIconeLista::Receita}, {u"2"_s, TIconeLista::Concluido}, {u"3"_s, TIconeLista::Despesa}};
+}
+
 } // namespace
 
 TViewContasParcelas::TViewContasParcelas(const TConfigContas &AConfig, QWidget *AParent)
@@ -368,7 +374,8 @@ TViewContasReceber::TViewContasReceber(QWidget *AParent)
     setObjectName(u"TViewContasReceber"_s);
     setWindowTitle(u"Contas Receber"_s);
     lblTitulo->setText(u"Contas a Receber"_s);
-    SetTextosLista({{.Coluna = u"Razao_Social"_s},
+    SetTextosLista({{.Coluna = u"ICONE"_s, .Icones = IconesSituacao()},
+                    {.Coluna = u"Razao_Social"_s},
                     {.Coluna = u"VALOR"_s, .Prefixo = u"Valor da parcela: "_s},
                     {.Coluna = u"DESC_SITUACAO"_s},
                     {.Coluna = u"QTDPARCELAS"_s, .Prefixo = u"Parcela nº: "_s},
@@ -442,7 +449,8 @@ TViewContasPagar::TViewContasPagar(QWidget *AParent)
     setObjectName(u"TViewContasPagar"_s);
     setWindowTitle(u"Contas a Pagar"_s);
     lblTitulo->setText(u"Contas a Pagar"_s);
-    SetTextosLista({{.Coluna = u"Razao_Social"_s},
+    SetTextosLista({{.Coluna = u"ICONE"_s, .Icones = IconesSituacao()},
+                    {.Coluna = u"Razao_Social"_s},
                     {.Coluna = u"VALOR"_s, .Prefixo = u"Valor da parcela: "_s},
                     {.Coluna = u"DESC_SITUACAO"_s},
                     {.Coluna = u"QTDPARCELAS"_s, .Prefixo = u"Parcela nº: "_s},

@@ -55,7 +55,9 @@ TViewTransacoes::TViewTransacoes(QWidget *AParent) : TViewTemplate(AParent)
     btnExcluir->hide();
     btnEditar->hide();
     lblFiltro->setText(u"Conta"_s);
-    SetTextosLista({{.Coluna = u"DESCRICAO"_s},
+    SetTextosLista({{.Coluna = u"ICONE"_s,
+                     .Icones = {{u"1"_s, TIconeLista::Receita}, {u"2"_s, TIconeLista::Despesa}}},
+                    {.Coluna = u"DESCRICAO"_s},
                     {.Coluna = u"DESC_TIPO"_s, .Prefixo = u"Transação: "_s},
                     {.Coluna = u"SALDO_ANTERIOR"_s, .Prefixo = u"Saldo anterior: "_s},
                     {.Coluna = u"VALOR_TRANSACAO"_s, .Prefixo = u"Valor da transação: "_s},
