@@ -64,14 +64,9 @@ void TViewContasParcelas::Montar()
     const QDate hoje = QDate::currentDate();
     DataInicial->setDate(QDate(hoje.year(), hoje.month(), 1));
     DataFinal->setDate(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
-    cbFiltro->addItems({u"TODOS"_s, u"ABERTO"_s, u"VENCIDO"_s, u"PAGO"_s});
-    cbFiltro->setCurrentIndex(1);
-    connect(cbFiltro, &QComboBox::currentTextChanged, this, QuenloraGuard([this](const QString &ATexto) {
-                static const QHash<QString, QString> situacoes{
-                    {u"TODOS"_s, u"%%"_s}, {u"ABERTO"_s, u"A"_s}, {u"VENCIDO"_s, u"V"_s}, {u"PAGO"_s, u"P"_s}};
-                FSituacao = situacoes.value(ATexto, u"%%"_s);
-                Search();
-            }));
+    UsarFiltroCombo({.Parametro = u"SITUACAO"_s,
+                     .Opcoes = {{u"TODOS"_s, u"%%"_s}, {u"ABERTO"_s, u"A"_s}, {u"VENCIDO"_s, u"V"_s}, {u"PAGO"_s, u"P"_s}},
+                     .Inicial = 1});
 
     acBaixar = new QAction(u"Baixar"_s, this);
     acBaixar->setObjectName(u"acBaixar"_s);
@@ -107,12 +102,6 @@ void TViewContasParcelas::Montar()
             campo->installEventFilter(this);
     connect(ListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { AtualizarBotoes(); });
-}
-
-void TViewContasParcelas::ColetarParametros(IModelEntidade &AEntidade)
-{
-    TViewTemplate::ColetarParametros(AEntidade);
-    AEntidade.Params(u"SITUACAO"_s, FSituacao);
 }
 
 void TViewContasParcelas::SetEntidade()
@@ -346,7 +335,7 @@ void TViewContasParcelas::acImprimirExecute()
                                      : relatorios->RelatorioFinanContasPagar();
     relatorio->Params(u"DataInicial"_s, DataInicial->date().toString(u"dd/MM/yyyy"_s))
         .Params(u"DataFinal"_s, DataFinal->date().toString(u"dd/MM/yyyy"_s))
-        .Params(u"Situacao"_s, FSituacao);
+        .Params(u"Situacao"_s, Situacao());
     relatorio->ShowReport();
 }
 

@@ -41,7 +41,8 @@ public:
     QLabel *txtContasAberto = nullptr;
     QLabel *txtValorPago = nullptr;
 
-    [[nodiscard]] QString Situacao() const { return FSituacao; }
+    // The situation filter's pattern ("%%", "A", "V" or "P").
+    [[nodiscard]] QString Situacao() const { return ValorFiltro(); }
     // The window's installments (owned by its entity).
     [[nodiscard]] TDataSet &Dados() { return Entidade()->DataSet(); }
     [[nodiscard]] QString MaxParcela() const { return FMaxParcela; }
@@ -59,14 +60,12 @@ protected:
     // Builds the totals, the situation filter and "Baixar"; call after the
     // fields and before FormCreate.
     void Montar();
-    void ColetarParametros(IModelEntidade &AEntidade) override;
     void AoPesquisar(const QString &AColuna) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     // Generates the series of the new entry (on the task runner, waited for).
     virtual void GerarParcelas() = 0;
     virtual void AbrirBaixa(const QString &ACodigo) = 0;
 
-    QString FSituacao = QStringLiteral("A");
     QString FMaxParcela;
 
 private:

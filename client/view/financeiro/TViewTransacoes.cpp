@@ -54,7 +54,8 @@ TViewTransacoes::TViewTransacoes(QWidget *AParent) : TViewTemplate(AParent)
     btnNovo->hide();
     btnExcluir->hide();
     btnEditar->hide();
-    lblFiltro->setText(u"Conta"_s);
+    // Active accounts; until one is chosen the filter is 0, which lists nothing.
+    UsarFiltroCombo({.Legenda = u"Conta"_s, .Parametro = u"idConta"_s, .Carregar = [this] { return Contas(); }});
     SetTextosLista({{.Coluna = u"ICONE"_s,
                      .Icones = {{u"1"_s, TIconeLista::Receita}, {u"2"_s, TIconeLista::Despesa}}},
                     {.Coluna = u"DESCRICAO"_s},
@@ -63,31 +64,20 @@ TViewTransacoes::TViewTransacoes(QWidget *AParent) : TViewTemplate(AParent)
                     {.Coluna = u"VALOR_TRANSACAO"_s, .Prefixo = u"Valor da transação: "_s},
                     {.Coluna = u"SALDO_ATUAL"_s, .Prefixo = u"Saldo atual: "_s},
                     {.Coluna = u"nome_conta"_s, .Prefixo = u"Conta: "_s}});
-    CarregarContas();
-    connect(cbFiltro, &QComboBox::currentIndexChanged, this, QuenloraGuard([this](int AIndice) {
-                FIdConta = AIndice >= 0 ? cbFiltro->itemData(AIndice).toString() : u"0"_s;
-                Search();
-            }));
     FormCreate();
     acImprimir->setEnabled(true);
 }
 
-void TViewTransacoes::CarregarContas()
+QList<TOpcaoFiltro> TViewTransacoes::Contas()
 {
     auto contas = FController->Model()->Entidade()->Contas();
     contas->Params(u"CONSULTA"_s, u"%%"_s).Params(u"STATUS"_s, u"1"_s).OpenParams();
     TDataSet &dados = contas->DataSet();
-    const QSignalBlocker bloqueio(cbFiltro);
-    cbFiltro->clear();
+    QList<TOpcaoFiltro> opcoes;
     for (int linha = 0; linha < dados.RecordCount(); ++linha)
-        cbFiltro->addItem(dados.Value(linha, dados.FieldIndex(u"NOME_CONTA"_s)).toString(),
-                          dados.Value(linha, dados.FieldIndex(u"CODIGO"_s)).toString());
-    if (cbFiltro->count() > 0) {
-        cbFiltro->setCurrentIndex(0);
-        FIdConta = cbFiltro->itemData(0).toString();
-    } else {
-        FIdConta = u"0"_s;
-    }
+        opcoes.append({dados.Value(linha, dados.FieldIndex(u"NOME_CONTA"_s)).toString(),
+                       dados.Value(linha, dados.FieldIndex(u"CODIGO"_s)).toString()});
+    return opcoes;
 }
 
 std::shared_ptr<IModelEntidade> TViewTransacoes::Entidade()
@@ -95,18 +85,12 @@ std::shared_ptr<IModelEntidade> TViewTransacoes::Entidade()
     return FController->Model()->Entidade()->Transacoes();
 }
 
-void TViewTransacoes::ColetarParametros(IModelEntidade &AEntidade)
-{
-    TViewTemplate::ColetarParametros(AEntidade);
-    AEntidade.Params(u"idConta"_s, FIdConta);
-}
-
 void TViewTransacoes::acImprimirExecute()
 {
     auto relatorio = FController->Model()->Relatorios()->RelatorioFinanTransacoes();
     relatorio->Params(u"DataInicial"_s, DataInicial->date().toString(u"dd/MM/yyyy"_s))
         .Params(u"DataFinal"_s, DataFinal->date().toString(u"dd/MM/yyyy"_s))
-        .Params(u"IdConta"_s, FIdConta);
+        .Params(u"IdConta"_s, IdConta());
     relatorio->ShowReport();
 }
 

@@ -12,15 +12,13 @@ class TViewTransacoes final : public TViewTemplate {
 public:
     explicit TViewTransacoes(QWidget *AParent = nullptr);
     void acImprimirExecute() override;
-    [[nodiscard]] QString IdConta() const { return FIdConta; }
+    [[nodiscard]] QString IdConta() const { return ValorFiltro(); }
 
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
-    void ColetarParametros(IModelEntidade &AEntidade) override;
 
 private:
-    void CarregarContas();
-    QString FIdConta = QStringLiteral("0");
+    QList<TOpcaoFiltro> Contas();
 };
 
 // Transfers between accounts: the month's transfers, and a new one that
