@@ -3,6 +3,9 @@
 #include "view/cadastros/TViewBancos.h"
 #include "view/config/TViewConfiguracaoGerais.h"
 #include "view/config/TViewConfiguracaoServidor.h"
+#include "view/financeiro/TViewContasParcelas.h"
+#include "view/financeiro/TViewFaturamento.h"
+#include "view/financeiro/TViewTransacoes.h"
 #include "view/cadastros/TViewCliente.h"
 #include "view/cadastros/TViewCondicaoPagamento.h"
 #include "view/cadastros/TViewConsideracao.h"
@@ -41,9 +44,12 @@ QHash<QString, TFormFactory> &Catalogo()
         {u"CondicaoPagamento"_s, FormFactoryOf<TViewCondicaoPagamento>()},
         {u"Consideracao"_s, FormFactoryOf<TViewConsideracao>()},
         {u"Contas"_s, FormFactoryOf<TViewContas>()},
+        {u"ContasPagar"_s, FormFactoryOf<TViewContasPagar>()},
+        {u"ContasReceber"_s, FormFactoryOf<TViewContasReceber>()},
         {u"Emitente"_s, FormFactoryOf<TViewEmitente>()},
         {u"Engenheiro"_s, FormFactoryOf<TViewEngenheiro>()},
         {u"ExpedicaoSaida"_s, FormFactoryOf<TViewExpedicaoSaida>()},
+        {u"Faturamento"_s, FormFactoryOf<TViewFaturamento>()},
         {u"FormaPagamento"_s, FormFactoryOf<TViewFormaPagamento>()},
         {u"Fornecedores"_s, FormFactoryOf<TViewFornecedores>()},
         {u"Funcionario"_s, FormFactoryOf<TViewFuncionario>()},
@@ -53,6 +59,8 @@ QHash<QString, TFormFactory> &Catalogo()
         {u"Portaria"_s, FormFactoryOf<TViewResolucao>()},
         {u"Proposta"_s, FormFactoryOf<TViewPropostaComercial>()},
         {u"Solicitação"_s, FormFactoryOf<TViewSolicitacao>()},
+        {u"Transações"_s, FormFactoryOf<TViewTransacoes>()},
+        {u"TransfereciaConta"_s, FormFactoryOf<TViewTransferenciaContas>()},
     };
     return catalogo;
 }

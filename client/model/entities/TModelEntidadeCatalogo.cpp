@@ -303,8 +303,8 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeContasPagar,
                    "left join cad_forma_pagamento fp on fp.codigo = R.forma_pagamento "
                    "where (UPPER(C.Razao_Social) like UPPER(:CONSULTA)"_s + FiltroParcela() +
                    u" or (C.CNPJ like :CONSULTA"_s + FiltroParcela() + u" order by R.DATA_VENCIMENTO, R.codigo"_s,
-    .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"desc_Condicao_Pagamento"_s),
-                 Leitura(u"desc_Forma_Pagamento"_s), Leitura(u"ICONE"_s), {u"DESC_SITUACAO"_s}},
+    .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), {u"desc_Condicao_Pagamento"_s},
+                 {u"desc_Forma_Pagamento"_s}, Leitura(u"ICONE"_s), {u"DESC_SITUACAO"_s}},
     .Mascaras = {u"VALOR"_s, u"JUROSMULTA"_s, u"VALORTOTAL"_s})
 
 QUENLORA_ENTIDADE_DEF(TModelEntidadeContasPagarBaixar,
@@ -335,7 +335,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeContasReceber,
                    "where (UPPER(C.Razao_Social) like UPPER(:CONSULTA)"_s + FiltroParcela() +
                    u" or (C.CNPJ like :CONSULTA"_s + FiltroParcela() + u" order by R.DATA_VENCIMENTO, R.codigo"_s,
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"NUMERO_SOLICIT"_s),
-                 Leitura(u"desc_Condicao_Pagamento"_s), Leitura(u"desc_Forma_Pagamento"_s),
+                 {u"desc_Condicao_Pagamento"_s}, {u"desc_Forma_Pagamento"_s},
                  Leitura(u"ICONE"_s), {u"DESC_SITUACAO"_s}},
     .Mascaras = {u"VALOR"_s, u"JUROSMULTA"_s, u"VALORTOTAL"_s})
 

@@ -3,6 +3,7 @@
 #include "app/TQuenloraApplication.h"
 #include "controller/TClearMemory.h"
 #include "controller/TController.h"
+#include "controller/financeiro/TControllerUpdateFinanceiro.h"
 #include "controller/forms/TControllerForms.h"
 #include "core/TQuenloraUtilsGlobal.h"
 #include "utils/TQuenloraExceptions.h"
@@ -540,7 +541,8 @@ void TViewMain::FormCreate()
             RemovePage(AKey);   // a page added directly with AddPage
     });
     SetFormOpener([forms](const QString &AKey) { forms->Open(AKey); });
-    // The overdue-installment refresh is attached here when it is available.
+    // The first main window of the process starts the daily overdue refresh.
+    FUpdateFinanceiro = TControllerUpdateFinanceiro::IniciarNaPrimeiraJanela();
 }
 
 void TViewMain::FormShow()

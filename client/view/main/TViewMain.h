@@ -12,6 +12,7 @@
 #include <memory>
 
 class QAction;
+class iControllerUpdateFinanceiro;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -166,6 +167,7 @@ private:
                           const QString &AIcon, void (TViewMain::*AHandler)());
 
     std::shared_ptr<iController> FController;
+    std::shared_ptr<iControllerUpdateFinanceiro> FUpdateFinanceiro;   // null but in the first window
     std::function<void(const QString &)> FRemoveForm;
     std::function<void(const QString &)> FFormOpener;
     QString FVersion;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/ExceptionQuenlora.h"
+
+#include <QDialog>
+#include <memory>
+
+class IModelEntidade;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class TDataBinder;
+class iController;
+class iControllerThread;
+
+// The modal settlement of one installment, opened by "Baixar" with the
+// installment's code. The installment, the account's balance and the journal
+// row are stored together or not at all; "Cancelar Baixa" and Esc store
+// nothing. Closes with Accepted after a settlement.
+class TViewContasBaixar : public QDialog {
+    Q_OBJECT
+public:
+    // Leaving "Juros/Multa": VALORTOTAL := VALOR + JUROSMULTA.
+    void CalcularTotal();
+    void Baixar();
+    // What a pick in the account search does.
+    void EscolherConta(const QString &ACodigo, const QString &ANome);
+
+    QDateEdit *edtDataPagamento = nullptr;
+    QLineEdit *edtValor = nullptr;
+    QLineEdit *edtJurosMulta = nullptr;
+    QLineEdit *edtValorTotal = nullptr;
+    QLineEdit *edtIdConta = nullptr;
+    QLabel *lblNomeConta = nullptr;
+    QToolButton *btnPesquisarConta = nullptr;
+    QToolButton *btnBaixar = nullptr;
+    QToolButton *btnCancelar = nullptr;
+
+protected:
+    TViewContasBaixar(bool AReceber, const QString &ACodigo, QWidget *AParent);
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void reject() override;
+
+private:
+    void PesquisarConta();
+    QLabel *Informacao(const QString &ALegenda, const QString &ACampo);
+
+    bool FReceber;
+    std::shared_ptr<iController> FController;
+    std::shared_ptr<iControllerThread> FThread;
+    std::shared_ptr<IModelEntidade> FEntidade;
+    TDataBinder *FBinder = nullptr;
+    QWidget *FCampos = nullptr;
+};
+
+class TViewContasReceberBaixar final : public TViewContasBaixar {
+    Q_OBJECT
+    QUENLORA_UNIT("TViewContasReceberBaixar", "Quenlora.View.Contas.Receber.Baixar")
+public:
+    explicit TViewContasReceberBaixar(const QString &ACodigo, QWidget *AParent = nullptr)
+        : TViewContasBaixar(true, ACodigo, AParent) {}
+};
+
+class TViewContasPagarBaixar final : public TViewContasBaixar {
+    Q_OBJECT
+    QUENLORA_UNIT("TViewContasPagarBaixar", "Quenlora.View.Contas.Pagar.Baixar")
+public:
+    explicit TViewContasPagarBaixar(const QString &ACodigo, QWidget *AParent = nullptr)
+        : TViewContasBaixar(false, ACodigo, AParent) {}
+};

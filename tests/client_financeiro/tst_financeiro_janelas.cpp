@@ -1,0 +1,367 @@
+#include "model/data/TDataSet.h"
+#include "model/data/TDataSetModel.h"
+#include "model/reports/TModelRelatorio.h"
+#include "report/TQuenloraExport.h"
+#include "model/utils/financeiro/TModelUtilsFinanceiroParcelas.h"
+#include "model/utils/financeiro/TModelUtilsFinanceiroTransacoes.h"
+#include "view/financeiro/TViewContasBaixar.h"
+#include "view/financeiro/TViewContasParcelas.h"
+#include "view/financeiro/TViewFaturamento.h"
+#include "view/financeiro/TViewTransacoes.h"
+
+#include "FinanceiroTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+// The finance windows driven through their real widgets against the private
+// database.
+class TestFinanceiroJanelas : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void novaContaReceberEmTresParcelas();
+    void previaSemCondicaoAvisa();
+    void previaComCondicaoSemParcelasAvisa();
+    void totaisContamCadaSituacao();
+    void editarParcelaPagaMudaSoALinha();
+    void baixarDesabilitadoParaPaga();
+    void faturarSolicitacao();
+    void baixarPeloDialogo();
+    void cancelarBaixaNaoMudaNada();
+    void transferenciaMesmaContaRecusada();
+    void diarioListaAConta();
+    void relatorioContasReceber();
+
+private:
+    QString Um(const QString &ASql) { return FStack->scalar(ASql); }
+    int Conta(const QString &ASql) { return Um(ASql).toInt(); }
+    static void Digitar(QWidget *ACampo, const QString &ATexto);
+    static void SelecionarLinha(QListView *AList, int ALinha);
+    // With QUENLORA_FOTOS set, saves a picture of the window there (for review).
+    static void Foto(QWidget *AJanela, const QString &ANome);
+
+    QuenloraTestStack *FStack = nullptr;
+    QTemporaryDir FDir;
+};
+
+void TestFinanceiroJanelas::initTestCase()
+{
+    FStack = &QuenloraTestStack::instance();
+    FStack->resetDatabase();
+    GuardarTabelas(*FStack);
+    QVERIFY(FDir.isValid());
+    QVERIFY(ConfigurarCliente(*FStack, FDir.path()));
+}
+
+void TestFinanceiroJanelas::init()
+{
+    RestaurarTabelas(*FStack);
+}
+
+void TestFinanceiroJanelas::Digitar(QWidget *ACampo, const QString &ATexto)
+{
+    QVERIFY(ACampo);
+    ACampo->setFocus();
+    if (auto *edit = qobject_cast<QLineEdit *>(ACampo))
+        edit->selectAll();
+    QTest::keyClicks(ACampo, ATexto);
+}
+
+void TestFinanceiroJanelas::SelecionarLinha(QListView *AList, int ALinha)
+{
+    const QModelIndex index = AList->model()->index(ALinha, 0);
+    AList->scrollTo(index);
+    QTest::mouseClick(AList->viewport(), Qt::LeftButton, {}, AList->visualRect(index).center());
+}
+
+void TestFinanceiroJanelas::Foto(QWidget *AJanela, const QString &ANome)
+{
+    const QString pasta = qEnvironmentVariable("QUENLORA_FOTOS");
+    if (!pasta.isEmpty())
+        AJanela->grab().save(pasta + u"/"_s + ANome + u".png"_s);
+}
+
+void TestFinanceiroJanelas::novaContaReceberEmTresParcelas()
+{
+    TGravadorMensagens mensagens;
+    TViewContasReceber janela;
+    janela.resize(1100, 800);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    const int antes = Conta(u"select count(*) from finan_contas_receber"_s);
+
+    QTest::mouseClick(janela.btnNovo, Qt::LeftButton);
+    QCOMPARE(janela.State(), TSInsert);
+    // A new entry falls due a week from now.
+    QCOMPARE(janela.Dados().FieldByName(u"DATA_VENCIMENTO"_s).AsDate(),
+             QDate::currentDate().addDays(7));
+    janela.EscolherPessoa(u"1"_s, u"Laticínios Vale Verde Ltda."_s);
+    janela.EscolherCondicao(u"3"_s, u"3X MENSAL - BOLETO"_s, u"2"_s, u"BOLETO BANCÁRIO"_s, u"3"_s);
+    Digitar(janela.Campo(u"NUMERO_NFSE"_s), u"2026/000300"_s);
+    Digitar(janela.Campo(u"VALORTOTAL"_s), u"1000,00"_s);
+    Digitar(janela.Campo(u"JUROSMULTA"_s), u"10,00"_s);
+    QTest::keyClick(janela.Campo(u"JUROSMULTA"_s), Qt::Key_Tab);
+    // The preview: 1000 / 3 + 10.
+    QCOMPARE(janela.Dados().FieldByName(u"VALOR"_s).AsMoney(), TMoney::FromString(u"343.3333"_s));
+    Foto(&janela, u"receber_novo"_s);
+
+    QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
+    QCOMPARE(mensagens.Corpos(), QStringList{u"Parcelas geradas com Sucesso! Verifique Contas a Receber."_s});
+    QCOMPARE(janela.State(), TSNone);
+    QCOMPARE(Conta(u"select count(*) from finan_contas_receber"_s), antes + 3);
+    QCOMPARE(FStack->execSql(u"select VALOR, JUROSMULTA, QTDPARCELAS, SITUACAO, NUMERO_NFSE from finan_contas_receber "
+                             "where NUMERO_NFSE = '2026/000300' order by CODIGO"_s).trimmed(),
+             u"343.33\t10.00\t1/3\tA\t2026/000300\n343.33\t10.00\t2/3\tA\t2026/000300\n"
+             "343.33\t10.00\t3/3\tA\t2026/000300"_s);
+}
+
+void TestFinanceiroJanelas::previaSemCondicaoAvisa()
+{
+    TGravadorMensagens mensagens;
+    TViewContasPagar janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTest::mouseClick(janela.btnNovo, Qt::LeftButton);
+    Digitar(janela.Campo(u"VALORTOTAL"_s), u"500"_s);
+    QTest::keyClick(janela.Campo(u"VALORTOTAL"_s), Qt::Key_Tab);
+    QCOMPARE(mensagens.Corpos(), QStringList{u"Por favor, selecione uma forma de pagamento para inserir o valor."_s});
+    QCOMPARE(mensagens.Mensagens.first().Title, u"Contas a Pagar"_s);
+    QVERIFY(janela.Dados().FieldByName(u"VALOR"_s).AsMoney().IsZero());
+}
+
+void TestFinanceiroJanelas::previaComCondicaoSemParcelasAvisa()
+{
+    TGravadorMensagens mensagens;
+    TViewContasReceber janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTest::mouseClick(janela.btnNovo, Qt::LeftButton);
+    janela.EscolherCondicao(u"3"_s, u"X"_s, u"2"_s, u"BOLETO"_s, u"0"_s);
+    Digitar(janela.Campo(u"VALORTOTAL"_s), u"500"_s);
+    QTest::keyClick(janela.Campo(u"VALORTOTAL"_s), Qt::Key_Tab);
+    QCOMPARE(mensagens.Corpos(), QStringList{TModelUtilsFinanceiroPlano::MensagemSemParcelas()});
+}
+
+void TestFinanceiroJanelas::totaisContamCadaSituacao()
+{
+    FStack->execSql(u"delete from finan_contas_receber"_s);
+    FStack->execSql(u"insert into finan_contas_receber (DATA_VENCIMENTO, CLIENTE, VALOR, VALORTOTAL, QTDPARCELAS, SITUACAO) values "
+                    "(CURRENT_DATE, 1, 100.00, 100.00, '1/1', 'A'),"
+                    "(CURRENT_DATE, 1, 1200.50, 1200.50, '1/1', 'A'),"
+                    "(CURRENT_DATE, 1, 30.25, 99.00, '1/1', 'V'),"
+                    "(CURRENT_DATE, 1, 40.00, 40.00, '1/1', 'P')"_s);
+    TViewContasReceber janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.cbFiltro->setCurrentText(u"TODOS"_s);
+    QCOMPARE(janela.Situacao(), u"%%"_s);
+    QCOMPARE(janela.DataSource->rowCount(), 4);
+    // VALOR, not VALORTOTAL; a 'V' row counts as owed and as overdue.
+    QCOMPARE(janela.txtsaldo->text(), u"Total a receber: R$ 1.330,75"_s);
+    QCOMPARE(janela.txtContasVencer->text(), u"Total vencido: R$ 30,25"_s);
+    QCOMPARE(janela.txtContasAberto->text(), u"Total aberto: R$ 1.300,50"_s);
+    QCOMPARE(janela.txtValorPago->text(), u"Total pago: R$ 40,00"_s);
+    janela.resize(1100, 760);
+    Foto(&janela, u"receber_lista"_s);
+    janela.cbFiltro->setCurrentText(u"VENCIDO"_s);
+    QCOMPARE(janela.DataSource->rowCount(), 1);
+    QCOMPARE(janela.txtContasVencer->text(), u"Total vencido: R$ 30,25"_s);
+}
+
+void TestFinanceiroJanelas::editarParcelaPagaMudaSoALinha()
+{
+    FStack->execSql(u"delete from finan_contas_pagar"_s);
+    FStack->execSql(u"insert into finan_contas_pagar (DATA_VENCIMENTO, FORNECEDOR, TIPO_DESPESA, VALOR, VALORTOTAL, "
+                    "QTDPARCELAS, SITUACAO, DATA_PAGAMENTO, CONDICAO_PAGAMENTO, FORMA_PAGAMENTO) values "
+                    "(CURRENT_DATE, 1, 'REAGENTES', 420.00, 420.00, '2/3', 'P', CURRENT_DATE, 3, 2)"_s);
+    TViewContasPagar janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.cbFiltro->setCurrentText(u"PAGO"_s);
+    QCOMPARE(janela.DataSource->rowCount(), 1);
+    SelecionarLinha(janela.ListView, 0);
+    QTest::mouseDClick(janela.ListView->viewport(), Qt::LeftButton, {},
+                       janela.ListView->visualRect(janela.DataSource->index(0, 0)).center());
+    QTest::mouseClick(janela.btnEditar, Qt::LeftButton);
+    QCOMPARE(janela.State(), TSEdit);
+    Digitar(janela.Campo(u"TIPO_DESPESA"_s), u"REAGENTES E VIDRARIA"_s);
+    QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
+    QCOMPARE(janela.State(), TSNone);
+    QCOMPARE(FStack->execSql(u"select count(*), max(TIPO_DESPESA), max(SITUACAO), max(QTDPARCELAS), "
+                             "max(DATA_ALTERACAO is not null), max(ID_USUARIO) from finan_contas_pagar"_s).trimmed(),
+             u"1\tREAGENTES E VIDRARIA\tP\t2/3\t1\t1"_s);
+}
+
+void TestFinanceiroJanelas::baixarDesabilitadoParaPaga()
+{
+    FStack->execSql(u"delete from finan_contas_receber"_s);
+    FStack->execSql(u"insert into finan_contas_receber (DATA_VENCIMENTO, CLIENTE, VALOR, VALORTOTAL, QTDPARCELAS, SITUACAO) values "
+                    "(CURRENT_DATE, 1, 10.00, 10.00, '1/1', 'A'), (CURRENT_DATE, 1, 20.00, 20.00, '1/1', 'P')"_s);
+    TViewContasReceber janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.cbFiltro->setCurrentText(u"TODOS"_s);
+    SelecionarLinha(janela.ListView, 0);
+    QVERIFY(janela.btnBaixar->isEnabled());
+    SelecionarLinha(janela.ListView, 1);
+    QVERIFY(!janela.btnBaixar->isEnabled());
+}
+
+void TestFinanceiroJanelas::faturarSolicitacao()
+{
+    TGravadorMensagens mensagens;
+    TViewFaturamento janela;
+    janela.resize(1200, 800);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.DataInicial->setDate(QDate::currentDate().addDays(-30));
+    QTest::mouseClick(janela.findChild<QToolButton *>(u"btnPesquisar"_s), Qt::LeftButton);
+    // Requests 1 and 2 are waiting; 3 was invoiced already.
+    QCOMPARE(janela.DataSource->rowCount(), 2);
+    QVERIFY(janela.btnNovo->isEnabled());
+    SelecionarLinha(janela.ListView, 0);
+    QTest::keyClick(janela.ListView, Qt::Key_Return);
+    QCOMPARE(janela.State(), TSInsert);
+    QCOMPARE(janela.lblPontos->text(), u"Pontos de coleta da solicitação nº: SE-0101/2025"_s);
+    QCOMPARE(janela.dsPontos->rowCount(), 2);
+    Foto(&janela, u"faturamento_lista"_s);
+
+    QTest::mouseClick(janela.btnCopiar, Qt::LeftButton);
+    QCOMPARE(janela.Fatura()->DataSet().FieldByName(u"AMOSTRAS"_s).AsString(),
+             u"Solicitação Nº: SE-0101/2025\rRio Barigui - Montante\rSaída da ETE\r"_s);
+    janela.EscolherCondicao(u"3"_s, u"3X MENSAL - BOLETO"_s, u"2"_s, u"BOLETO BANCÁRIO"_s);
+    Digitar(janela.edtNFSe, u"2026/000401"_s);
+    Digitar(janela.edtValor, u"900,00"_s);
+    Foto(&janela, u"faturamento_fatura"_s);
+    QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
+
+    QCOMPARE(mensagens.Corpos(), QStringList{u"Parcelas geradas com Sucesso! Verifique Contas a Receber."_s});
+    // The first installment falls due on the invoice's first due date, now + 5 days.
+    QCOMPARE(FStack->execSql(u"select VALOR, QTDPARCELAS, NUMERO_NFSE, DATA_VENCIMENTO = CURRENT_DATE + INTERVAL 5 DAY "
+                             "from finan_contas_receber where SOLICITACAO = 1 order by CODIGO"_s).section(u'\n', 0, 0),
+             u"300.00\t1/3\t2026/000401\t1"_s);
+    QCOMPARE(Conta(u"select count(*) from finan_contas_receber where SOLICITACAO = 1 and VALOR = 300.00"_s), 3);
+    QCOMPARE(Um(u"select FINANCEIRO from solicitacao_ensaio where CODIGO = 1"_s), u"SIM"_s);
+    QCOMPARE(Conta(u"select count(*) from finan_faturamento where COD_SOLICITACAO = 1"_s), 1);
+    QCOMPARE(janela.State(), TSNone);
+    QCOMPARE(janela.DataSource->rowCount(), 1);
+}
+
+void TestFinanceiroJanelas::baixarPeloDialogo()
+{
+    TGravadorMensagens mensagens;
+    FStack->execSql(u"update cad_contas set SALDO_ATUAL = 1000.00 where CODIGO = 1"_s);
+    FStack->execSql(u"insert into finan_contas_receber (DATA_VENCIMENTO, CLIENTE, VALOR, JUROSMULTA, VALORTOTAL, "
+                    "QTDPARCELAS, SITUACAO, NUMERO_NFSE) values (CURRENT_DATE, 1, 100.00, 0, 100.00, '1/1', 'A', 'NF9')"_s);
+    const QString codigo = Um(u"select max(CODIGO) from finan_contas_receber"_s);
+    TViewContasReceberBaixar dialogo(codigo);
+    dialogo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+    Digitar(dialogo.edtJurosMulta, u"5,00"_s);
+    QTest::keyClick(dialogo.edtJurosMulta, Qt::Key_Tab);
+    QCOMPARE(dialogo.edtValorTotal->text(), u"105,00"_s);
+    dialogo.EscolherConta(u"1"_s, u"Caixa Interno"_s);
+    Foto(&dialogo, u"baixar_receber"_s);
+    QTest::mouseClick(dialogo.btnBaixar, Qt::LeftButton);
+    QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+    QCOMPARE(mensagens.Corpos(), QStringList());
+    QCOMPARE(FStack->execSql(u"select SITUACAO, VALORTOTAL, ID_CONTA from finan_contas_receber where CODIGO = %1"_s.arg(codigo)).trimmed(),
+             u"P\t105.00\t1"_s);
+    QCOMPARE(FStack->execSql(u"select TIPO, SALDO_ANTERIOR, VALOR_TRANSACAO, SALDO_ATUAL, DESCRICAO from finan_transacoes "
+                             "order by CODIGO desc limit 1"_s).trimmed(),
+             u"C\t1000.00\t105.00\t1105.00\tRecebimento do cliente: Laticínios Vale Verde Ltda., Ref Solicitação nº: , "
+             "NFSe nº: NF9, Parcela paga nº: 1/1"_s);
+}
+
+void TestFinanceiroJanelas::cancelarBaixaNaoMudaNada()
+{
+    FStack->execSql(u"insert into finan_contas_pagar (DATA_VENCIMENTO, FORNECEDOR, VALOR, VALORTOTAL, QTDPARCELAS, SITUACAO) "
+                    "values (CURRENT_DATE, 1, 200.00, 200.00, '1/1', 'A')"_s);
+    const QString codigo = Um(u"select max(CODIGO) from finan_contas_pagar"_s);
+    const QString antes = Fotografia(*FStack);
+    TViewContasPagarBaixar dialogo(codigo);
+    dialogo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+    Digitar(dialogo.edtJurosMulta, u"7"_s);
+    dialogo.EscolherConta(u"2"_s, u"Banco"_s);
+    QTest::keyClick(&dialogo, Qt::Key_Escape);
+    QCOMPARE(dialogo.result(), int(QDialog::Rejected));
+    QCOMPARE(Fotografia(*FStack), antes);
+}
+
+void TestFinanceiroJanelas::transferenciaMesmaContaRecusada()
+{
+    TGravadorMensagens mensagens;
+    TViewTransferenciaContas janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTest::mouseClick(janela.btnNovo, Qt::LeftButton);
+    janela.EscolherConta(true, u"2"_s, u"Banco do Brasil - Movimento"_s, u"27480.00"_s);
+    QCOMPARE(janela.lblSaldoSai->text(), u"R$ 27.480,00"_s);
+    janela.EscolherConta(false, u"2"_s, u"Banco do Brasil - Movimento"_s, u"27480.00"_s);
+    QCOMPARE(mensagens.Corpos(), QStringList{u"Você não pode selecionar a mesma conta. Verifique e tente novamente!"_s});
+    QCOMPARE(mensagens.Mensagens.first().Title, u"Transferência entre contas"_s);
+    QVERIFY(janela.lblSaldoEntra->text().isEmpty());
+
+    janela.EscolherConta(false, u"1"_s, u"Caixa Interno"_s, u"1350.00"_s);
+    Digitar(janela.Campo(u"DESCRICAO"_s), u"Suprimento do caixa"_s);
+    Digitar(janela.Campo(u"VALOR_TRANS"_s), u"100,00"_s);
+    Foto(&janela, u"transferencia_nova"_s);
+    QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
+    QCOMPARE(janela.State(), TSNone);
+    QCOMPARE(Um(u"select SALDO_ATUAL from cad_contas where CODIGO = 1"_s), u"1450.00"_s);
+    QCOMPARE(Um(u"select SALDO_ATUAL from cad_contas where CODIGO = 2"_s), u"27380.00"_s);
+    QCOMPARE(Conta(u"select count(*) from finan_trans_contas where DESCRICAO = 'Suprimento do caixa'"_s), 1);
+}
+
+void TestFinanceiroJanelas::diarioListaAConta()
+{
+    TViewTransacoes janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.DataInicial->setDate(QDate::currentDate().addDays(-30));
+    QTest::mouseClick(janela.findChild<QToolButton *>(u"btnPesquisar"_s), Qt::LeftButton);
+    QCOMPARE(janela.cbFiltro->count(), 3);
+    QCOMPARE(janela.cbFiltro->currentText(), u"Caixa Interno"_s);
+    QCOMPARE(janela.DataSource->rowCount(), 1);
+    janela.cbFiltro->setCurrentText(u"Banco do Brasil - Movimento"_s);
+    QCOMPARE(janela.IdConta(), u"2"_s);
+    QCOMPARE(janela.DataSource->rowCount(), 3);
+    janela.resize(1100, 760);
+    Foto(&janela, u"transacoes"_s);
+}
+
+void TestFinanceiroJanelas::relatorioContasReceber()
+{
+    const QDate hoje = QDate::currentDate();
+    const QString arquivo = FDir.filePath(u"contas_receber.pdf"_s);
+    TQuenloraExport exportacao;   // what the program creates at start-up
+    TModelRelatorio::SetReportsDir(QString::fromLocal8Bit(qgetenv("QUENLORA_SOURCE_DIR")) + u"/reports"_s);
+    auto relatorio = TModelRelatoriosFactory::New()->RelatorioFinanContasReceber();
+    relatorio->Params(u"DataInicial"_s, hoje.addDays(-30).toString(u"dd/MM/yyyy"_s))
+        .Params(u"DataFinal"_s, hoje.addDays(60).toString(u"dd/MM/yyyy"_s))
+        .Params(u"Situacao"_s, u"%%"_s);
+    relatorio->ExportPDF(arquivo);
+    QVERIFY(QFileInfo(arquivo).size() > 1000);
+    const QString pasta = qEnvironmentVariable("QUENLORA_FOTOS");
+    if (!pasta.isEmpty())
+        QFile::copy(arquivo, pasta + u"/contas_receber.pdf"_s);
+}
+
+QUENLORA_FINANCEIRO_TEST_MAIN(TestFinanceiroJanelas, QApplication)
+#include "tst_financeiro_janelas.moc"
