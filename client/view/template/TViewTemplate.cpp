@@ -334,6 +334,9 @@ void TViewTemplate::CriarTela()
         edit->setObjectName(ANome);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(u"dd/MM/yyyy"_s);
+        // The themed padding and arrow area are not in the style's size hint:
+        // without room for them the year loses its last digit.
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(u"00/00/00000"_s) + 46);
         return edit;
     };
     datas->addWidget(new QLabel(u"Data Inicial"_s, lyFiltroData));
@@ -489,6 +492,9 @@ QWidget *TViewTemplate::CriarCampo(const TCampo &ACampo)
                                                      : new QDateTimeEdit(LayoutCadastroEdit);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(ACampo.Tipo == TTipoCampo::Data ? u"dd/MM/yyyy"_s : u"dd/MM/yyyy HH:mm"_s);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(
+                                  ACampo.Tipo == TTipoCampo::Data ? u"00/00/00000"_s : u"00/00/0000 00:000"_s) +
+                              46);
         // An empty date shows the empty mask at the minimum date.
         edit->setMinimumDate(QDate(1900, 1, 1));
         edit->setSpecialValueText(kSemData);
