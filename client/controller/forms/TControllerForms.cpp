@@ -17,6 +17,8 @@
 #include "view/cadastros/TViewPatrimonio.h"
 #include "view/portaria/TViewResolucao.h"
 #include "view/proposta/TViewPropostaComercial.h"
+#include "view/usuario/TViewUsuario.h"
+#include "view/usuario/TViewUsuarioMudarSenha.h"
 
 #include <QDialog>
 #include <QHash>
@@ -49,6 +51,8 @@ QHash<QString, TFormFactory> &Catalogo()
         {u"Patrimônio"_s, FormFactoryOf<TViewPatrimonio>()},
         {u"Portaria"_s, FormFactoryOf<TViewResolucao>()},
         {u"Proposta"_s, FormFactoryOf<TViewPropostaComercial>()},
+        {u"Usuário"_s, FormFactoryOf<TViewUsuario>()},
+        {u"MudarSenha"_s, FormFactoryOf<TViewUsuarioMudarSenha>()},
     };
     return catalogo;
 }

@@ -5,6 +5,7 @@
 #include "view/proposta/TViewPropostaConsideracao.h"
 #include "view/proposta/TViewPropostaParametros.h"
 #include "view/proposta/TViewPropostaPontoColeta.h"
+#include "view/usuario/TViewUsuarioPermissoes.h"
 
 #include <QHash>
 
@@ -21,6 +22,7 @@ QHash<QString, TFormFactory> &Catalogo()
         {u"PropostaConsideracao"_s, FormFactoryOf<TViewPropostaConsideracao>()},
         {u"PropostaPontoColeta"_s, FormFactoryOf<TViewPropostaPontoColeta>()},
         {u"PropostaParametros"_s, FormFactoryOf<TViewPropostaParametros>()},
+        {u"UsuarioPermissao"_s, FormFactoryOf<TViewUsuarioPermissoes>()},
     };
     return catalogo;
 }

@@ -4,7 +4,6 @@
 #include "model/login/iModelLogin.h"
 
 class iModelConnectionQuery;
-class iModelCriptografia;
 
 class TModelLogin final : public IModelLogin {
 public:
@@ -32,9 +31,12 @@ public:
     // layer at start-up). Without one, CarregarPemissoes changes nothing.
     static void SetPermissionApplier(TModelLoginPermissionApplier AApplier);
 
-    // The statement that finds the user: name without regard to case,
-    // password exact, deactivated users (STATUS 0) never match.
+    // The statement that finds the candidate rows: name without regard to
+    // case, deactivated users (STATUS 0) never match. The password is then
+    // checked against each row's stored hash (TModelSenha), first match wins;
+    // a row still holding the old enciphered form is upgraded to a hash.
     static QString LoginSQL();
+    static QString UpgradeSQL();
     // Shows the refusal in the message dialog (icon error, one button).
     static void DefaultNotifier(const QString &ATitle, const QString &ABody);
 
@@ -42,7 +44,6 @@ public:
 
 private:
     std::shared_ptr<iModelConnectionQuery> FQuery;   // created on the first check
-    std::shared_ptr<iModelCriptografia> FCripto;
     TModelLoginNotifier FNotifier;
     QString FUsuario;
     QString FSenha;
