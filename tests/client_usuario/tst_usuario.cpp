@@ -11,6 +11,7 @@
 #include "model/access/iModelControleAcessoPermissoes.h"
 #include "model/config/TLocalCache.h"
 #include "model/config/TModelCriptografia.h"
+#include "model/connection/TModelConnectionQueryRDW.h"
 #include "model/login/TModelLogin.h"
 #include "view/login/TQuenloraViewLogin.h"
 #include "view/main/TViewMain.h"
@@ -68,6 +69,39 @@ public:
 
 private:
     QStringList FChaves;
+};
+
+// The service's real query, except that the statement AIndice of a batch
+// goes to a table that does not exist: the database refuses it after the
+// statements before it have run in the same transaction.
+class TQueryFalhaNoMeio final : public iModelConnectionQuery {
+public:
+    explicit TQueryFalhaNoMeio(int AIndice) : FReal(TModelConnectionQueryRDW::New()), FIndice(AIndice) {}
+    iModelConnectionQuery &AddSQL(const QString &ASQL) override { FReal->AddSQL(ASQL); return *this; }
+    TDataSet &DataSet() override { return FReal->DataSet(); }
+    iModelConnectionQuery &ExecuteSQL(const QString &ASQL) override { FReal->ExecuteSQL(ASQL); return *this; }
+    iModelConnectionQuery &OpenSQL(const QString &ASQL) override { FReal->OpenSQL(ASQL); return *this; }
+    iModelConnectionQuery &OpenSQL() override { FReal->OpenSQL(); return *this; }
+    iModelConnectionQuery &OpenTable(const QString &AName) override { FReal->OpenTable(AName); return *this; }
+    iModelConnectionQuery &Params(const QString &AName, const QString &AValue) override
+    {
+        FReal->Params(AName, AValue);
+        return *this;
+    }
+    iModelConnectionQuery &ParamNull(const QString &AName) override { FReal->ParamNull(AName); return *this; }
+    [[nodiscard]] qint64 RowsAffected() const override { return FReal->RowsAffected(); }
+    [[nodiscard]] qint64 LastInsertId() const override { return FReal->LastInsertId(); }
+    QList<TBatchResult> ExecuteBatch(const QList<TBatchStatement> &AStatements) override
+    {
+        QList<TBatchStatement> lote = AStatements;
+        if (FIndice < lote.size())
+            lote[FIndice].SQL.replace(u"cad_usuarios_permissoes"_s, u"tabela_inexistente"_s);
+        return FReal->ExecuteBatch(lote);
+    }
+
+private:
+    std::shared_ptr<iModelConnectionQuery> FReal;
+    int FIndice;
 };
 
 int Imagem(const QList<TNoAcesso> &ANos, const QString &ANome)
@@ -141,6 +175,13 @@ QSet<QString> Ligadas(TViewMain *AMain)
             ligadas.insert(chave);
     }
     return ligadas;
+}
+
+// A double click as a user makes it: the press first, then the double click.
+void AbrirLinha(QListView *ALista, const QPoint &APonto)
+{
+    QTest::mouseClick(ALista->viewport(), Qt::LeftButton, {}, APonto);
+    QTest::mouseDClick(ALista->viewport(), Qt::LeftButton, {}, APonto);
 }
 
 void SalvarImagem(QWidget *AJanela, const QString &ANome)
@@ -405,21 +446,15 @@ void TestUsuario::falhaNoMeioMantemLinhas()
 {
     NovoUsuario(72, u"falha"_s, u"x1"_s);
     Conceder(72, {u"Matriz"_s, u"acCliente"_s});
-    // A key longer than the column: the database refuses that insert, after
-    // the delete and the first inserts of the same save have run.
-    const QString longa = QString(100, u'K');
-    auto controle = TModelControleAcesso::New();
-    controle->IdUsuario(u"72"_s)
-        .MainMenu({{.Nome = u"Matriz"_s, .Texto = u"&Matriz"_s}, {.Nome = longa, .Texto = u"Longa"_s},
-                   {.Nome = u"Gerais"_s, .Texto = u"&Gerais"_s}})
-        .ActionList(FAcoes);
+    auto controle = TModelControleAcesso::New(std::make_shared<TQueryFalhaNoMeio>(3));
+    controle->IdUsuario(u"72"_s).MainMenu(FMenu).ActionList(FAcoes);
     controle->CarregarPermissoesActionList().CarregarPermissoesMainMenu();
-    controle->SelecionaItemMainMenu(longa).SelecionaItemMainMenu(u"Gerais"_s);
+    controle->SelecionaItemMainMenu(u"Gerais"_s).SelecionaItemActionList(u"acEngenheiro"_s);
     bool recusado = false;
     try {
         controle->SalvarPermissoes();
-    } catch (const ExceptionQuenlora &) {
-        recusado = true;
+    } catch (const ExceptionQuenlora &AErro) {
+        recusado = AErro.Message().contains(u"tabela_inexistente"_s);
     }
     QVERIFY(recusado);
     QCOMPARE(Linhas(72), (QStringList{u"Matriz"_s, u"acCliente"_s}));
@@ -572,7 +607,7 @@ void TestUsuario::usuarioAbertoSemSenha()
     QCOMPARE(janela->ListView->model()->rowCount(), 1);
     const QString antes = Senha(77);
     const QRect linha = janela->ListView->visualRect(janela->ListView->model()->index(0, 0));
-    QTest::mouseDClick(janela->ListView->viewport(), Qt::LeftButton, {}, linha.center());
+    AbrirLinha(janela->ListView, linha.center());
     QCOMPARE(janela->TabControl->currentWidget(), janela->TabCadastro);
     QCOMPARE(janela->edtSenha->text(), QString());
     QCOMPARE(janela->CheckBoxStatus->text(), u"Ativado"_s);
@@ -587,7 +622,7 @@ void TestUsuario::usuarioAbertoSemSenha()
     QCOMPARE(Senha(77), antes);
 
     // A typed password replaces it, hashed.
-    QTest::mouseDClick(janela->ListView->viewport(), Qt::LeftButton, {}, linha.center());
+    AbrirLinha(janela->ListView, linha.center());
     Clicar(janela, u"acEditar"_s);
     Digitar(janela->edtSenha, u"Trocada#2"_s);
     Clicar(janela, u"acSalvar"_s);
@@ -599,9 +634,12 @@ void TestUsuario::usuarioAbertoSemSenha()
     Digitar(janela->edtPesquisa, u"admin"_s);
     QTest::keyClick(janela->edtPesquisa, Qt::Key_Return);
     QCOMPARE(janela->ListView->model()->rowCount(), 1);
-    QTest::mouseDClick(janela->ListView->viewport(), Qt::LeftButton, {}, linha.center());
+    AbrirLinha(janela->ListView, linha.center());
     Clicar(janela, u"acEditar"_s);
-    QTest::mouseClick(janela->CheckBoxStatus, Qt::LeftButton);
+    QVERIFY(janela->CheckBoxStatus->isEnabled());
+    QVERIFY(janela->CheckBoxStatus->isVisible());
+    QVERIFY(janela->CheckBoxStatus->isChecked());
+    QTest::mouseClick(janela->CheckBoxStatus, Qt::LeftButton, {}, QPoint(8, janela->CheckBoxStatus->height() / 2));
     QCOMPARE(janela->CheckBoxStatus->text(), u"Desativado"_s);
     Clicar(janela, u"acSalvar"_s);
     QCOMPARE(Gravador().Corpos(), QStringList{TModelControleAcesso::MensagemUltimoAdministrador()});

@@ -68,6 +68,9 @@ TViewUsuario::TViewUsuario(QWidget *AParent) : TViewTemplate(AParent)
     CheckBoxStatus = qobject_cast<QCheckBox *>(Campo(u"CheckBoxStatus"_s));
     connect(CheckBoxStatus, &QCheckBox::toggled, this, [this](bool AChecked) { StatusAlterado(AChecked); });
 
+    // There is no users report to print.
+    btnImprimir->hide();
+    acImprimir->setVisible(false);
     acAdicional1->setText(u"Permissões"_s);
     auto *botoes = static_cast<QBoxLayout *>(LayoutBotoesLista->layout());
     auto *permissoes = new QToolButton(LayoutBotoesLista);
