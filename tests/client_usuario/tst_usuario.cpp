@@ -27,7 +27,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -213,6 +215,7 @@ private slots:
     void ultimoAdministrador();
 
     void senhaLegadaAtualizada();
+    void administradorInicial();
     void mudarSenha_data();
     void mudarSenha();
     void usuarioAbertoSemSenha();
@@ -526,6 +529,27 @@ void TestUsuario::senhaLegadaAtualizada()
     QVERIFY(TModelSenha::Gerar(u"Antiga#1"_s, 1000) != TModelSenha::Gerar(u"Antiga#1"_s, 1000));
 }
 
+void TestUsuario::administradorInicial()
+{
+    // What run.sh does at first start: the service gives "admin" a password
+    // and stores its hash.
+    auto &stack = QuenloraTestStack::instance();
+    const QString antes = Senha(1);
+    QProcess pooler;
+    pooler.start(stack.poolerExecutable(),
+                 {u"--config"_s, stack.poolerConfigPath(), u"--init-admin"_s, u"--force"_s});
+    QVERIFY(pooler.waitForFinished(60000));
+    QCOMPARE(pooler.exitCode(), 0);
+    const QString saida = QString::fromUtf8(pooler.readAllStandardOutput());
+    const auto achado = QRegularExpression(u"password: (\\S+)"_s).match(saida);
+    QVERIFY2(achado.hasMatch(), qPrintable(saida));
+    const QString senha = achado.captured(1);
+    QVERIFY(Senha(1) != antes);
+    QVERIFY2(TModelSenha::EhHash(Senha(1)), qPrintable(Senha(1)));
+    QVERIFY(!Senha(1).contains(senha));
+    QVERIFY(TModelLogin::New([](const QString &, const QString &) {})->Usuario(u"admin"_s).Senha(senha).Logar());
+}
+
 void TestUsuario::mudarSenha_data()
 {
     QTest::addColumn<bool>("legada");
@@ -774,6 +798,24 @@ void TestUsuario::fluxoDaJanela()
     QVERIFY(aberta);
     QCOMPARE(Gravador().Corpos(), QStringList{u"Senha alterada com sucesso!"_s});
     QVERIFY(Entrar(u"colega"_s, u"Colega#2"_s));
+
+    // The administrator deactivates the colleague, who can no longer log in.
+    main = Entrar(u"admin"_s, u"Admin#1"_s);
+    QVERIFY(main);
+    janela = AbrirUsuarios(main);
+    QVERIFY(janela);
+    Digitar(janela->edtPesquisa, u"colega"_s);
+    QTest::keyClick(janela->edtPesquisa, Qt::Key_Return);
+    QCOMPARE(janela->ListView->model()->rowCount(), 1);
+    AbrirLinha(janela->ListView, janela->ListView->visualRect(janela->ListView->model()->index(0, 0)).center());
+    Clicar(janela, u"acEditar"_s);
+    QTest::mouseClick(janela->CheckBoxStatus, Qt::LeftButton, {}, QPoint(8, janela->CheckBoxStatus->height() / 2));
+    Clicar(janela, u"acSalvar"_s);
+    QCOMPARE(Gravador().Corpos(), QStringList{});
+    QCOMPARE(Escalar(u"SELECT STATUS FROM cad_usuario WHERE CODIGO = "_s + codigo), u"0"_s);
+    QCOMPARE(janela->ListView->model()->rowCount(), 0);
+    QVERIFY(!Entrar(u"colega"_s, u"Colega#2"_s));
+    QCOMPARE(Gravador().Corpos(), QStringList{u"Usuário ou senha INVÁLIDOS. Tente novamente!"_s});
 }
 
 int main(int argc, char *argv[])
