@@ -45,28 +45,42 @@ using namespace CadastrosTest;
 namespace {
 
 const QStringList kCadastro = {
-    u"Cadastro"_s, u"Analise"_s, u"Consideracao"_s, u"Sub_Financeiro"_s, u"Sub_Bancos"_s,
-    u"Sub_CondicaoPagamento"_s, u"Sub_FormaPagamento"_s, u"Sub_Contas"_s, u"Matriz"_s, u"Sub_Pessoas"_s,
-    u"Sub_Clientes"_s, u"Sub_Engenheiro"_s, u"Sub_Fornecedores"_s, u"Sub_Funcionario"_s, u"Parametro"_s,
-    u"Sub_Patrimonio"_s, u"Resolucao"_s};
-const QStringList kFinanceiroCadastro = {u"Cadastro"_s, u"Sub_Financeiro"_s, u"Sub_Bancos"_s,
-                                         u"Sub_CondicaoPagamento"_s, u"Sub_FormaPagamento"_s, u"Sub_Contas"_s};
-const QStringList kGuardadas = kCadastro + QStringList{
-    u"Movimentacao"_s, u"ExpedicaoSaida"_s, u"Proposta"_s, u"Solicitacao"_s, u"Financeiro"_s, u"ContasPagar"_s,
-    u"ContasReceber"_s, u"Faturamento"_s, u"Transacoes"_s, u"TransferenciaConta"_s, u"Configuracao"_s,
-    u"Emitente"_s, u"Servidor"_s, u"Sub_Seguranca"_s, u"Sub_Usuario"_s, u"Gerais"_s, u"PMSistemaLogoff"_s,
-    u"PMSistemaFechar"_s, u"acExpedicaoSaida"_s, u"acPropostaComercial"_s, u"acSolicitacao"_s,
-    u"acContasPagar"_s, u"acContasReceber"_s, u"acFaturamento"_s, u"acEngenheiro"_s, u"acCliente"_s};
+    u"Cadastro"_s,           u"Analise"_s,         u"Consideracao"_s,
+    u"Sub_Financeiro"_s,     u"Sub_Bancos"_s,      u"Sub_CondicaoPagamento"_s,
+    u"Sub_FormaPagamento"_s, u"Sub_Contas"_s,      u"Matriz"_s,
+    u"Sub_Pessoas"_s,        u"Sub_Clientes"_s,    u"Sub_Engenheiro"_s,
+    u"Sub_Fornecedores"_s,   u"Sub_Funcionario"_s, u"Parametro"_s,
+    u"Sub_Patrimonio"_s,     u"Resolucao"_s};
+const QStringList kFinanceiroCadastro = {u"Cadastro"_s,           u"Sub_Financeiro"_s,
+                                         u"Sub_Bancos"_s,         u"Sub_CondicaoPagamento"_s,
+                                         u"Sub_FormaPagamento"_s, u"Sub_Contas"_s};
+const QStringList kGuardadas =
+    kCadastro + QStringList{u"Movimentacao"_s,     u"ExpedicaoSaida"_s,
+                            u"Proposta"_s,         u"Solicitacao"_s,
+                            u"Financeiro"_s,       u"ContasPagar"_s,
+                            u"ContasReceber"_s,    u"Faturamento"_s,
+                            u"Transacoes"_s,       u"TransferenciaConta"_s,
+                            u"Configuracao"_s,     u"Emitente"_s,
+                            u"Servidor"_s,         u"Sub_Seguranca"_s,
+                            u"Sub_Usuario"_s,      u"Gerais"_s,
+                            u"PMSistemaLogoff"_s,  u"PMSistemaFechar"_s,
+                            u"acExpedicaoSaida"_s, u"acPropostaComercial"_s,
+                            u"acSolicitacao"_s,    u"acContasPagar"_s,
+                            u"acContasReceber"_s,  u"acFaturamento"_s,
+                            u"acEngenheiro"_s,     u"acCliente"_s};
 
 // Granted keys handed to the trees without a database.
 class TChaves final : public iModelControleAcessoPermissoes {
 public:
-    explicit TChaves(QStringList AChaves) : FChaves(std::move(AChaves)) {}
+    explicit TChaves(QStringList AChaves)
+        : FChaves(std::move(AChaves)) {}
     iModelControleAcessoPermissoes &IdUsuario(const QString &) override { return *this; }
     [[nodiscard]] QString IdUsuario() const override { return {}; }
     iModelControleAcessoPermissoes &CarregarPermissoes() override { return *this; }
     [[nodiscard]] bool TemPermissoes() const override { return !FChaves.isEmpty(); }
-    [[nodiscard]] bool Concedido(const QString &AKey) const override { return FChaves.contains(AKey); }
+    [[nodiscard]] bool Concedido(const QString &AKey) const override {
+        return FChaves.contains(AKey);
+    }
     [[nodiscard]] QStringList Permissoes() const override { return FChaves; }
 
 private:
@@ -78,23 +92,41 @@ private:
 // statements before it have run in the same transaction.
 class TQueryFalhaNoMeio final : public iModelConnectionQuery {
 public:
-    explicit TQueryFalhaNoMeio(int AIndice) : FReal(TModelConnectionQueryRDW::New()), FIndice(AIndice) {}
-    iModelConnectionQuery &AddSQL(const QString &ASQL) override { FReal->AddSQL(ASQL); return *this; }
+    explicit TQueryFalhaNoMeio(int AIndice)
+        : FReal(TModelConnectionQueryRDW::New())
+        , FIndice(AIndice) {}
+    iModelConnectionQuery &AddSQL(const QString &ASQL) override {
+        FReal->AddSQL(ASQL);
+        return *this;
+    }
     TDataSet &DataSet() override { return FReal->DataSet(); }
-    iModelConnectionQuery &ExecuteSQL(const QString &ASQL) override { FReal->ExecuteSQL(ASQL); return *this; }
-    iModelConnectionQuery &OpenSQL(const QString &ASQL) override { FReal->OpenSQL(ASQL); return *this; }
-    iModelConnectionQuery &OpenSQL() override { FReal->OpenSQL(); return *this; }
-    iModelConnectionQuery &OpenTable(const QString &AName) override { FReal->OpenTable(AName); return *this; }
-    iModelConnectionQuery &Params(const QString &AName, const QString &AValue) override
-    {
+    iModelConnectionQuery &ExecuteSQL(const QString &ASQL) override {
+        FReal->ExecuteSQL(ASQL);
+        return *this;
+    }
+    iModelConnectionQuery &OpenSQL(const QString &ASQL) override {
+        FReal->OpenSQL(ASQL);
+        return *this;
+    }
+    iModelConnectionQuery &OpenSQL() override {
+        FReal->OpenSQL();
+        return *this;
+    }
+    iModelConnectionQuery &OpenTable(const QString &AName) override {
+        FReal->OpenTable(AName);
+        return *this;
+    }
+    iModelConnectionQuery &Params(const QString &AName, const QString &AValue) override {
         FReal->Params(AName, AValue);
         return *this;
     }
-    iModelConnectionQuery &ParamNull(const QString &AName) override { FReal->ParamNull(AName); return *this; }
+    iModelConnectionQuery &ParamNull(const QString &AName) override {
+        FReal->ParamNull(AName);
+        return *this;
+    }
     [[nodiscard]] qint64 RowsAffected() const override { return FReal->RowsAffected(); }
     [[nodiscard]] qint64 LastInsertId() const override { return FReal->LastInsertId(); }
-    QList<TBatchResult> ExecuteBatch(const QList<TBatchStatement> &AStatements) override
-    {
+    QList<TBatchResult> ExecuteBatch(const QList<TBatchStatement> &AStatements) override {
         QList<TBatchStatement> lote = AStatements;
         if (FIndice < lote.size())
             lote[FIndice].SQL.replace(u"cad_usuarios_permissoes"_s, u"tabela_inexistente"_s);
@@ -106,59 +138,55 @@ private:
     int FIndice;
 };
 
-int Imagem(const QList<TNoAcesso> &ANos, const QString &ANome)
-{
+int Imagem(const QList<TNoAcesso> &ANos, const QString &ANome) {
     for (const auto &no : ANos)
         if (no.Nome == ANome)
             return no.Imagem;
     return -1;
 }
 
-QStringList Linhas(int AUsuario)
-{
+QStringList Linhas(int AUsuario) {
     const QString texto = CadastrosTest::Linhas(
-        u"SELECT ACESSO FROM cad_usuarios_permissoes WHERE ID_USUARIO = %1 ORDER BY CODIGO"_s.arg(AUsuario));
+        u"SELECT ACESSO FROM cad_usuarios_permissoes WHERE ID_USUARIO = %1 ORDER BY CODIGO"_s.arg(
+            AUsuario));
     return texto.split(u'\n', Qt::SkipEmptyParts);
 }
 
-void Conceder(int AUsuario, const QStringList &AChaves)
-{
+void Conceder(int AUsuario, const QStringList &AChaves) {
     Executar(u"DELETE FROM cad_usuarios_permissoes WHERE ID_USUARIO = %1"_s.arg(AUsuario));
     for (const QString &chave : AChaves)
-        Executar(u"INSERT INTO cad_usuarios_permissoes (ID_USUARIO, ACESSO) VALUES (%1, '%2')"_s.arg(AUsuario).arg(chave));
+        Executar(u"INSERT INTO cad_usuarios_permissoes (ID_USUARIO, ACESSO) VALUES (%1, '%2')"_s
+                     .arg(AUsuario)
+                     .arg(chave));
 }
 
 // A user with a hashed password (the hash holds no quote).
-void NovoUsuario(int ACodigo, const QString &ALogin, const QString &ASenha, int AStatus = 1)
-{
+void NovoUsuario(int ACodigo, const QString &ALogin, const QString &ASenha, int AStatus = 1) {
     Executar(u"DELETE FROM cad_usuario WHERE CODIGO = %1"_s.arg(ACodigo));
-    Executar(u"INSERT INTO cad_usuario (CODIGO, USUARIO, SENHA, NOME_COMPLETO, FUNCAO, FUNCIONARIO, STATUS) "
+    Executar(u"INSERT INTO cad_usuario (CODIGO, USUARIO, SENHA, NOME_COMPLETO, FUNCAO, "
+             u"FUNCIONARIO, STATUS) "
              "VALUES (%1, '%2', '%3', 'Pessoa %2', 'Analista', 3, %4)"_s.arg(ACodigo)
                  .arg(ALogin, TModelSenha::Gerar(ASenha, 1000))
                  .arg(AStatus));
 }
 
-QString Senha(int ACodigo)
-{
+QString Senha(int ACodigo) {
     return Escalar(u"SELECT SENHA FROM cad_usuario WHERE CODIGO = %1"_s.arg(ACodigo));
 }
 
-void Descartar()
-{
+void Descartar() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
-QTreeWidgetItem *ItemDe(QTreeWidget *AArvore, const QString &ANome)
-{
+QTreeWidgetItem *ItemDe(QTreeWidget *AArvore, const QString &ANome) {
     for (QTreeWidgetItemIterator it(AArvore); *it; ++it)
         if ((*it)->data(0, Qt::UserRole).toString() == ANome)
             return *it;
     return nullptr;
 }
 
-void DuploClique(QTreeWidget *AArvore, const QString &ANome)
-{
+void DuploClique(QTreeWidget *AArvore, const QString &ANome) {
     QTreeWidgetItem *item = ItemDe(AArvore, ANome);
     QVERIFY2(item, qPrintable(ANome));
     AArvore->scrollToItem(item);
@@ -168,8 +196,7 @@ void DuploClique(QTreeWidget *AArvore, const QString &ANome)
 }
 
 // The guarded entries of the main window that are switched on.
-QSet<QString> Ligadas(TViewMain *AMain)
-{
+QSet<QString> Ligadas(TViewMain *AMain) {
     QSet<QString> ligadas;
     for (const QString &chave : kGuardadas) {
         auto *item = AMain->findChild<QAction *>(chave);
@@ -180,14 +207,12 @@ QSet<QString> Ligadas(TViewMain *AMain)
 }
 
 // A double click as a user makes it: the press first, then the double click.
-void AbrirLinha(QListView *ALista, const QPoint &APonto)
-{
+void AbrirLinha(QListView *ALista, const QPoint &APonto) {
     QTest::mouseClick(ALista->viewport(), Qt::LeftButton, {}, APonto);
     QTest::mouseDClick(ALista->viewport(), Qt::LeftButton, {}, APonto);
 }
 
-void SalvarImagem(QWidget *AJanela, const QString &ANome)
-{
+void SalvarImagem(QWidget *AJanela, const QString &ANome) {
     const QByteArray pasta = qgetenv("QUENLORA_SHOT_DIR");
     if (pasta.isEmpty())
         return;
@@ -231,8 +256,7 @@ private:
     QList<TItemAcaoAcesso> FAcoes;
 };
 
-void TestUsuario::initTestCase()
-{
+void TestUsuario::initTestCase() {
     Iniciar();
     // The login's update check must not leave this machine.
     qputenv("QUENLORA_UPDATE_ALLOW_HTTP", "1");
@@ -245,14 +269,12 @@ void TestUsuario::initTestCase()
     QCOMPARE(FAcoes.size(), 8);
 }
 
-void TestUsuario::init()
-{
+void TestUsuario::init() {
     Gravador().Mensagens.clear();
     Gravador().Resposta = true;
 }
 
-void TestUsuario::cleanup()
-{
+void TestUsuario::cleanup() {
     if (auto *login = TQuenloraViewLogin::Current())
         delete login;
     if (auto *main = TViewMain::Current())
@@ -260,8 +282,7 @@ void TestUsuario::cleanup()
     Descartar();
 }
 
-TViewMain *TestUsuario::NovaPrincipal()
-{
+TViewMain *TestUsuario::NovaPrincipal() {
     auto *main = new TViewMain;
     main->show();
     if (!QTest::qWaitForWindowExposed(main))
@@ -269,8 +290,7 @@ TViewMain *TestUsuario::NovaPrincipal()
     return main;
 }
 
-TViewMain *TestUsuario::Entrar(const QString &ALogin, const QString &ASenha)
-{
+TViewMain *TestUsuario::Entrar(const QString &ALogin, const QString &ASenha) {
     cleanup();
     auto *login = new TQuenloraViewLogin();
     login->ShowLogin();
@@ -284,56 +304,65 @@ TViewMain *TestUsuario::Entrar(const QString &ALogin, const QString &ASenha)
     return main && main->isVisible() ? main : nullptr;
 }
 
-TViewUsuario *TestUsuario::AbrirUsuarios(TViewMain *AMain)
-{
+TViewUsuario *TestUsuario::AbrirUsuarios(TViewMain *AMain) {
     AMain->findChild<QAction *>(u"Sub_Usuario"_s)->trigger();
     return AMain->findChild<TViewUsuario *>();
 }
 
 // ------------------------------------------------------------- the trees
 
-void TestUsuario::arvoreMenu_data()
-{
+void TestUsuario::arvoreMenu_data() {
     QTest::addColumn<QStringList>("concedidas");
     QTest::addColumn<QStringList>("alternar");
-    QTest::addColumn<QStringList>("imagens");   // "Key=picture"
+    QTest::addColumn<QStringList>("imagens"); // "Key=picture"
     QTest::addColumn<QStringList>("salvas");
 
     const QStringList financeiroMenosContas = kFinanceiroCadastro.mid(0, 5);
-    QTest::newRow("all children granted") << kFinanceiroCadastro << QStringList{}
+    QTest::newRow("all children granted")
+        << kFinanceiroCadastro << QStringList{}
         << QStringList{u"Sub_Financeiro=2"_s, u"Sub_Bancos=0"_s, u"Cadastro=0"_s, u"Matriz=1"_s}
         << kFinanceiroCadastro;
-    QTest::newRow("one child revoked") << financeiroMenosContas << QStringList{}
-        << QStringList{u"Sub_Financeiro=0"_s, u"Sub_Contas=1"_s, u"Cadastro=0"_s} << financeiroMenosContas;
+    QTest::newRow("one child revoked")
+        << financeiroMenosContas << QStringList{}
+        << QStringList{u"Sub_Financeiro=0"_s, u"Sub_Contas=1"_s, u"Cadastro=0"_s}
+        << financeiroMenosContas;
     // The parent's own row does not count once it has children.
-    QTest::newRow("no child granted") << QStringList{u"Cadastro"_s, u"Sub_Financeiro"_s, u"Matriz"_s}
-        << QStringList{} << QStringList{u"Sub_Financeiro=1"_s, u"Matriz=0"_s, u"Cadastro=0"_s}
+    QTest::newRow("no child granted")
+        << QStringList{u"Cadastro"_s, u"Sub_Financeiro"_s, u"Matriz"_s} << QStringList{}
+        << QStringList{u"Sub_Financeiro=1"_s, u"Matriz=0"_s, u"Cadastro=0"_s}
         << QStringList{u"Cadastro"_s, u"Matriz"_s};
-    QTest::newRow("revoking one child in the tree") << kFinanceiroCadastro << QStringList{u"Sub_Contas"_s}
-        << QStringList{u"Sub_Financeiro=0"_s, u"Sub_Contas=1"_s, u"Cadastro=0"_s} << financeiroMenosContas;
-    QTest::newRow("granting the last child") << financeiroMenosContas << QStringList{u"Sub_Contas"_s}
-        << QStringList{u"Sub_Financeiro=2"_s, u"Sub_Contas=0"_s, u"Cadastro=0"_s} << kFinanceiroCadastro;
-    QTest::newRow("top parent on sets every descendant") << QStringList{u"Movimentacao"_s}
-        << QStringList{u"Cadastro"_s}
-        << QStringList{u"Cadastro=2"_s, u"Sub_Financeiro=2"_s, u"Sub_Pessoas=2"_s, u"Sub_Bancos=0"_s,
-                       u"Movimentacao=1"_s}
+    QTest::newRow("revoking one child in the tree")
+        << kFinanceiroCadastro << QStringList{u"Sub_Contas"_s}
+        << QStringList{u"Sub_Financeiro=0"_s, u"Sub_Contas=1"_s, u"Cadastro=0"_s}
+        << financeiroMenosContas;
+    QTest::newRow("granting the last child")
+        << financeiroMenosContas << QStringList{u"Sub_Contas"_s}
+        << QStringList{u"Sub_Financeiro=2"_s, u"Sub_Contas=0"_s, u"Cadastro=0"_s}
+        << kFinanceiroCadastro;
+    QTest::newRow("top parent on sets every descendant")
+        << QStringList{u"Movimentacao"_s} << QStringList{u"Cadastro"_s}
+        << QStringList{u"Cadastro=2"_s, u"Sub_Financeiro=2"_s, u"Sub_Pessoas=2"_s,
+                       u"Sub_Bancos=0"_s, u"Movimentacao=1"_s}
         << kCadastro;
-    QTest::newRow("top parent off clears every descendant") << kCadastro << QStringList{u"Cadastro"_s}
+    QTest::newRow("top parent off clears every descendant")
+        << kCadastro << QStringList{u"Cadastro"_s}
         << QStringList{u"Cadastro=1"_s, u"Sub_Financeiro=1"_s, u"Sub_Bancos=1"_s, u"Resolucao=1"_s}
         << QStringList{};
-    QTest::newRow("a leaf recomputes all its ancestors") << QStringList{} << QStringList{u"Sub_Bancos"_s}
+    QTest::newRow("a leaf recomputes all its ancestors")
+        << QStringList{} << QStringList{u"Sub_Bancos"_s}
         << QStringList{u"Sub_Bancos=0"_s, u"Sub_Financeiro=0"_s, u"Cadastro=0"_s}
         << QStringList{u"Cadastro"_s, u"Sub_Financeiro"_s, u"Sub_Bancos"_s};
-    QTest::newRow("the only leaf of a branch") << QStringList{u"Sub_Usuario"_s} << QStringList{}
+    QTest::newRow("the only leaf of a branch")
+        << QStringList{u"Sub_Usuario"_s} << QStringList{}
         << QStringList{u"Sub_Usuario=0"_s, u"Sub_Seguranca=2"_s, u"Configuracao=0"_s}
         << QStringList{u"Configuracao"_s, u"Sub_Seguranca"_s, u"Sub_Usuario"_s};
-    QTest::newRow("keys compare exactly") << QStringList{u"cadastro"_s, u"sub_bancos"_s, u"Matriz"_s}
-        << QStringList{} << QStringList{u"Sub_Bancos=1"_s, u"Matriz=0"_s, u"Cadastro=0"_s}
+    QTest::newRow("keys compare exactly")
+        << QStringList{u"cadastro"_s, u"sub_bancos"_s, u"Matriz"_s} << QStringList{}
+        << QStringList{u"Sub_Bancos=1"_s, u"Matriz=0"_s, u"Cadastro=0"_s}
         << QStringList{u"Cadastro"_s, u"Matriz"_s};
 }
 
-void TestUsuario::arvoreMenu()
-{
+void TestUsuario::arvoreMenu() {
     QFETCH(QStringList, concedidas);
     QFETCH(QStringList, alternar);
     QFETCH(QStringList, imagens);
@@ -350,14 +379,14 @@ void TestUsuario::arvoreMenu()
     QCOMPARE(menu->SalvarPermissoes(), salvas);
 }
 
-void TestUsuario::arvoreMenuConstruida()
-{
+void TestUsuario::arvoreMenuConstruida() {
     auto menu = TModelControleAcessoMenu::NewInstancy();
-    const QList<TItemMenuAcesso> itens = {
-        {.Nome = u"Arquivo"_s, .Texto = u"&Arquivo"_s,
-         .Itens = {{.Nome = u"Abrir"_s, .Texto = u"A&brir"_s}, {.Nome = {}, .Texto = u"-"_s},
-                   {.Nome = u"Salvar"_s, .Texto = u"&Salvar"_s}}},
-        {.Nome = u"Ajuda"_s, .Texto = u"A&juda"_s}};
+    const QList<TItemMenuAcesso> itens = {{.Nome = u"Arquivo"_s,
+                                           .Texto = u"&Arquivo"_s,
+                                           .Itens = {{.Nome = u"Abrir"_s, .Texto = u"A&brir"_s},
+                                                     {.Nome = {}, .Texto = u"-"_s},
+                                                     {.Nome = u"Salvar"_s, .Texto = u"&Salvar"_s}}},
+                                          {.Nome = u"Ajuda"_s, .Texto = u"A&juda"_s}};
     menu->MainMenu(itens).ConstroirArvoreMenu();
     QStringList textos;
     for (const auto &no : menu->Arvore())
@@ -382,8 +411,7 @@ void TestUsuario::arvoreMenuConstruida()
     }
 }
 
-void TestUsuario::arvoreAcoes()
-{
+void TestUsuario::arvoreAcoes() {
     auto acoes = TModelControleAcessoAction::NewInstancy();
     acoes->ActionList(FAcoes).ConstroirArvoreActionList().CarregarPermissoesActionList(
         TChaves({u"acCliente"_s, u"Cadastro"_s}));
@@ -396,15 +424,16 @@ void TestUsuario::arvoreAcoes()
     QCOMPARE(categorias, (QStringList{u"Movimentações"_s, u"Financeiro"_s, u"Pessoas"_s}));
     QCOMPARE(Imagem(acoes->Arvore(), u"acCliente"_s), 0);
     QCOMPARE(Imagem(acoes->Arvore(), u"acEngenheiro"_s), 1);
-    acoes->SelecionaItem(u"acEngenheiro"_s).SelecionaItem(u"acCliente"_s).SelecionaItem(u"Financeiro"_s);
+    acoes->SelecionaItem(u"acEngenheiro"_s)
+        .SelecionaItem(u"acCliente"_s)
+        .SelecionaItem(u"Financeiro"_s);
     QCOMPARE(Imagem(acoes->Arvore(), u"Financeiro"_s), 2);
     QCOMPARE(acoes->SalvarPermissoes(), QStringList{u"acEngenheiro"_s});
 }
 
 // ------------------------------------------------------------- saving
 
-void TestUsuario::salvarDuasVezes()
-{
+void TestUsuario::salvarDuasVezes() {
     NovoUsuario(70, u"duasvezes"_s, u"x1"_s);
     Conceder(70, {u"Matriz"_s, u"Cadastro"_s});
     auto controle = TModelControleAcesso::New();
@@ -412,7 +441,8 @@ void TestUsuario::salvarDuasVezes()
     controle->CarregarPermissoesActionList().CarregarPermissoesMainMenu();
     controle->SelecionaItemMainMenu(u"Sub_Bancos"_s).SelecionaItemActionList(u"acCliente"_s);
     controle->SalvarPermissoes();
-    const QStringList esperadas = {u"acCliente"_s, u"Cadastro"_s, u"Sub_Financeiro"_s, u"Sub_Bancos"_s, u"Matriz"_s};
+    const QStringList esperadas = {u"acCliente"_s, u"Cadastro"_s, u"Sub_Financeiro"_s,
+                                   u"Sub_Bancos"_s, u"Matriz"_s};
     QCOMPARE(Linhas(70), esperadas);
     controle->SalvarPermissoes();
     QCOMPARE(Linhas(70), esperadas);
@@ -427,8 +457,7 @@ void TestUsuario::salvarDuasVezes()
     QCOMPARE(Linhas(70), esperadas);
 }
 
-void TestUsuario::tudoRevogado()
-{
+void TestUsuario::tudoRevogado() {
     NovoUsuario(71, u"revogado"_s, u"Revogado1"_s);
     Conceder(71, {u"Cadastro"_s, u"Matriz"_s, u"acCliente"_s, u"Movimentacao"_s, u"Proposta"_s});
     auto controle = TModelControleAcesso::New();
@@ -445,8 +474,7 @@ void TestUsuario::tudoRevogado()
     QCOMPARE(Ligadas(main), QSet<QString>{});
 }
 
-void TestUsuario::falhaNoMeioMantemLinhas()
-{
+void TestUsuario::falhaNoMeioMantemLinhas() {
     NovoUsuario(72, u"falha"_s, u"x1"_s);
     Conceder(72, {u"Matriz"_s, u"acCliente"_s});
     auto controle = TModelControleAcesso::New(std::make_shared<TQueryFalhaNoMeio>(3));
@@ -463,8 +491,7 @@ void TestUsuario::falhaNoMeioMantemLinhas()
     QCOMPARE(Linhas(72), (QStringList{u"Matriz"_s, u"acCliente"_s}));
 }
 
-void TestUsuario::ultimoAdministrador()
-{
+void TestUsuario::ultimoAdministrador() {
     const QStringList antes = Linhas(1);
     QVERIFY(antes.contains(u"Sub_Usuario"_s));
     QVERIFY(TModelControleAcesso::UltimoAdministrador(u"1"_s));
@@ -506,13 +533,14 @@ void TestUsuario::ultimoAdministrador()
 
 // ------------------------------------------------------------- passwords
 
-void TestUsuario::senhaLegadaAtualizada()
-{
+void TestUsuario::senhaLegadaAtualizada() {
     const QString legada = TModelCriptografia::New()->Cryptography(u"Antiga#1"_s);
     NovoUsuario(75, u"legado"_s, u"x"_s);
     Executar(u"UPDATE cad_usuario SET SENHA = '%1' WHERE CODIGO = 75"_s.arg(legada));
     QStringList recusas;
-    const auto notificar = [&recusas](const QString &, const QString &ABody) { recusas.append(ABody); };
+    const auto notificar = [&recusas](const QString &, const QString &ABody) {
+        recusas.append(ABody);
+    };
 
     QVERIFY(!TModelLogin::New(notificar)->Usuario(u"legado"_s).Senha(u"antiga#1"_s).Logar());
     QCOMPARE(Senha(75), legada);
@@ -529,8 +557,7 @@ void TestUsuario::senhaLegadaAtualizada()
     QVERIFY(TModelSenha::Gerar(u"Antiga#1"_s, 1000) != TModelSenha::Gerar(u"Antiga#1"_s, 1000));
 }
 
-void TestUsuario::administradorInicial()
-{
+void TestUsuario::administradorInicial() {
     // What run.sh does at first start: the service gives "admin" a password
     // and stores its hash.
     auto &stack = QuenloraTestStack::instance();
@@ -547,11 +574,13 @@ void TestUsuario::administradorInicial()
     QVERIFY(Senha(1) != antes);
     QVERIFY2(TModelSenha::EhHash(Senha(1)), qPrintable(Senha(1)));
     QVERIFY(!Senha(1).contains(senha));
-    QVERIFY(TModelLogin::New([](const QString &, const QString &) {})->Usuario(u"admin"_s).Senha(senha).Logar());
+    QVERIFY(TModelLogin::New([](const QString &, const QString &) {})
+                ->Usuario(u"admin"_s)
+                .Senha(senha)
+                .Logar());
 }
 
-void TestUsuario::mudarSenha_data()
-{
+void TestUsuario::mudarSenha_data() {
     QTest::addColumn<bool>("legada");
     QTest::addColumn<QString>("atual");
     QTest::addColumn<QString>("nova");
@@ -565,8 +594,9 @@ void TestUsuario::mudarSenha_data()
                                            << u"Senha atual incorreta!"_s << false;
     QTest::newRow("confirmation differs") << false << u"Minha#1"_s << u"Nova#22"_s << u"Nova#23"_s
                                           << u"As senhas não são iguais!"_s << false;
-    QTest::newRow("empty confirmation") << false << u"Minha#1"_s << u"Nova#22"_s << QString()
-                                        << u"O campo, Confirma Senha, precisa ser preenchido!"_s << false;
+    QTest::newRow("empty confirmation")
+        << false << u"Minha#1"_s << u"Nova#22"_s << QString()
+        << u"O campo, Confirma Senha, precisa ser preenchido!"_s << false;
     QTest::newRow("new one") << false << u"Minha#1"_s << u"Nova#22"_s << u"Nova#22"_s
                              << u"Senha alterada com sucesso!"_s << true;
     QTest::newRow("same as the old one") << false << u"Minha#1"_s << u"Minha#1"_s << u"Minha#1"_s
@@ -575,8 +605,7 @@ void TestUsuario::mudarSenha_data()
                                             << u"Senha alterada com sucesso!"_s << true;
 }
 
-void TestUsuario::mudarSenha()
-{
+void TestUsuario::mudarSenha() {
     QFETCH(bool, legada);
     QFETCH(QString, atual);
     QFETCH(QString, nova);
@@ -620,8 +649,7 @@ void TestUsuario::mudarSenha()
 
 // ------------------------------------------------------------- the users window
 
-void TestUsuario::usuarioAbertoSemSenha()
-{
+void TestUsuario::usuarioAbertoSemSenha() {
     NovoUsuario(77, u"aberto"_s, u"Aberta#1"_s);
     auto *janela = new TViewUsuario;
     janela->show();
@@ -663,7 +691,8 @@ void TestUsuario::usuarioAbertoSemSenha()
     QVERIFY(janela->CheckBoxStatus->isEnabled());
     QVERIFY(janela->CheckBoxStatus->isVisible());
     QVERIFY(janela->CheckBoxStatus->isChecked());
-    QTest::mouseClick(janela->CheckBoxStatus, Qt::LeftButton, {}, QPoint(8, janela->CheckBoxStatus->height() / 2));
+    QTest::mouseClick(janela->CheckBoxStatus, Qt::LeftButton, {},
+                      QPoint(8, janela->CheckBoxStatus->height() / 2));
     QCOMPARE(janela->CheckBoxStatus->text(), u"Desativado"_s);
     Clicar(janela, u"acSalvar"_s);
     QCOMPARE(Gravador().Corpos(), QStringList{TModelControleAcesso::MensagemUltimoAdministrador()});
@@ -672,8 +701,7 @@ void TestUsuario::usuarioAbertoSemSenha()
     delete janela;
 }
 
-void TestUsuario::excluirUsuario()
-{
+void TestUsuario::excluirUsuario() {
     NovoUsuario(78, u"saindo"_s, u"x1"_s);
     Conceder(78, {u"Matriz"_s, u"acCliente"_s});
     auto *janela = new TViewUsuario;
@@ -684,7 +712,9 @@ void TestUsuario::excluirUsuario()
     QCOMPARE(janela->ListView->model()->rowCount(), 1);
     janela->ListView->setCurrentIndex(janela->ListView->model()->index(0, 0));
     Clicar(janela, u"acExcluir"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{u"Caso confirme, o registro será excluído permanentemente do banco de dados."_s});
+    QCOMPARE(Gravador().Corpos(),
+             QStringList{
+                 u"Caso confirme, o registro será excluído permanentemente do banco de dados."_s});
     QCOMPARE(Escalar(u"SELECT COUNT(*) FROM cad_usuario WHERE CODIGO = 78"_s), u"0"_s);
     QCOMPARE(Linhas(78), QStringList{});
 
@@ -700,10 +730,10 @@ void TestUsuario::excluirUsuario()
     delete janela;
 }
 
-void TestUsuario::fluxoDaJanela()
-{
+void TestUsuario::fluxoDaJanela() {
     Executar(u"DELETE FROM cad_usuario WHERE USUARIO = 'colega'"_s);
-    Executar(u"UPDATE cad_usuario SET SENHA = '%1' WHERE CODIGO = 1"_s.arg(TModelSenha::Gerar(u"Admin#1"_s, 1000)));
+    Executar(u"UPDATE cad_usuario SET SENHA = '%1' WHERE CODIGO = 1"_s.arg(
+        TModelSenha::Gerar(u"Admin#1"_s, 1000)));
     TViewMain *main = Entrar(u"admin"_s, u"Admin#1"_s);
     QVERIFY(main);
     TViewUsuario *janela = AbrirUsuarios(main);
@@ -717,8 +747,10 @@ void TestUsuario::fluxoDaJanela()
     Digitar(janela->Campo(u"edtUsuario"_s), u"colega"_s);
     Digitar(janela->Campo(u"edtFuncao"_s), u"Analista de Laboratório"_s);
     QVERIFY(janela->recFuncionario);
-    EscolherNaPesquisa([janela] { QTest::mouseClick(janela->recFuncionario, Qt::LeftButton); }, u"João"_s);
-    QCOMPARE(qobject_cast<QLabel *>(janela->Campo(u"NOME_COMPLETO"_s))->text(), u"João Pedro Almeida"_s);
+    EscolherNaPesquisa([janela] { QTest::mouseClick(janela->recFuncionario, Qt::LeftButton); },
+                       u"João"_s);
+    QCOMPARE(qobject_cast<QLabel *>(janela->Campo(u"NOME_COMPLETO"_s))->text(),
+             u"João Pedro Almeida"_s);
     // A new user needs a password.
     Clicar(janela, u"acSalvar"_s);
     QCOMPARE(Gravador().Corpos(), QStringList{u"O campo, Senha, precisa ser preenchido!"_s});
@@ -728,9 +760,11 @@ void TestUsuario::fluxoDaJanela()
     QCOMPARE(Gravador().Corpos(), QStringList{});
     const QString codigo = Escalar(u"SELECT CODIGO FROM cad_usuario WHERE USUARIO = 'colega'"_s);
     QVERIFY(!codigo.isEmpty());
-    QCOMPARE(Escalar(u"SELECT CONCAT(FUNCIONARIO, '|', NOME_COMPLETO, '|', STATUS) FROM cad_usuario WHERE CODIGO = "_s
-                     + codigo),
-             u"2|João Pedro Almeida|1"_s);
+    QCOMPARE(
+        Escalar(
+            u"SELECT CONCAT(FUNCIONARIO, '|', NOME_COMPLETO, '|', STATUS) FROM cad_usuario WHERE CODIGO = "_s +
+            codigo),
+        u"2|João Pedro Almeida|1"_s);
 
     // Two menus granted in the permissions page.
     Digitar(janela->edtPesquisa, u"colega"_s);
@@ -769,7 +803,8 @@ void TestUsuario::fluxoDaJanela()
     // The colleague sees exactly those.
     main = Entrar(u"colega"_s, u"Colega#1"_s);
     QVERIFY(main);
-    QCOMPARE(Ligadas(main), (QSet<QString>{u"Cadastro"_s, u"Matriz"_s, u"Configuracao"_s, u"Emitente"_s}));
+    QCOMPARE(Ligadas(main),
+             (QSet<QString>{u"Cadastro"_s, u"Matriz"_s, u"Configuracao"_s, u"Emitente"_s}));
 
     // ... and changes their own password from the home page.
     bool aberta = false;
@@ -807,9 +842,11 @@ void TestUsuario::fluxoDaJanela()
     Digitar(janela->edtPesquisa, u"colega"_s);
     QTest::keyClick(janela->edtPesquisa, Qt::Key_Return);
     QCOMPARE(janela->ListView->model()->rowCount(), 1);
-    AbrirLinha(janela->ListView, janela->ListView->visualRect(janela->ListView->model()->index(0, 0)).center());
+    AbrirLinha(janela->ListView,
+               janela->ListView->visualRect(janela->ListView->model()->index(0, 0)).center());
     Clicar(janela, u"acEditar"_s);
-    QTest::mouseClick(janela->CheckBoxStatus, Qt::LeftButton, {}, QPoint(8, janela->CheckBoxStatus->height() / 2));
+    QTest::mouseClick(janela->CheckBoxStatus, Qt::LeftButton, {},
+                      QPoint(8, janela->CheckBoxStatus->height() / 2));
     Clicar(janela, u"acSalvar"_s);
     QCOMPARE(Gravador().Corpos(), QStringList{});
     QCOMPARE(Escalar(u"SELECT STATUS FROM cad_usuario WHERE CODIGO = "_s + codigo), u"0"_s);
@@ -818,8 +855,7 @@ void TestUsuario::fluxoDaJanela()
     QCOMPARE(Gravador().Corpos(), QStringList{u"Usuário ou senha INVÁLIDOS. Tente novamente!"_s});
 }
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     TQuenloraApplication app(argc, argv);
     CadastrosTest::Preparar();
     TestUsuario test;

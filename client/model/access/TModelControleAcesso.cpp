@@ -6,43 +6,38 @@
 #include "model/connection/TModelConnectionQueryRDW.h"
 #include "model/data/TDataSet.h"
 
-std::shared_ptr<iModelControleAcesso> TModelControleAcesso::New(std::shared_ptr<iModelConnectionQuery> AQuery)
-{
+std::shared_ptr<iModelControleAcesso>
+TModelControleAcesso::New(std::shared_ptr<iModelConnectionQuery> AQuery) {
     return std::make_shared<TModelControleAcesso>(std::move(AQuery));
 }
 
 TModelControleAcesso::TModelControleAcesso(std::shared_ptr<iModelConnectionQuery> AQuery)
     : FQuery(std::move(AQuery))
     , FMenu(TModelControleAcessoMenu::NewInstancy())
-    , FAction(TModelControleAcessoAction::NewInstancy())
-{
+    , FAction(TModelControleAcessoAction::NewInstancy()) {}
+
+QString TModelControleAcesso::InsertSQL() {
+    return QStringLiteral(
+        "INSERT INTO cad_usuarios_permissoes SET ID_USUARIO = :ID_USUARIO, ACESSO     = :ACESSO");
 }
 
-QString TModelControleAcesso::InsertSQL()
-{
-    return QStringLiteral("INSERT INTO cad_usuarios_permissoes SET ID_USUARIO = :ID_USUARIO, ACESSO     = :ACESSO");
-}
-
-QString TModelControleAcesso::DeleteSQL()
-{
+QString TModelControleAcesso::DeleteSQL() {
     return QStringLiteral("delete from CAD_USUARIOS_PERMISSOES where ID_USUARIO = :USUARIO");
 }
 
-QString TModelControleAcesso::MensagemUltimoAdministrador()
-{
-    return QStringLiteral("Este é o último usuário ativo com acesso a \"Usuários\": ele não pode ser desativado, "
-                          "excluído nem perder esse acesso. Conceda o acesso a outro usuário antes.");
+QString TModelControleAcesso::MensagemUltimoAdministrador() {
+    return QStringLiteral(
+        "Este é o último usuário ativo com acesso a \"Usuários\": ele não pode ser desativado, "
+        "excluído nem perder esse acesso. Conceda o acesso a outro usuário antes.");
 }
 
-iModelConnectionQuery &TModelControleAcesso::Query()
-{
+iModelConnectionQuery &TModelControleAcesso::Query() {
     if (!FQuery)
         FQuery = TModelConnectionQueryRDW::New();
     return *FQuery;
 }
 
-iModelControleAcessoPermissoes &TModelControleAcesso::Ler()
-{
+iModelControleAcessoPermissoes &TModelControleAcesso::Ler() {
     if (!FPermissoes) {
         Query();
         FPermissoes = TModelControleAcessoPermissoes::New(FQuery);
@@ -51,28 +46,24 @@ iModelControleAcessoPermissoes &TModelControleAcesso::Ler()
     return *FPermissoes;
 }
 
-iModelControleAcesso &TModelControleAcesso::IdUsuario(const QString &AValue)
-{
+iModelControleAcesso &TModelControleAcesso::IdUsuario(const QString &AValue) {
     FIdUsuario = AValue;
     FMenu->IdUsuario(AValue);
     FAction->IdUsuario(AValue);
     return *this;
 }
 
-iModelControleAcesso &TModelControleAcesso::MainMenu(const QList<TItemMenuAcesso> &AValue)
-{
+iModelControleAcesso &TModelControleAcesso::MainMenu(const QList<TItemMenuAcesso> &AValue) {
     FMenu->MainMenu(AValue);
     return *this;
 }
 
-iModelControleAcesso &TModelControleAcesso::ActionList(const QList<TItemAcaoAcesso> &AValue)
-{
+iModelControleAcesso &TModelControleAcesso::ActionList(const QList<TItemAcaoAcesso> &AValue) {
     FAction->ActionList(AValue);
     return *this;
 }
 
-iModelControleAcesso &TModelControleAcesso::CarregarPermissoesMainMenu()
-{
+iModelControleAcesso &TModelControleAcesso::CarregarPermissoesMainMenu() {
     // Built first: a failed read leaves an empty (all revoked) tree rather
     // than the previous user's.
     FMenu->ConstroirArvoreMenu();
@@ -80,34 +71,29 @@ iModelControleAcesso &TModelControleAcesso::CarregarPermissoesMainMenu()
     return *this;
 }
 
-iModelControleAcesso &TModelControleAcesso::CarregarPermissoesActionList()
-{
+iModelControleAcesso &TModelControleAcesso::CarregarPermissoesActionList() {
     FAction->ConstroirArvoreActionList();
     FAction->CarregarPermissoesActionList(Ler());
     return *this;
 }
 
-iModelControleAcesso &TModelControleAcesso::SelecionaItemMainMenu(const QString &AKey)
-{
+iModelControleAcesso &TModelControleAcesso::SelecionaItemMainMenu(const QString &AKey) {
     FMenu->SelecionaItem(AKey);
     return *this;
 }
 
-iModelControleAcesso &TModelControleAcesso::SelecionaItemActionList(const QString &AKey)
-{
+iModelControleAcesso &TModelControleAcesso::SelecionaItemActionList(const QString &AKey) {
     FAction->SelecionaItem(AKey);
     return *this;
 }
 
-iModelControleAcesso &TModelControleAcesso::DeletarAllPermissoes()
-{
+iModelControleAcesso &TModelControleAcesso::DeletarAllPermissoes() {
     Query().Params(QStringLiteral("USUARIO"), FIdUsuario).ExecuteSQL(DeleteSQL());
     return *this;
 }
 
 bool TModelControleAcesso::UltimoAdministrador(const QString &AIdUsuario,
-                                               std::shared_ptr<iModelConnectionQuery> AQuery)
-{
+                                               std::shared_ptr<iModelConnectionQuery> AQuery) {
     bool numerico = false;
     (void)AIdUsuario.toLongLong(&numerico);
     if (!numerico)
@@ -116,7 +102,8 @@ bool TModelControleAcesso::UltimoAdministrador(const QString &AIdUsuario,
         AQuery = TModelConnectionQueryRDW::New();
     const QString sql = QStringLiteral(
         "select u.CODIGO from cad_usuario u where COALESCE(u.STATUS, 1) <> 0 and exists "
-        "(select 1 from cad_usuarios_permissoes p where p.ID_USUARIO = u.CODIGO and p.ACESSO = :CHAVE) "
+        "(select 1 from cad_usuarios_permissoes p where p.ID_USUARIO = u.CODIGO and p.ACESSO = "
+        ":CHAVE) "
         "order by u.CODIGO limit 2");
     AQuery->Params(QStringLiteral("CHAVE"), kChaveAdministrador).OpenSQL(sql);
     TDataSet &dados = AQuery->DataSet();
@@ -126,8 +113,7 @@ bool TModelControleAcesso::UltimoAdministrador(const QString &AIdUsuario,
     return dados.FieldByName(QStringLiteral("CODIGO")).AsString() == AIdUsuario;
 }
 
-iModelControleAcesso &TModelControleAcesso::SalvarPermissoes()
-{
+iModelControleAcesso &TModelControleAcesso::SalvarPermissoes() {
     bool numerico = false;
     (void)FIdUsuario.toLongLong(&numerico);
     if (!numerico)

@@ -10,7 +10,8 @@ public:
     QUENLORA_UNIT("TModelControleAcesso", "Quenlora.Model.ControleAcesso")
     // Without a query, one is created on first need; a given one serves
     // every read and write of this object (tests inject failures with it).
-    [[nodiscard]] static std::shared_ptr<iModelControleAcesso> New(std::shared_ptr<iModelConnectionQuery> AQuery = {});
+    [[nodiscard]] static std::shared_ptr<iModelControleAcesso>
+    New(std::shared_ptr<iModelConnectionQuery> AQuery = {});
     explicit TModelControleAcesso(std::shared_ptr<iModelConnectionQuery> AQuery);
 
     iModelControleAcesso &IdUsuario(const QString &AValue) override;
@@ -33,8 +34,9 @@ public:
     // active user does: taking the key, the status or the user itself away
     // would leave nobody able to manage users. Raises the query layer's
     // exception when the service cannot be asked.
-    [[nodiscard]] static bool UltimoAdministrador(const QString &AIdUsuario,
-                                                  std::shared_ptr<iModelConnectionQuery> AQuery = {});
+    [[nodiscard]] static bool
+    UltimoAdministrador(const QString &AIdUsuario,
+                        std::shared_ptr<iModelConnectionQuery> AQuery = {});
 
     [[nodiscard]] static QString InsertSQL();
     [[nodiscard]] static QString DeleteSQL();

@@ -2,25 +2,22 @@
 
 #include "model/access/iModelControleAcessoPermissoes.h"
 
-std::shared_ptr<iModelControleAcessoAction> TModelControleAcessoAction::NewInstancy()
-{
+std::shared_ptr<iModelControleAcessoAction> TModelControleAcessoAction::NewInstancy() {
     return std::make_shared<TModelControleAcessoAction>();
 }
 
-iModelControleAcessoAction &TModelControleAcessoAction::IdUsuario(const QString &AValue)
-{
+iModelControleAcessoAction &TModelControleAcessoAction::IdUsuario(const QString &AValue) {
     FIdUsuario = AValue;
     return *this;
 }
 
-iModelControleAcessoAction &TModelControleAcessoAction::ActionList(const QList<TItemAcaoAcesso> &AValue)
-{
+iModelControleAcessoAction &
+TModelControleAcessoAction::ActionList(const QList<TItemAcaoAcesso> &AValue) {
     FActionList = AValue;
     return *this;
 }
 
-iModelControleAcessoAction &TModelControleAcessoAction::ConstroirArvoreActionList()
-{
+iModelControleAcessoAction &TModelControleAcessoAction::ConstroirArvoreActionList() {
     FArvore.clear();
     int categoria = -1;
     QString anterior;
@@ -28,7 +25,10 @@ iModelControleAcessoAction &TModelControleAcessoAction::ConstroirArvoreActionLis
     for (const auto &acao : std::as_const(FActionList)) {
         if (primeira || acao.Categoria != anterior) {
             categoria = int(FArvore.size());
-            FArvore.append({.Nome = acao.Categoria, .Texto = acao.Categoria, .Pai = -1, .Imagem = 2,
+            FArvore.append({.Nome = acao.Categoria,
+                            .Texto = acao.Categoria,
+                            .Pai = -1,
+                            .Imagem = 2,
                             .Tag = kCategoria});
             anterior = acao.Categoria;
             primeira = false;
@@ -38,9 +38,8 @@ iModelControleAcessoAction &TModelControleAcessoAction::ConstroirArvoreActionLis
     return *this;
 }
 
-iModelControleAcessoAction &
-TModelControleAcessoAction::CarregarPermissoesActionList(const iModelControleAcessoPermissoes &APermissoes)
-{
+iModelControleAcessoAction &TModelControleAcessoAction::CarregarPermissoesActionList(
+    const iModelControleAcessoPermissoes &APermissoes) {
     if (!APermissoes.TemPermissoes())
         return *this;
     for (auto &no : FArvore)
@@ -49,8 +48,7 @@ TModelControleAcessoAction::CarregarPermissoesActionList(const iModelControleAce
     return *this;
 }
 
-iModelControleAcessoAction &TModelControleAcessoAction::SelecionaItem(const QString &AKey)
-{
+iModelControleAcessoAction &TModelControleAcessoAction::SelecionaItem(const QString &AKey) {
     for (auto &no : FArvore) {
         if (no.Nome != AKey || no.Tag == kCategoria || no.Imagem > 1)
             continue;
@@ -60,8 +58,7 @@ iModelControleAcessoAction &TModelControleAcessoAction::SelecionaItem(const QStr
     return *this;
 }
 
-QStringList TModelControleAcessoAction::SalvarPermissoes() const
-{
+QStringList TModelControleAcessoAction::SalvarPermissoes() const {
     QStringList chaves;
     for (const auto &no : FArvore)
         if (no.Tag != kCategoria && no.Imagem == 0)

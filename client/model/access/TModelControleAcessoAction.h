@@ -11,7 +11,8 @@ public:
     iModelControleAcessoAction &IdUsuario(const QString &AValue) override;
     iModelControleAcessoAction &ActionList(const QList<TItemAcaoAcesso> &AValue) override;
     iModelControleAcessoAction &ConstroirArvoreActionList() override;
-    iModelControleAcessoAction &CarregarPermissoesActionList(const iModelControleAcessoPermissoes &APermissoes) override;
+    iModelControleAcessoAction &
+    CarregarPermissoesActionList(const iModelControleAcessoPermissoes &APermissoes) override;
     iModelControleAcessoAction &SelecionaItem(const QString &AKey) override;
     [[nodiscard]] QStringList SalvarPermissoes() const override;
     [[nodiscard]] const QList<TNoAcesso> &Arvore() const override { return FArvore; }

@@ -2,29 +2,27 @@
 
 #include "model/access/iModelControleAcessoPermissoes.h"
 
-std::shared_ptr<iModelControleAcessoMenu> TModelControleAcessoMenu::NewInstancy()
-{
+std::shared_ptr<iModelControleAcessoMenu> TModelControleAcessoMenu::NewInstancy() {
     return std::make_shared<TModelControleAcessoMenu>();
 }
 
-iModelControleAcessoMenu &TModelControleAcessoMenu::IdUsuario(const QString &AValue)
-{
+iModelControleAcessoMenu &TModelControleAcessoMenu::IdUsuario(const QString &AValue) {
     FIdUsuario = AValue;
     return *this;
 }
 
-iModelControleAcessoMenu &TModelControleAcessoMenu::MainMenu(const QList<TItemMenuAcesso> &AValue)
-{
+iModelControleAcessoMenu &TModelControleAcessoMenu::MainMenu(const QList<TItemMenuAcesso> &AValue) {
     FMainMenu = AValue;
     return *this;
 }
 
-void TModelControleAcessoMenu::Adicionar(const TItemMenuAcesso &AItem, int APai)
-{
+void TModelControleAcessoMenu::Adicionar(const TItemMenuAcesso &AItem, int APai) {
     if (AItem.Texto == QLatin1String("-"))
         return;
     const int indice = int(FArvore.size());
-    FArvore.append({.Nome = AItem.Nome, .Texto = QString(AItem.Texto).remove(QLatin1Char('&')), .Pai = APai,
+    FArvore.append({.Nome = AItem.Nome,
+                    .Texto = QString(AItem.Texto).remove(QLatin1Char('&')),
+                    .Pai = APai,
                     .Imagem = 1});
     FRegistros.append({.Selected = false, .SubMenuItem = false, .MenuName = AItem.Nome});
     for (const auto &filho : AItem.Itens)
@@ -33,8 +31,7 @@ void TModelControleAcessoMenu::Adicionar(const TItemMenuAcesso &AItem, int APai)
     FRegistros[indice].SubMenuItem = FArvore.size() > indice + 1;
 }
 
-iModelControleAcessoMenu &TModelControleAcessoMenu::ConstroirArvoreMenu()
-{
+iModelControleAcessoMenu &TModelControleAcessoMenu::ConstroirArvoreMenu() {
     FArvore.clear();
     FRegistros.clear();
     for (const auto &item : std::as_const(FMainMenu))
@@ -42,8 +39,7 @@ iModelControleAcessoMenu &TModelControleAcessoMenu::ConstroirArvoreMenu()
     return *this;
 }
 
-void TModelControleAcessoMenu::Recalcular(int AIndex)
-{
+void TModelControleAcessoMenu::Recalcular(int AIndex) {
     int filhos = 0;
     int marcados = 0;
     for (int i = AIndex + 1; i < FArvore.size(); ++i) {
@@ -69,8 +65,7 @@ void TModelControleAcessoMenu::Recalcular(int AIndex)
     }
 }
 
-void TModelControleAcessoMenu::Marcar(int AIndex, bool ASelected)
-{
+void TModelControleAcessoMenu::Marcar(int AIndex, bool ASelected) {
     FRegistros[AIndex].Selected = ASelected;
     if (FRegistros.at(AIndex).SubMenuItem)
         FArvore[AIndex].Imagem = ASelected ? 2 : 1;
@@ -78,9 +73,8 @@ void TModelControleAcessoMenu::Marcar(int AIndex, bool ASelected)
         FArvore[AIndex].Imagem = ASelected ? 0 : 1;
 }
 
-iModelControleAcessoMenu &
-TModelControleAcessoMenu::CarregarPermissoesMenu(const iModelControleAcessoPermissoes &APermissoes)
-{
+iModelControleAcessoMenu &TModelControleAcessoMenu::CarregarPermissoesMenu(
+    const iModelControleAcessoPermissoes &APermissoes) {
     if (!APermissoes.TemPermissoes())
         return *this;
     for (int i = 0; i < FArvore.size(); ++i) {
@@ -95,8 +89,7 @@ TModelControleAcessoMenu::CarregarPermissoesMenu(const iModelControleAcessoPermi
     return *this;
 }
 
-iModelControleAcessoMenu &TModelControleAcessoMenu::SelecionaItem(const QString &AKey)
-{
+iModelControleAcessoMenu &TModelControleAcessoMenu::SelecionaItem(const QString &AKey) {
     int indice = -1;
     for (int i = 0; i < FRegistros.size(); ++i)
         if (FRegistros.at(i).MenuName == AKey) {
@@ -121,8 +114,7 @@ iModelControleAcessoMenu &TModelControleAcessoMenu::SelecionaItem(const QString 
     return *this;
 }
 
-QStringList TModelControleAcessoMenu::SalvarPermissoes() const
-{
+QStringList TModelControleAcessoMenu::SalvarPermissoes() const {
     QStringList chaves;
     for (const auto &registro : FRegistros)
         if (registro.Selected)

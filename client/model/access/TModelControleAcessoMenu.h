@@ -11,11 +11,14 @@ public:
     iModelControleAcessoMenu &IdUsuario(const QString &AValue) override;
     iModelControleAcessoMenu &MainMenu(const QList<TItemMenuAcesso> &AValue) override;
     iModelControleAcessoMenu &ConstroirArvoreMenu() override;
-    iModelControleAcessoMenu &CarregarPermissoesMenu(const iModelControleAcessoPermissoes &APermissoes) override;
+    iModelControleAcessoMenu &
+    CarregarPermissoesMenu(const iModelControleAcessoPermissoes &APermissoes) override;
     iModelControleAcessoMenu &SelecionaItem(const QString &AKey) override;
     [[nodiscard]] QStringList SalvarPermissoes() const override;
     [[nodiscard]] const QList<TNoAcesso> &Arvore() const override { return FArvore; }
-    [[nodiscard]] const QList<TRegistroMenuAcesso> &Registros() const override { return FRegistros; }
+    [[nodiscard]] const QList<TRegistroMenuAcesso> &Registros() const override {
+        return FRegistros;
+    }
 
 private:
     void Adicionar(const TItemMenuAcesso &AItem, int APai);

@@ -17,9 +17,9 @@ public:
     QUENLORA_UNIT("TModelSenha", "Quenlora.Model.Senha")
 
     enum class TConferencia {
-        Invalida,   // wrong password, or nothing stored
-        Valida,     // matches a hash
-        Legada      // matches the old enciphered form: store Gerar() instead
+        Invalida, // wrong password, or nothing stored
+        Valida,   // matches a hash
+        Legada    // matches the old enciphered form: store Gerar() instead
     };
 
     static constexpr int kIteracoes = 120000;

@@ -5,45 +5,40 @@
 #include "model/connection/TModelConnectionQueryRDW.h"
 #include "model/data/TDataSet.h"
 
-std::shared_ptr<iModelUsuarioMudarSenha> TModelUsuarioMudarSenha::New(std::shared_ptr<iModelConnectionQuery> AQueryLeitura,
-                                                                       std::shared_ptr<iModelConnectionQuery> AQueryGravacao)
-{
-    return std::make_shared<TModelUsuarioMudarSenha>(std::move(AQueryLeitura), std::move(AQueryGravacao));
+std::shared_ptr<iModelUsuarioMudarSenha>
+TModelUsuarioMudarSenha::New(std::shared_ptr<iModelConnectionQuery> AQueryLeitura,
+                             std::shared_ptr<iModelConnectionQuery> AQueryGravacao) {
+    return std::make_shared<TModelUsuarioMudarSenha>(std::move(AQueryLeitura),
+                                                     std::move(AQueryGravacao));
 }
 
-TModelUsuarioMudarSenha::TModelUsuarioMudarSenha(std::shared_ptr<iModelConnectionQuery> AQueryLeitura,
-                                                 std::shared_ptr<iModelConnectionQuery> AQueryGravacao)
+TModelUsuarioMudarSenha::TModelUsuarioMudarSenha(
+    std::shared_ptr<iModelConnectionQuery> AQueryLeitura,
+    std::shared_ptr<iModelConnectionQuery> AQueryGravacao)
     : FQueryLeitura(std::move(AQueryLeitura))
-    , FQueryGravacao(std::move(AQueryGravacao))
-{
-}
+    , FQueryGravacao(std::move(AQueryGravacao)) {}
 
-iModelUsuarioMudarSenha &TModelUsuarioMudarSenha::SenhaAtual(const QString &AValue)
-{
+iModelUsuarioMudarSenha &TModelUsuarioMudarSenha::SenhaAtual(const QString &AValue) {
     FSenhaAtual = AValue;
     return *this;
 }
 
-iModelUsuarioMudarSenha &TModelUsuarioMudarSenha::NovaSenha(const QString &AValue)
-{
+iModelUsuarioMudarSenha &TModelUsuarioMudarSenha::NovaSenha(const QString &AValue) {
     FNovaSenha = AValue;
     return *this;
 }
 
-iModelUsuarioMudarSenha &TModelUsuarioMudarSenha::ConfirmaSenha(const QString &AValue)
-{
+iModelUsuarioMudarSenha &TModelUsuarioMudarSenha::ConfirmaSenha(const QString &AValue) {
     FConfirmaSenha = AValue;
     return *this;
 }
 
-iModelUsuarioMudarSenha &TModelUsuarioMudarSenha::IdUsuario(const QString &AValue)
-{
+iModelUsuarioMudarSenha &TModelUsuarioMudarSenha::IdUsuario(const QString &AValue) {
     FIdUsuario = AValue;
     return *this;
 }
 
-void TModelUsuarioMudarSenha::Executar()
-{
+void TModelUsuarioMudarSenha::Executar() {
     bool numerico = false;
     (void)FIdUsuario.toLongLong(&numerico);
     if (!numerico)
@@ -51,7 +46,8 @@ void TModelUsuarioMudarSenha::Executar()
     if (!FQueryLeitura)
         FQueryLeitura = TModelConnectionQueryRDW::New();
     FQueryLeitura->Params(QStringLiteral("Codigo"), FIdUsuario)
-        .OpenSQL(QStringLiteral("SELECT u.CODIGO, u.SENHA FROM cad_usuario u WHERE u.CODIGO = :Codigo"));
+        .OpenSQL(
+            QStringLiteral("SELECT u.CODIGO, u.SENHA FROM cad_usuario u WHERE u.CODIGO = :Codigo"));
     TDataSet &dados = FQueryLeitura->DataSet();
     QString guardada;
     if (!dados.IsEmpty()) {
@@ -67,11 +63,11 @@ void TModelUsuarioMudarSenha::Executar()
         FQueryGravacao = TModelConnectionQueryRDW::New();
     FQueryGravacao->Params(QStringLiteral("Senha"), TModelSenha::Gerar(FNovaSenha))
         .Params(QStringLiteral("Codigo"), FIdUsuario)
-        .ExecuteSQL(QStringLiteral("UPDATE cad_usuario u SET u.SENHA = :Senha WHERE u.CODIGO = :Codigo"));
+        .ExecuteSQL(
+            QStringLiteral("UPDATE cad_usuario u SET u.SENHA = :Senha WHERE u.CODIGO = :Codigo"));
 }
 
-bool TModelUsuarioMudarSenha::MudarSenha()
-{
+bool TModelUsuarioMudarSenha::MudarSenha() {
     try {
         Executar();
     } catch (const ExceptionQuenlora &e) {

@@ -30,7 +30,8 @@ public:
     QUENLORA_UNIT("TModelUsuarioMudarSenha", "Quenlora.Model.Usuario.MudarSenha")
     // The queries default to new ones made on first need (tests give theirs).
     [[nodiscard]] static std::shared_ptr<iModelUsuarioMudarSenha>
-    New(std::shared_ptr<iModelConnectionQuery> AQueryLeitura = {}, std::shared_ptr<iModelConnectionQuery> AQueryGravacao = {});
+    New(std::shared_ptr<iModelConnectionQuery> AQueryLeitura = {},
+        std::shared_ptr<iModelConnectionQuery> AQueryGravacao = {});
     TModelUsuarioMudarSenha(std::shared_ptr<iModelConnectionQuery> AQueryLeitura,
                             std::shared_ptr<iModelConnectionQuery> AQueryGravacao);
 

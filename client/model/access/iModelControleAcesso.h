@@ -18,9 +18,9 @@ struct TItemMenuAcesso {
 };
 
 struct TItemAcaoAcesso {
-    QString Nome;       // the key: the action's object name
-    QString Texto;      // shown in the tree
-    QString Categoria;  // "Movimentações", "Financeiro", "Pessoas"
+    QString Nome;      // the key: the action's object name
+    QString Texto;     // shown in the tree
+    QString Categoria; // "Movimentações", "Financeiro", "Pessoas"
 };
 
 // One item of a permissions tree, in the tree's depth-first order.
@@ -28,17 +28,17 @@ struct TItemAcaoAcesso {
 // parent, 1 not granted, 2 fully granted parent or an action category.
 struct TNoAcesso {
     QString Nome;
-    QString Texto;       // without "&"
-    int Pai = -1;        // index of the parent item, -1 at the top
+    QString Texto; // without "&"
+    int Pai = -1;  // index of the parent item, -1 at the top
     int Imagem = 1;
-    QString Tag = {};    // "Category" for the action tree's categories
+    QString Tag = {}; // "Category" for the action tree's categories
 };
 
 // The menu tree's record of one item (same index as its TNoAcesso).
 struct TRegistroMenuAcesso {
-    bool Selected = false;     // granted
-    bool SubMenuItem = false;  // the item has sub-items
-    QString MenuName;          // the key
+    bool Selected = false;    // granted
+    bool SubMenuItem = false; // the item has sub-items
+    QString MenuName;         // the key
 };
 
 class iModelControleAcessoPermissoes;
@@ -56,7 +56,8 @@ public:
     // item to the first, follows its direct children: all granted -> granted,
     // picture 2; none -> not granted, picture 1; some -> granted, picture 0.
     // Without any key the tree stays as built.
-    virtual iModelControleAcessoMenu &CarregarPermissoesMenu(const iModelControleAcessoPermissoes &APermissoes) = 0;
+    virtual iModelControleAcessoMenu &
+    CarregarPermissoesMenu(const iModelControleAcessoPermissoes &APermissoes) = 0;
     // Flips AKey's item: a parent takes every descendant with it; the
     // ancestors are then recomputed by the rule above. Unknown keys: nothing.
     virtual iModelControleAcessoMenu &SelecionaItem(const QString &AKey) = 0;
@@ -76,7 +77,8 @@ public:
     // differs from the previous action's; each action under it, picture 1.
     virtual iModelControleAcessoAction &ConstroirArvoreActionList() = 0;
     // Pictures 0 (granted) / 1 of every action item; nothing without any key.
-    virtual iModelControleAcessoAction &CarregarPermissoesActionList(const iModelControleAcessoPermissoes &APermissoes) = 0;
+    virtual iModelControleAcessoAction &
+    CarregarPermissoesActionList(const iModelControleAcessoPermissoes &APermissoes) = 0;
     // Flips AKey's action item between 0 and 1; categories do not change.
     virtual iModelControleAcessoAction &SelecionaItem(const QString &AKey) = 0;
     // The names of the action items with picture 0, in tree order.

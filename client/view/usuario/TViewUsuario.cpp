@@ -1,8 +1,8 @@
 #include "view/usuario/TViewUsuario.h"
 
 #include "controller/TController.h"
-#include "controller/forms/TControllerFormsByEvents.h"
 #include "controller/events/iControllerEvents.h"
+#include "controller/forms/TControllerFormsByEvents.h"
 #include "model/access/TModelControleAcesso.h"
 #include "model/access/TModelSenha.h"
 #include "model/data/TDataSet.h"
@@ -26,8 +26,8 @@
 
 using namespace Qt::StringLiterals;
 
-TViewUsuario::TViewUsuario(QWidget *AParent) : TViewTemplate(AParent)
-{
+TViewUsuario::TViewUsuario(QWidget *AParent)
+    : TViewTemplate(AParent) {
     setObjectName(u"TViewUsuario"_s);
     setWindowTitle(u"Usuários"_s);
     lblTitulo->setText(u"Cadastro de Usuários"_s);
@@ -35,15 +35,32 @@ TViewUsuario::TViewUsuario(QWidget *AParent) : TViewTemplate(AParent)
     UsarFiltroStatus(u"STATUS"_s);
     SetTextosLista({{.Coluna = u"USUARIO"_s}, {.Coluna = u"NOME_COMPLETO"_s}});
     CriarCampos({
-        {.Legenda = u"Usuário *"_s, .Coluna = u"USUARIO"_s, .Obrigatorio = true, .Hint = u"Usuário"_s,
-         .Nome = u"edtUsuario"_s, .TamanhoMaximo = 60},
-        {.Legenda = u"Função *"_s, .Coluna = u"FUNCAO"_s, .Obrigatorio = true, .Hint = u"Função"_s,
-         .Nome = u"edtFuncao"_s, .TamanhoMaximo = 80},
-        {.Legenda = u"Nome Completo Funcionário *"_s, .Coluna = u"FUNCIONARIO"_s, .Tipo = TTipoCampo::Pesquisa,
-         .Obrigatorio = true, .Hint = u"Buscar Funcionário Responsável"_s, .Nome = u"edtFuncionario"_s,
-         .Largura = 0, .ColunaExibicao = u"NOME_COMPLETO"_s, .Texto = u"Funcionário"_s},
+        {.Legenda = u"Usuário *"_s,
+         .Coluna = u"USUARIO"_s,
+         .Obrigatorio = true,
+         .Hint = u"Usuário"_s,
+         .Nome = u"edtUsuario"_s,
+         .TamanhoMaximo = 60},
+        {.Legenda = u"Função *"_s,
+         .Coluna = u"FUNCAO"_s,
+         .Obrigatorio = true,
+         .Hint = u"Função"_s,
+         .Nome = u"edtFuncao"_s,
+         .TamanhoMaximo = 80},
+        {.Legenda = u"Nome Completo Funcionário *"_s,
+         .Coluna = u"FUNCIONARIO"_s,
+         .Tipo = TTipoCampo::Pesquisa,
+         .Obrigatorio = true,
+         .Hint = u"Buscar Funcionário Responsável"_s,
+         .Nome = u"edtFuncionario"_s,
+         .Largura = 0,
+         .ColunaExibicao = u"NOME_COMPLETO"_s,
+         .Texto = u"Funcionário"_s},
         {.Legenda = u"Senha *"_s, .Hint = u"Senha"_s, .Nome = u"edtSenha"_s},
-        {.Legenda = u"Status"_s, .Tipo = TTipoCampo::Check, .Hint = u"Status"_s, .Nome = u"CheckBoxStatus"_s,
+        {.Legenda = u"Status"_s,
+         .Tipo = TTipoCampo::Check,
+         .Hint = u"Status"_s,
+         .Nome = u"CheckBoxStatus"_s,
          .Texto = u"Ativo"_s},
     });
     Campo(u"FUNCIONARIO"_s)->setProperty("Hint", u"Nome Completo Funcionário"_s);
@@ -58,7 +75,8 @@ TViewUsuario::TViewUsuario(QWidget *AParent) : TViewTemplate(AParent)
     edtSenha = qobject_cast<QLineEdit *>(Campo(u"edtSenha"_s));
     edtSenha->setEchoMode(QLineEdit::Password);
     edtSenha->setMaxLength(128);
-    QAction *mostrar = edtSenha->addAction(QIcon(u":/icons/senha.svg"_s), QLineEdit::TrailingPosition);
+    QAction *mostrar =
+        edtSenha->addAction(QIcon(u":/icons/senha.svg"_s), QLineEdit::TrailingPosition);
     mostrar->setObjectName(u"acMostrarSenha"_s);
     mostrar->setToolTip(u"Mostrar senha"_s);
     mostrar->setCheckable(true);
@@ -66,7 +84,8 @@ TViewUsuario::TViewUsuario(QWidget *AParent) : TViewTemplate(AParent)
         edtSenha->setEchoMode(AVer ? QLineEdit::Normal : QLineEdit::Password);
     });
     CheckBoxStatus = qobject_cast<QCheckBox *>(Campo(u"CheckBoxStatus"_s));
-    connect(CheckBoxStatus, &QCheckBox::toggled, this, [this](bool AChecked) { StatusAlterado(AChecked); });
+    connect(CheckBoxStatus, &QCheckBox::toggled, this,
+            [this](bool AChecked) { StatusAlterado(AChecked); });
 
     // There is no users report to print.
     btnImprimir->hide();
@@ -79,12 +98,14 @@ TViewUsuario::TViewUsuario(QWidget *AParent) : TViewTemplate(AParent)
     permissoes->setProperty("estilo", u"normal"_s);
     permissoes->setCursor(Qt::PointingHandCursor);
     botoes->insertWidget(botoes->count() - 1, permissoes);
-    connect(acAdicional1, &QAction::triggered, this, QuenloraGuard([this] { acAdicional1Execute(); }));
+    connect(acAdicional1, &QAction::triggered, this,
+            QuenloraGuard([this] { acAdicional1Execute(); }));
 
     TExecuteOnClose::Default().RegisterEventToBack(u"Usuarios"_s, this);
     FormCreate();
     FStatusSalvar = FStatus;
-    connect(ListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { MostrarStatus(); });
+    connect(ListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { MostrarStatus(); });
     // A row opened from the list never shows a password.
     connect(TabControl, &QStackedWidget::currentChanged, this, [this] {
         if (TabControl->currentWidget() == TabCadastro && FTStateTabela == TSNone) {
@@ -95,23 +116,19 @@ TViewUsuario::TViewUsuario(QWidget *AParent) : TViewTemplate(AParent)
     MostrarStatus();
 }
 
-TViewUsuario::~TViewUsuario()
-{
+TViewUsuario::~TViewUsuario() {
     TExecuteOnClose::Default().UnRegisterEventToBack(u"Usuarios"_s, this);
 }
 
-std::shared_ptr<IModelEntidade> TViewUsuario::Entidade()
-{
+std::shared_ptr<IModelEntidade> TViewUsuario::Entidade() {
     return FController->Model()->Entidade()->Usuario();
 }
 
-void TViewUsuario::ExecuteOnEnventClose()
-{
+void TViewUsuario::ExecuteOnEnventClose() {
     TabControlMain->setCurrentWidget(TabItemMain);
 }
 
-void TViewUsuario::MostrarStatus()
-{
+void TViewUsuario::MostrarStatus() {
     TDataSet &dados = Entidade()->DataSet();
     const TField *status = dados.FindField(u"STATUS"_s);
     const bool ativo = !(status && !dados.IsEmpty() && status->AsString() == u"0"_s);
@@ -120,20 +137,18 @@ void TViewUsuario::MostrarStatus()
     StatusAlterado(ativo);
 }
 
-void TViewUsuario::StatusAlterado(bool AChecked)
-{
+void TViewUsuario::StatusAlterado(bool AChecked) {
     CheckBoxStatus->setText(AChecked ? u"Ativado"_s : u"Desativado"_s);
     FStatusSalvar = AChecked ? u"1"_s : u"0"_s;
 }
 
-void TViewUsuario::SenhaObrigatoria(bool AObrigatoria)
-{
+void TViewUsuario::SenhaObrigatoria(bool AObrigatoria) {
     edtSenha->setProperty("Tag", AObrigatoria ? 2 : 0);
-    edtSenha->setPlaceholderText(AObrigatoria ? QString() : u"Em branco, a senha atual é mantida"_s);
+    edtSenha->setPlaceholderText(AObrigatoria ? QString()
+                                              : u"Em branco, a senha atual é mantida"_s);
 }
 
-void TViewUsuario::acNovoExecute()
-{
+void TViewUsuario::acNovoExecute() {
     TViewTemplate::acNovoExecute();
     edtSenha->clear();
     SenhaObrigatoria(true);
@@ -142,51 +157,46 @@ void TViewUsuario::acNovoExecute()
     StatusAlterado(true);
 }
 
-void TViewUsuario::acEditarExecute()
-{
+void TViewUsuario::acEditarExecute() {
     TViewTemplate::acEditarExecute();
     edtSenha->clear();
     SenhaObrigatoria(false);
     MostrarStatus();
 }
 
-void TViewUsuario::acCancelarExecute()
-{
+void TViewUsuario::acCancelarExecute() {
     TViewTemplate::acCancelarExecute();
     edtSenha->clear();
 }
 
-void TViewUsuario::acSalvarExecute()
-{
+void TViewUsuario::acSalvarExecute() {
     TViewTemplate::acSalvarExecute();
     edtSenha->clear();
     MostrarStatus();
 }
 
-void TViewUsuario::AntesDePostar()
-{
+void TViewUsuario::AntesDePostar() {
     TDataSet &dados = Entidade()->DataSet();
     // Deactivating the last active user who can manage users would lock
     // everybody out of this window.
-    if (FTStateTabela == TSEdit && FStatusSalvar == u"0"_s
-        && dados.FieldByName(u"STATUS"_s).OldValue().toString() != u"0"_s
-        && TModelControleAcesso::UltimoAdministrador(dados.FieldByName(u"CODIGO"_s).AsString()))
+    if (FTStateTabela == TSEdit && FStatusSalvar == u"0"_s &&
+        dados.FieldByName(u"STATUS"_s).OldValue().toString() != u"0"_s &&
+        TModelControleAcesso::UltimoAdministrador(dados.FieldByName(u"CODIGO"_s).AsString()))
         QUENLORA_RAISE(TModelControleAcesso::MensagemUltimoAdministrador());
     dados.FieldByName(u"STATUS"_s).SetAsInteger(FStatusSalvar.toInt());
     if (!edtSenha->text().isEmpty())
         dados.FieldByName(u"SENHA"_s).SetAsString(TModelSenha::Gerar(edtSenha->text()));
 }
 
-void TViewUsuario::acExcluirExecute()
-{
+void TViewUsuario::acExcluirExecute() {
     TDataSet &dados = Entidade()->DataSet();
-    if (!dados.IsEmpty() && TModelControleAcesso::UltimoAdministrador(dados.FieldByName(u"CODIGO"_s).AsString()))
+    if (!dados.IsEmpty() &&
+        TModelControleAcesso::UltimoAdministrador(dados.FieldByName(u"CODIGO"_s).AsString()))
         QUENLORA_RAISE(TModelControleAcesso::MensagemUltimoAdministrador());
     TViewTemplate::acExcluirExecute();
 }
 
-void TViewUsuario::AoPesquisar(const QString &AColuna)
-{
+void TViewUsuario::AoPesquisar(const QString &AColuna) {
     Q_UNUSED(AColuna);
     TUtilsPesquisa::New()
         ->TipoPesquisa(PFuncionarios)
@@ -201,12 +211,14 @@ void TViewUsuario::AoPesquisar(const QString &AColuna)
         .Pesquisar();
 }
 
-void TViewUsuario::acAdicional1Execute()
-{
+void TViewUsuario::acAdicional1Execute() {
     TDataSet &dados = Entidade()->DataSet();
     if (dados.IsEmpty())
         return;
     auto eventos = FController->Events(TabControlMain);
     eventos->GetViewUsuario(this);
-    eventos->GetEvent()->EventUsuario()->CodigoUsuario(dados.FieldByName(u"CODIGO"_s).AsString()).NotifyUsuario();
+    eventos->GetEvent()
+        ->EventUsuario()
+        ->CodigoUsuario(dados.FieldByName(u"CODIGO"_s).AsString())
+        .NotifyUsuario();
 }

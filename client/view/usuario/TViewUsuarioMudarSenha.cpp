@@ -20,20 +20,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString EstiloBotao(const QColor &ABase)
-{
+QString EstiloBotao(const QColor &ABase) {
     return u"QPushButton { background-color: %1; color: white; border: none; border-radius: 6px;"
            " padding: 7px 18px; font-weight: bold; }"
            "QPushButton:hover { background-color: %2; } QPushButton:pressed { background-color: %3; }"_s
-        .arg(ABase.name(), ABase.lighter(112).name(), ABase.darker(115).name());
+               .arg(ABase.name(), ABase.lighter(112).name(), ABase.darker(115).name());
 }
 
 } // namespace
 
 TViewUsuarioMudarSenha::TViewUsuarioMudarSenha(QWidget *AParent)
     : TRoundedDialog(AParent)
-    , FModel(TModelUsuarioMudarSenha::New())
-{
+    , FModel(TModelUsuarioMudarSenha::New()) {
     setObjectName(u"TViewUsuarioMudarSenha"_s);
     setWindowTitle(u"Mudança de Senha"_s);
     setModal(true);
@@ -43,8 +41,8 @@ TViewUsuarioMudarSenha::TViewUsuarioMudarSenha(QWidget *AParent)
     lblTitulo = new QLabel(TitleStrip());
     lblTitulo->setObjectName(u"lblTitulo"_s);
     lblTitulo->setStyleSheet(u"color: white; font-weight: bold;"_s);
-    lblTitulo->setText(u"Mudando a senha do usuário: "_s
-                       + TLocalCache::Instance().GetItem(u"Login"_s, u"UserName"_s));
+    lblTitulo->setText(u"Mudando a senha do usuário: "_s +
+                       TLocalCache::Instance().GetItem(u"Login"_s, u"UserName"_s));
     auto *faixa = new QHBoxLayout(TitleStrip());
     faixa->setContentsMargins(16, 6, 16, 6);
     faixa->addWidget(lblTitulo);
@@ -55,7 +53,8 @@ TViewUsuarioMudarSenha::TViewUsuarioMudarSenha(QWidget *AParent)
     auto *campos = new QVBoxLayout(LayoutCampos);
     campos->setContentsMargins(0, 0, 0, 0);
     campos->setSpacing(4);
-    const auto campo = [this, campos](const QString &ALegenda, const QString &ANome, const QString &AHint) {
+    const auto campo = [this, campos](const QString &ALegenda, const QString &ANome,
+                                      const QString &AHint) {
         auto *rotulo = new QLabel(ALegenda, LayoutCampos);
         rotulo->setObjectName(u"lbl"_s + ANome.mid(3));
         auto *edit = new QLineEdit(LayoutCampos);
@@ -110,14 +109,12 @@ TViewUsuarioMudarSenha::TViewUsuarioMudarSenha(QWidget *AParent)
 
 TViewUsuarioMudarSenha::~TViewUsuarioMudarSenha() = default;
 
-void TViewUsuarioMudarSenha::showEvent(QShowEvent *AEvent)
-{
+void TViewUsuarioMudarSenha::showEvent(QShowEvent *AEvent) {
     TRoundedDialog::showEvent(AEvent);
     edtSenhaAtual->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-bool TViewUsuarioMudarSenha::eventFilter(QObject *AWatched, QEvent *AEvent)
-{
+bool TViewUsuarioMudarSenha::eventFilter(QObject *AWatched, QEvent *AEvent) {
     // Enter moves on as Tab does; in the last field it changes the password.
     if (AEvent->type() == QEvent::KeyPress && qobject_cast<QLineEdit *>(AWatched)) {
         const int tecla = static_cast<QKeyEvent *>(AEvent)->key();
@@ -132,8 +129,7 @@ bool TViewUsuarioMudarSenha::eventFilter(QObject *AWatched, QEvent *AEvent)
     return TRoundedDialog::eventFilter(AWatched, AEvent);
 }
 
-void TViewUsuarioMudarSenha::acSalvarExecute()
-{
+void TViewUsuarioMudarSenha::acSalvarExecute() {
     try {
         TValidFilds::New()->CheckFilds(LayoutCampos);
     } catch (const EAbort &) {
@@ -147,7 +143,6 @@ void TViewUsuarioMudarSenha::acSalvarExecute()
         accept();
 }
 
-void TViewUsuarioMudarSenha::acCancelarExecute()
-{
+void TViewUsuarioMudarSenha::acCancelarExecute() {
     reject();
 }

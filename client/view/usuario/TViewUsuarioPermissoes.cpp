@@ -26,8 +26,7 @@ namespace {
 
 // The screen's three pictures: 0 granted (or partly, for a parent), 1 not
 // granted, 2 fully granted parent or a category.
-QIcon Imagem(int AIndice)
-{
+QIcon Imagem(int AIndice) {
     static QList<QIcon> imagens;
     if (imagens.isEmpty()) {
         for (int i = 0; i < 3; ++i) {
@@ -35,8 +34,9 @@ QIcon Imagem(int AIndice)
             pixmap.fill(Qt::transparent);
             QPainter p(&pixmap);
             p.setRenderHint(QPainter::Antialiasing);
-            const QColor cor = i == 0 ? QColor(0x2e, 0x9d, 0x5b) : i == 1 ? QColor(0xb0, 0xb8, 0xc4)
-                                                                           : QColor(0x1f, 0x5f, 0xa8);
+            const QColor cor = i == 0   ? QColor(0x2e, 0x9d, 0x5b)
+                               : i == 1 ? QColor(0xb0, 0xb8, 0xc4)
+                                        : QColor(0x1f, 0x5f, 0xa8);
             p.setPen(QPen(cor, 3));
             p.setBrush(i == 2 ? cor : Qt::transparent);
             p.drawRoundedRect(QRectF(4, 4, 24, 24), 6, 6);
@@ -45,7 +45,8 @@ QIcon Imagem(int AIndice)
                 visto.moveTo(9, 16.5);
                 visto.lineTo(14, 21.5);
                 visto.lineTo(23, 11);
-                p.setPen(QPen(i == 2 ? Qt::white : cor, 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                p.setPen(QPen(i == 2 ? Qt::white : cor, 3.2, Qt::SolidLine, Qt::RoundCap,
+                              Qt::RoundJoin));
                 p.setBrush(Qt::NoBrush);
                 p.drawPath(visto);
             }
@@ -55,8 +56,7 @@ QIcon Imagem(int AIndice)
     return imagens.value(AIndice);
 }
 
-QTreeWidget *NovaArvore(const QString &ANome, QWidget *AParent)
-{
+QTreeWidget *NovaArvore(const QString &ANome, QWidget *AParent) {
     auto *arvore = new QTreeWidget(AParent);
     arvore->setObjectName(ANome);
     arvore->setHeaderHidden(true);
@@ -67,8 +67,7 @@ QTreeWidget *NovaArvore(const QString &ANome, QWidget *AParent)
     return arvore;
 }
 
-void Preencher(QTreeWidget *AArvore, const QList<TNoAcesso> &ANos)
-{
+void Preencher(QTreeWidget *AArvore, const QList<TNoAcesso> &ANos) {
     AArvore->clear();
     QList<QTreeWidgetItem *> itens;
     for (const auto &no : ANos) {
@@ -82,8 +81,7 @@ void Preencher(QTreeWidget *AArvore, const QList<TNoAcesso> &ANos)
     AArvore->expandAll();
 }
 
-void Reimagem(QTreeWidget *AArvore, const QList<TNoAcesso> &ANos)
-{
+void Reimagem(QTreeWidget *AArvore, const QList<TNoAcesso> &ANos) {
     int i = 0;
     for (QTreeWidgetItemIterator it(AArvore); *it && i < ANos.size(); ++it, ++i)
         (*it)->setIcon(0, Imagem(ANos.at(i).Imagem));
@@ -94,8 +92,7 @@ void Reimagem(QTreeWidget *AArvore, const QList<TNoAcesso> &ANos)
 TViewUsuarioPermissoes::TViewUsuarioPermissoes(QWidget *AParent)
     : QWidget(AParent)
     , FController(TController::New())
-    , FControleAcesso(TModelControleAcesso::New())
-{
+    , FControleAcesso(TModelControleAcesso::New()) {
     setObjectName(u"TViewUsuarioPermissoes"_s);
     setWindowTitle(u"Permissões de Usurário"_s);
     CriarTela();
@@ -104,13 +101,11 @@ TViewUsuarioPermissoes::TViewUsuarioPermissoes(QWidget *AParent)
             this, [this](const std::shared_ptr<iEventUsuario> &AEvent) { OnEventUsuario(AEvent); });
 }
 
-TViewUsuarioPermissoes::~TViewUsuarioPermissoes()
-{
+TViewUsuarioPermissoes::~TViewUsuarioPermissoes() {
     TEventBus::Default().Unsubscribe(this);
 }
 
-void TViewUsuarioPermissoes::CriarTela()
-{
+void TViewUsuarioPermissoes::CriarTela() {
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(16, 12, 16, 16);
     raiz->setSpacing(8);
@@ -123,7 +118,8 @@ void TViewUsuarioPermissoes::CriarTela()
     barra->setObjectName(u"LayoutBotoes"_s);
     auto *botoes = new QHBoxLayout(barra);
     botoes->setContentsMargins(0, 0, 0, 0);
-    const auto acao = [this, botoes, barra](QAction *&AAcao, const QString &ANome, const QString &ATexto) {
+    const auto acao = [this, botoes, barra](QAction *&AAcao, const QString &ANome,
+                                            const QString &ATexto) {
         AAcao = new QAction(ATexto, this);
         AAcao->setObjectName(ANome);
         auto *botao = new QToolButton(barra);
@@ -143,7 +139,8 @@ void TViewUsuarioPermissoes::CriarTela()
     botoes->addStretch(1);
     raiz->addWidget(barra);
 
-    auto *dica = new QLabel(u"Para selecionar uma permissão, de um DUPLO CLICK com o mouse."_s, this);
+    auto *dica =
+        new QLabel(u"Para selecionar uma permissão, de um DUPLO CLICK com o mouse."_s, this);
     dica->setObjectName(u"lblDica"_s);
     raiz->addWidget(dica);
 
@@ -175,7 +172,8 @@ void TViewUsuarioPermissoes::CriarTela()
     connect(acEditar, &QAction::triggered, this, QuenloraGuard([this] { acEditarExecute(); }));
     connect(acSalvar, &QAction::triggered, this, QuenloraGuard([this] { acSalvarExecute(); }));
     connect(acCancelar, &QAction::triggered, this, QuenloraGuard([this] { acCancelarExecute(); }));
-    connect(acVoltarForm, &QAction::triggered, this, QuenloraGuard([this] { acVoltarFormExecute(); }));
+    connect(acVoltarForm, &QAction::triggered, this,
+            QuenloraGuard([this] { acVoltarFormExecute(); }));
     // A disabled tree receives no double click, so outside the edit mode
     // nothing changes.
     connect(TvMenuPrincipal, &QTreeWidget::itemDoubleClicked, this,
@@ -190,8 +188,7 @@ void TViewUsuarioPermissoes::CriarTela()
             }));
 }
 
-void TViewUsuarioPermissoes::AlternarEdicao(bool AEditando)
-{
+void TViewUsuarioPermissoes::AlternarEdicao(bool AEditando) {
     lyPermissoes->setEnabled(AEditando);
     acCancelar->setEnabled(AEditando);
     acSalvar->setEnabled(AEditando);
@@ -199,8 +196,7 @@ void TViewUsuarioPermissoes::AlternarEdicao(bool AEditando)
     acEditar->setEnabled(!AEditando);
 }
 
-void TViewUsuarioPermissoes::OnEventUsuario(const std::shared_ptr<iEventUsuario> &AEvent)
-{
+void TViewUsuarioPermissoes::OnEventUsuario(const std::shared_ptr<iEventUsuario> &AEvent) {
     FIdUsuario = AEvent->CodigoUsuario();
     // Another user's event drops an unsaved edit of the previous one.
     if (acSalvar->isEnabled())
@@ -212,8 +208,7 @@ void TViewUsuarioPermissoes::OnEventUsuario(const std::shared_ptr<iEventUsuario>
     Carregar();
 }
 
-void TViewUsuarioPermissoes::Carregar()
-{
+void TViewUsuarioPermissoes::Carregar() {
     // Both trees are shown even when the second read fails, so the screen
     // never keeps the previous user's pictures.
     const auto mostrar = qScopeGuard([this] { MostrarArvores(); });
@@ -221,38 +216,32 @@ void TViewUsuarioPermissoes::Carregar()
     FControleAcesso->CarregarPermissoesMainMenu();
 }
 
-void TViewUsuarioPermissoes::MostrarArvores()
-{
+void TViewUsuarioPermissoes::MostrarArvores() {
     Preencher(TvPermissoesMenuLateral, FControleAcesso->Action().Arvore());
     Preencher(TvMenuPrincipal, FControleAcesso->Menu().Arvore());
 }
 
-void TViewUsuarioPermissoes::AtualizarImagens()
-{
+void TViewUsuarioPermissoes::AtualizarImagens() {
     Reimagem(TvPermissoesMenuLateral, FControleAcesso->Action().Arvore());
     Reimagem(TvMenuPrincipal, FControleAcesso->Menu().Arvore());
 }
 
-void TViewUsuarioPermissoes::acEditarExecute()
-{
+void TViewUsuarioPermissoes::acEditarExecute() {
     AlternarEdicao(true);
 }
 
-void TViewUsuarioPermissoes::acSalvarExecute()
-{
+void TViewUsuarioPermissoes::acSalvarExecute() {
     // Saved first: a refused save keeps the screen in edit mode with the
     // user's choices.
     FControleAcesso->SalvarPermissoes();
     AlternarEdicao(false);
 }
 
-void TViewUsuarioPermissoes::acCancelarExecute()
-{
+void TViewUsuarioPermissoes::acCancelarExecute() {
     AlternarEdicao(false);
     Carregar();
 }
 
-void TViewUsuarioPermissoes::acVoltarFormExecute()
-{
+void TViewUsuarioPermissoes::acVoltarFormExecute() {
     TControllerEventsNotify::Default().NotiFyEvent(u"Usuarios"_s);
 }
