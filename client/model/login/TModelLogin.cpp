@@ -72,13 +72,15 @@ QString TModelLogin::UpgradeSQL()
 
 bool TModelLogin::Logar()
 {
-    if (!FQuery)
-        FQuery = TModelConnectionQueryRDW::New();
-    FQuery->Params(QStringLiteral("USUARIO"), FUsuario).OpenSQL(LoginSQL());
+    // A query of its own for every attempt: it reads the server settings
+    // as they are now, so a correction made from the login window counts
+    // at the next attempt.
+    const std::shared_ptr<iModelConnectionQuery> query = FQuery ? FQuery : TModelConnectionQueryRDW::New();
+    query->Params(QStringLiteral("USUARIO"), FUsuario).OpenSQL(LoginSQL());
 
     // The password is checked here and not in the statement: a salted hash
     // cannot be compared by the database.
-    TDataSet &data = FQuery->DataSet();
+    TDataSet &data = query->DataSet();
     bool found = false;
     QString antiga;
     bool legada = false;
@@ -104,7 +106,7 @@ bool TModelLogin::Logar()
     // A password still kept in the old reversible form is replaced by its
     // hash at its first successful use.
     if (legada) {
-        FQuery->Params(QStringLiteral("NOVA"), TModelSenha::Gerar(FSenha))
+        query->Params(QStringLiteral("NOVA"), TModelSenha::Gerar(FSenha))
             .Params(QStringLiteral("CODIGO"), FIdUsuario)
             .Params(QStringLiteral("ANTIGA"), antiga)
             .ExecuteSQL(UpgradeSQL());

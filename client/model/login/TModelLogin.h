@@ -43,7 +43,7 @@ public:
     TModelLogin(std::shared_ptr<iModelConnectionQuery> AQuery, TModelLoginNotifier ANotifier);
 
 private:
-    std::shared_ptr<iModelConnectionQuery> FQuery;   // created on the first check
+    std::shared_ptr<iModelConnectionQuery> FQuery;   // tests only; otherwise one per attempt
     TModelLoginNotifier FNotifier;
     QString FUsuario;
     QString FSenha;
