@@ -6,22 +6,17 @@
 #include "model/access/TModelControleAcesso.h"
 #include "model/access/TModelSenha.h"
 #include "model/data/TDataSet.h"
-#include "model/data/TDataSetModel.h"
 #include "model/entities/IModelEntidade.h"
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/factory/TModelFactory.h"
-#include "utils/TQuenloraExceptions.h"
-#include "utils/search/TUtilsPesquisa.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QStackedWidget>
-#include <QTabWidget>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -55,7 +50,12 @@ TViewUsuario::TViewUsuario(QWidget *AParent)
          .Nome = u"edtFuncionario"_s,
          .Largura = 0,
          .ColunaExibicao = u"NOME_COMPLETO"_s,
-         .Texto = u"Funcionário"_s},
+         .Texto = u"Funcionário"_s,
+         .Escolha = {.Tipo = PFuncionarios,
+                     .Titulo = u"Pesquisa de Funcionários"_s,
+                     .Status = sAtivo,
+                     .Colunas = {{TValorEscolha::Codigo, u"FUNCIONARIO"_s},
+                                 {TValorEscolha::Nome, u"NOME_COMPLETO"_s}}}},
         {.Legenda = u"Senha *"_s, .Hint = u"Senha"_s, .Nome = u"edtSenha"_s},
         {.Legenda = u"Status"_s,
          .Tipo = TTipoCampo::Check,
@@ -90,18 +90,8 @@ TViewUsuario::TViewUsuario(QWidget *AParent)
     // There is no users report to print.
     btnImprimir->hide();
     acImprimir->setVisible(false);
-    acAdicional1->setText(u"Permissões"_s);
-    auto *botoes = static_cast<QBoxLayout *>(LayoutBotoesLista->layout());
-    auto *permissoes = new QToolButton(LayoutBotoesLista);
-    permissoes->setDefaultAction(acAdicional1);
-    permissoes->setObjectName(u"btnAdicional1"_s);
-    permissoes->setProperty("estilo", u"normal"_s);
-    permissoes->setCursor(Qt::PointingHandCursor);
-    botoes->insertWidget(botoes->count() - 1, permissoes);
-    connect(acAdicional1, &QAction::triggered, this,
-            QuenloraGuard([this] { acAdicional1Execute(); }));
-
-    TExecuteOnClose::Default().RegisterEventToBack(u"Usuarios"_s, this);
+    AdicionarAcao(acAdicional1, u"Permissões"_s, [this] { acAdicional1Execute(); });
+    RegistrarVoltar(u"Usuarios"_s);
     FormCreate();
     FStatusSalvar = FStatus;
     connect(ListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -116,16 +106,8 @@ TViewUsuario::TViewUsuario(QWidget *AParent)
     MostrarStatus();
 }
 
-TViewUsuario::~TViewUsuario() {
-    TExecuteOnClose::Default().UnRegisterEventToBack(u"Usuarios"_s, this);
-}
-
 std::shared_ptr<IModelEntidade> TViewUsuario::Entidade() {
     return FController->Model()->Entidade()->Usuario();
-}
-
-void TViewUsuario::ExecuteOnEnventClose() {
-    TabControlMain->setCurrentWidget(TabItemMain);
 }
 
 void TViewUsuario::MostrarStatus() {
@@ -194,21 +176,6 @@ void TViewUsuario::acExcluirExecute() {
         TModelControleAcesso::UltimoAdministrador(dados.FieldByName(u"CODIGO"_s).AsString()))
         QUENLORA_RAISE(TModelControleAcesso::MensagemUltimoAdministrador());
     TViewTemplate::acExcluirExecute();
-}
-
-void TViewUsuario::AoPesquisar(const QString &AColuna) {
-    Q_UNUSED(AColuna);
-    TUtilsPesquisa::New()
-        ->TipoPesquisa(PFuncionarios)
-        .ParamStatus(sAtivo, true)
-        .TituloPesquisa(u"Pesquisa de Funcionários"_s)
-        .InterfaceInstace(TExecuteInterface::New())
-        .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
-            TDataSet &dados = Entidade()->DataSet();
-            dados.FieldByName(u"FUNCIONARIO"_s).SetAsInteger(AEscolha->Codigo().toInt());
-            dados.FieldByName(u"NOME_COMPLETO"_s).SetAsString(AEscolha->Nome());
-        })
-        .Pesquisar();
 }
 
 void TViewUsuario::acAdicional1Execute() {

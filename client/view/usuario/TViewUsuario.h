@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controller/events/TExecuteOnClose.h"
 #include "view/template/TViewTemplate.h"
 
 class QCheckBox;
@@ -21,7 +20,6 @@ class TViewUsuario final : public TViewTemplate {
     QUENLORA_UNIT("TViewUsuario", "Quenlora.View.Usuario")
 public:
     explicit TViewUsuario(QWidget *AParent = nullptr);
-    ~TViewUsuario() override;
 
     void acNovoExecute() override;
     void acEditarExecute() override;
@@ -30,9 +28,6 @@ public:
     void acExcluirExecute() override;
     // "Permissões": the permissions page for the selected user.
     void acAdicional1Execute();
-
-    // The permissions page's "Voltar" brings the list back.
-    Q_INVOKABLE EventToBack void ExecuteOnEnventClose();
 
     [[nodiscard]] QString StatusSalvar() const { return FStatusSalvar; }
 
@@ -43,7 +38,6 @@ public:
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
     void AntesDePostar() override;
-    void AoPesquisar(const QString &AColuna) override;
 
 private:
     // The status box shows the current row.

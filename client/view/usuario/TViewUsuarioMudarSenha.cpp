@@ -1,12 +1,12 @@
 #include "view/usuario/TViewUsuarioMudarSenha.h"
 
-#include "dialogs/TVKMessageDlg.h"
 #include "model/access/TModelUsuarioMudarSenha.h"
 #include "model/config/TLocalCache.h"
 #include "utils/TQuenloraExceptions.h"
 #include "utils/validation/EAbort.h"
 #include "utils/validation/TValidFilds.h"
 #include "view/main/TViewMain.h"
+#include "view/tema/TTema.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -17,17 +17,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString EstiloBotao(const QColor &ABase) {
-    return u"QPushButton { background-color: %1; color: white; border: none; border-radius: 6px;"
-           " padding: 7px 18px; font-weight: bold; }"
-           "QPushButton:hover { background-color: %2; } QPushButton:pressed { background-color: %3; }"_s
-               .arg(ABase.name(), ABase.lighter(112).name(), ABase.darker(115).name());
-}
-
-} // namespace
 
 TViewUsuarioMudarSenha::TViewUsuarioMudarSenha(QWidget *AParent)
     : TRoundedDialog(AParent)
@@ -40,7 +29,7 @@ TViewUsuarioMudarSenha::TViewUsuarioMudarSenha(QWidget *AParent)
 
     lblTitulo = new QLabel(TitleStrip());
     lblTitulo->setObjectName(u"lblTitulo"_s);
-    lblTitulo->setStyleSheet(u"color: white; font-weight: bold;"_s);
+    lblTitulo->setStyleSheet(TTema::Folha(u"color: @Branco; font-weight: bold;"_s));
     lblTitulo->setText(u"Mudando a senha do usuário: "_s +
                        TLocalCache::Instance().GetItem(u"Login"_s, u"UserName"_s));
     auto *faixa = new QHBoxLayout(TitleStrip());
@@ -86,8 +75,10 @@ TViewUsuarioMudarSenha::TViewUsuarioMudarSenha(QWidget *AParent)
         botao->setCursor(Qt::PointingHandCursor);
         botao->setMinimumWidth(130);
     }
-    btnSalvar->setStyleSheet(EstiloBotao(QColor::fromRgba(TVKMessageDlgFMX::YesColor)));
-    btnCancelar->setStyleSheet(EstiloBotao(QColor::fromRgba(TVKMessageDlgFMX::NoColor)));
+    const QString botao = u"QPushButton { background: @%1; color: @Branco; border: none; border-radius: 6px;"
+                          " padding: 7px 18px; font-weight: bold; } QPushButton:hover { background: @%2; }"_s;
+    btnSalvar->setStyleSheet(TTema::Folha(botao.arg(u"Sucesso"_s, u"SucessoEscuro"_s)));
+    btnCancelar->setStyleSheet(TTema::Folha(botao.arg(u"Perigo"_s, u"Perigo"_s)));
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
     botoes->addWidget(btnCancelar);

@@ -8,6 +8,7 @@
 #include "model/access/TModelControleAcesso.h"
 #include "utils/TQuenloraExceptions.h"
 #include "view/main/TViewMain.h"
+#include "view/tema/TTema.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -34,9 +35,9 @@ QIcon Imagem(int AIndice) {
             pixmap.fill(Qt::transparent);
             QPainter p(&pixmap);
             p.setRenderHint(QPainter::Antialiasing);
-            const QColor cor = i == 0   ? QColor(0x2e, 0x9d, 0x5b)
-                               : i == 1 ? QColor(0xb0, 0xb8, 0xc4)
-                                        : QColor(0x1f, 0x5f, 0xa8);
+            const QColor cor = TTema::Cor(i == 0   ? TTema::TCor::Sucesso
+                                          : i == 1 ? TTema::TCor::Borda
+                                                   : TTema::TCor::Primaria);
             p.setPen(QPen(cor, 3));
             p.setBrush(i == 2 ? cor : Qt::transparent);
             p.drawRoundedRect(QRectF(4, 4, 24, 24), 6, 6);
@@ -45,7 +46,7 @@ QIcon Imagem(int AIndice) {
                 visto.moveTo(9, 16.5);
                 visto.lineTo(14, 21.5);
                 visto.lineTo(23, 11);
-                p.setPen(QPen(i == 2 ? Qt::white : cor, 3.2, Qt::SolidLine, Qt::RoundCap,
+                p.setPen(QPen(i == 2 ? TTema::Cor(TTema::TCor::Branco) : cor, 3.2, Qt::SolidLine, Qt::RoundCap,
                               Qt::RoundJoin));
                 p.setBrush(Qt::NoBrush);
                 p.drawPath(visto);
