@@ -75,8 +75,9 @@ TViewUsuarioMudarSenha::TViewUsuarioMudarSenha(QWidget *AParent)
         botao->setCursor(Qt::PointingHandCursor);
         botao->setMinimumWidth(130);
     }
-    const QString botao = u"QPushButton { background: @%1; color: @Branco; border: none; border-radius: 6px;"
-                          " padding: 7px 18px; font-weight: bold; } QPushButton:hover { background: @%2; }"_s;
+    const QString botao =
+        u"QPushButton { background: @%1; color: @Branco; border: none; border-radius: 6px;"
+        " padding: 7px 18px; font-weight: bold; } QPushButton:hover { background: @%2; }"_s;
     btnSalvar->setStyleSheet(TTema::Folha(botao.arg(u"Sucesso"_s, u"SucessoEscuro"_s)));
     btnCancelar->setStyleSheet(TTema::Folha(botao.arg(u"Perigo"_s, u"Perigo"_s)));
     auto *botoes = new QHBoxLayout;

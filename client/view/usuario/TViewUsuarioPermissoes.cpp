@@ -46,8 +46,8 @@ QIcon Imagem(int AIndice) {
                 visto.moveTo(9, 16.5);
                 visto.lineTo(14, 21.5);
                 visto.lineTo(23, 11);
-                p.setPen(QPen(i == 2 ? TTema::Cor(TTema::TCor::Branco) : cor, 3.2, Qt::SolidLine, Qt::RoundCap,
-                              Qt::RoundJoin));
+                p.setPen(QPen(i == 2 ? TTema::Cor(TTema::TCor::Branco) : cor, 3.2, Qt::SolidLine,
+                              Qt::RoundCap, Qt::RoundJoin));
                 p.setBrush(Qt::NoBrush);
                 p.drawPath(visto);
             }
