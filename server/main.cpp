@@ -49,8 +49,7 @@ int fail(const QString &message)
     return 1;
 }
 
-// A password of 14 characters from an alphabet without look-alikes; every
-// character is below 128, so the client's cipher keeps it intact.
+// A password of 14 characters from an alphabet without look-alikes.
 QString generatePassword()
 {
     static const char alphabet[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -85,8 +84,9 @@ int initAdmin(const PoolerConfig &config, const QString &poolerName, bool force)
             return 0;
         }
         const QString password = generatePassword();
-        const QString hex = QuenloraCipher::encipher(password, QuenloraCipher::effectiveKey(config.cipherKey));
-        const QByteArray sql = "UPDATE cad_usuario SET SENHA = " + Database::quote(*target, hex)
+        // The client keeps users' passwords as salted hashes of this form.
+        const QString hash = QuenloraSecret::hash(password);
+        const QByteArray sql = "UPDATE cad_usuario SET SENHA = " + Database::quote(*target, hash)
                                + ", DATA_ALTERACAO = NOW() WHERE CODIGO = "
                                + QByteArray::number(qint64(row.at(0).toDouble()));
         Database::runOnce(*target, sql, false);

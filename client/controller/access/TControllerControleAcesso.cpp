@@ -1,6 +1,7 @@
 #include "controller/access/TControllerControleAcesso.h"
 
 #include "model/access/TModelControleAcessoPermissoes.h"
+#include "model/access/iModelControleAcesso.h"
 #include "model/connection/iModelConnectionQuery.h"
 #include "model/login/TModelLogin.h"
 #include "view/main/TViewMain.h"
@@ -22,6 +23,22 @@ void CollectMenu(const QList<QAction *> &AActions, QList<QAction *> &AItems)
         if (QMenu *sub = action->menu())
             CollectMenu(sub->actions(), AItems);
     }
+}
+
+QList<TItemMenuAcesso> ItensDe(const QList<QAction *> &AActions)
+{
+    QList<TItemMenuAcesso> itens;
+    for (QAction *action : AActions) {
+        if (action->isSeparator()) {
+            itens.append({.Nome = QString(), .Texto = QStringLiteral("-")});
+            continue;
+        }
+        TItemMenuAcesso item{.Nome = action->objectName(), .Texto = action->text()};
+        if (QMenu *sub = action->menu())
+            item.Itens = ItensDe(sub->actions());
+        itens.append(item);
+    }
+    return itens;
 }
 
 } // namespace
@@ -112,4 +129,20 @@ void TControllerControleAcesso::Switch(const QList<QAction *> &AItems,
         item->setEnabled(on);
         item->setVisible(on);
     }
+}
+
+QList<TItemMenuAcesso> TControllerControleAcesso::ItensMenu(QObject *AMainMenu)
+{
+    if (auto *bar = qobject_cast<QWidget *>(AMainMenu))
+        return ItensDe(bar->actions());
+    return {};
+}
+
+QList<TItemAcaoAcesso> TControllerControleAcesso::ItensAcao(QObject *AActionList)
+{
+    QList<TItemAcaoAcesso> itens;
+    for (QAction *action : Actions(AActionList))
+        itens.append({.Nome = action->objectName(), .Texto = action->text(),
+                      .Categoria = action->property("Category").toString()});
+    return itens;
 }

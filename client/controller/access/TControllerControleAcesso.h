@@ -12,6 +12,8 @@ class QAction;
 class QObject;
 class iModelConnectionQuery;
 class iModelControleAcessoPermissoes;
+struct TItemMenuAcesso;
+struct TItemAcaoAcesso;
 
 // Switches the main window's menu items and shared actions on or off after
 // the keys granted to the logged-in user: an entry whose name is granted is
@@ -46,6 +48,13 @@ public:
     [[nodiscard]] static QList<QAction *> MenuItems(QObject *AMainMenu, QObject *AActionList);
     // The shared actions of the main window (those with a "Category").
     [[nodiscard]] static QList<QAction *> Actions(QObject *AActionList);
+
+    // The menu bar's items as the permissions screen's menu tree shows them
+    // (separators included, as "-", for the tree to skip; the pop-up menus
+    // are not offered there).
+    [[nodiscard]] static QList<TItemMenuAcesso> ItensMenu(QObject *AMainMenu);
+    // The shared actions in order, with their text and "Category".
+    [[nodiscard]] static QList<TItemAcaoAcesso> ItensAcao(QObject *AActionList);
 
 private:
     static void Switch(const QList<QAction *> &AItems, const std::function<bool(const QString &)> &AGranted);

@@ -22,6 +22,8 @@
 #include "view/portaria/TViewResolucao.h"
 #include "view/proposta/TViewPropostaComercial.h"
 #include "view/solicitacao/TViewSolicitacao.h"
+#include "view/usuario/TViewUsuario.h"
+#include "view/usuario/TViewUsuarioMudarSenha.h"
 
 #include <QDialog>
 #include <QHash>
@@ -61,6 +63,8 @@ QHash<QString, TFormFactory> &Catalogo()
         {u"Solicitação"_s, FormFactoryOf<TViewSolicitacao>()},
         {u"Transações"_s, FormFactoryOf<TViewTransacoes>()},
         {u"TransfereciaConta"_s, FormFactoryOf<TViewTransferenciaContas>()},
+        {u"Usuário"_s, FormFactoryOf<TViewUsuario>()},
+        {u"MudarSenha"_s, FormFactoryOf<TViewUsuarioMudarSenha>()},
     };
     return catalogo;
 }

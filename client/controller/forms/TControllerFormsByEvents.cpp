@@ -9,6 +9,7 @@
 #include "view/solicitacao/TViewSolicitacaoAnalise.h"
 #include "view/solicitacao/TViewSolicitacaoParametros.h"
 #include "view/solicitacao/TViewSolicitacaoPontoColeta.h"
+#include "view/usuario/TViewUsuarioPermissoes.h"
 
 #include <QHash>
 
@@ -29,6 +30,7 @@ QHash<QString, TFormFactory> &Catalogo()
         {u"SolicitacaoAnalise"_s, FormFactoryOf<TViewSolicitacaoAnalise>()},
         {u"SolicitacaoPontoColeta"_s, FormFactoryOf<TViewSolicitacaoPontoColeta>()},
         {u"SolicitacaoParametros"_s, FormFactoryOf<TViewSolicitacaoParametros>()},
+        {u"UsuarioPermissao"_s, FormFactoryOf<TViewUsuarioPermissoes>()},
     };
     return catalogo;
 }

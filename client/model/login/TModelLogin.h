@@ -4,7 +4,6 @@
 #include "model/login/iModelLogin.h"
 
 class iModelConnectionQuery;
-class iModelCriptografia;
 
 class TModelLogin final : public IModelLogin {
 public:
@@ -32,17 +31,19 @@ public:
     // layer at start-up). Without one, CarregarPemissoes changes nothing.
     static void SetPermissionApplier(TModelLoginPermissionApplier AApplier);
 
-    // The statement that finds the user: name without regard to case,
-    // password exact, deactivated users (STATUS 0) never match.
+    // The statement that finds the candidate rows: name without regard to
+    // case, deactivated users (STATUS 0) never match. The password is then
+    // checked against each row's stored hash (TModelSenha), first match wins;
+    // a row still holding the old enciphered form is upgraded to a hash.
     static QString LoginSQL();
+    static QString UpgradeSQL();
     // Shows the refusal in the message dialog (icon error, one button).
     static void DefaultNotifier(const QString &ATitle, const QString &ABody);
 
     TModelLogin(std::shared_ptr<iModelConnectionQuery> AQuery, TModelLoginNotifier ANotifier);
 
 private:
-    std::shared_ptr<iModelConnectionQuery> FQuery;   // created on the first check
-    std::shared_ptr<iModelCriptografia> FCripto;
+    std::shared_ptr<iModelConnectionQuery> FQuery;   // tests only; otherwise one per attempt
     TModelLoginNotifier FNotifier;
     QString FUsuario;
     QString FSenha;

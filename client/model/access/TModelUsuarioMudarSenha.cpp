@@ -1,0 +1,84 @@
+#include "model/access/TModelUsuarioMudarSenha.h"
+
+#include "core/TQuenloraMessage.h"
+#include "model/access/TModelSenha.h"
+#include "model/connection/TModelConnectionQueryRDW.h"
+#include "model/data/TDataSet.h"
+
+std::shared_ptr<iModelUsuarioMudarSenha>
+TModelUsuarioMudarSenha::New(std::shared_ptr<iModelConnectionQuery> AQueryLeitura,
+                             std::shared_ptr<iModelConnectionQuery> AQueryGravacao) {
+    return std::make_shared<TModelUsuarioMudarSenha>(std::move(AQueryLeitura),
+                                                     std::move(AQueryGravacao));
+}
+
+TModelUsuarioMudarSenha::TModelUsuarioMudarSenha(
+    std::shared_ptr<iModelConnectionQuery> AQueryLeitura,
+    std::shared_ptr<iModelConnectionQuery> AQueryGravacao)
+    : FQueryLeitura(std::move(AQueryLeitura))
+    , FQueryGravacao(std::move(AQueryGravacao)) {}
+
+iModelUsuarioMudarSenha &TModelUsuarioMudarSenha::SenhaAtual(const QString &AValue) {
+    FSenhaAtual = AValue;
+    return *this;
+}
+
+iModelUsuarioMudarSenha &TModelUsuarioMudarSenha::NovaSenha(const QString &AValue) {
+    FNovaSenha = AValue;
+    return *this;
+}
+
+iModelUsuarioMudarSenha &TModelUsuarioMudarSenha::ConfirmaSenha(const QString &AValue) {
+    FConfirmaSenha = AValue;
+    return *this;
+}
+
+iModelUsuarioMudarSenha &TModelUsuarioMudarSenha::IdUsuario(const QString &AValue) {
+    FIdUsuario = AValue;
+    return *this;
+}
+
+void TModelUsuarioMudarSenha::Executar() {
+    bool numerico = false;
+    (void)FIdUsuario.toLongLong(&numerico);
+    if (!numerico)
+        throw ExceptionQuenlora(QStringLiteral("Nenhum usuário logado."));
+    if (!FQueryLeitura)
+        FQueryLeitura = TModelConnectionQueryRDW::New();
+    FQueryLeitura->Params(QStringLiteral("Codigo"), FIdUsuario)
+        .OpenSQL(
+            QStringLiteral("SELECT u.CODIGO, u.SENHA FROM cad_usuario u WHERE u.CODIGO = :Codigo"));
+    TDataSet &dados = FQueryLeitura->DataSet();
+    QString guardada;
+    if (!dados.IsEmpty()) {
+        dados.First();
+        guardada = dados.FieldByName(QStringLiteral("SENHA")).AsString();
+    }
+    if (TModelSenha::Conferir(FSenhaAtual, guardada) == TModelSenha::TConferencia::Invalida)
+        throw ExceptionQuenlora(QStringLiteral("Senha atual incorreta!"));
+    if (FNovaSenha != FConfirmaSenha)
+        throw ExceptionQuenlora(QStringLiteral("As senhas não são iguais!"));
+
+    if (!FQueryGravacao)
+        FQueryGravacao = TModelConnectionQueryRDW::New();
+    FQueryGravacao->Params(QStringLiteral("Senha"), TModelSenha::Gerar(FNovaSenha))
+        .Params(QStringLiteral("Codigo"), FIdUsuario)
+        .ExecuteSQL(
+            QStringLiteral("UPDATE cad_usuario u SET u.SENHA = :Senha WHERE u.CODIGO = :Codigo"));
+}
+
+bool TModelUsuarioMudarSenha::MudarSenha() {
+    try {
+        Executar();
+    } catch (const ExceptionQuenlora &e) {
+        // Raised again under this class, as every failure of the change is.
+        QUENLORA_RAISE(e.Mensagem().isEmpty() ? e.Message() : e.Mensagem());
+    }
+    TQuenloraMessage mensagem;
+    mensagem.Title = QStringLiteral("Mudança de senha");
+    mensagem.Body = QStringLiteral("Senha alterada com sucesso!");
+    mensagem.Icon = TiLike;
+    mensagem.Type = TyOK;
+    TQuenloraMessenger::Show(mensagem);
+    return true;
+}
