@@ -83,6 +83,12 @@ start_database() {
     sql quenlora <"$ROOT/db/demo.sql"
     touch "$HOME_DIR/.loaded"
   fi
+  # A database made by an earlier version catches up; every upgrade script
+  # leaves an up-to-date database as it is.
+  for upgrade in "$ROOT"/db/upgrade-*.sql; do
+    [ -f "$upgrade" ] || continue
+    sql quenlora <"$upgrade" || die "upgrading the database with $upgrade failed"
+  done
 }
 
 # The service's own database account, a new password each time the

@@ -6,7 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-// The four database operations of the service. Each runs on the calling
+// The database operations of the service. Each runs on the calling
 // thread with a connection borrowed from the pooler's pool (at most the
 // configured number of connections per pooler, opened on first use and kept), and
 // either returns the answer's JSON body or throws ServiceError. Every
@@ -20,6 +20,9 @@ namespace Database {
 // The answer's JSON text: open results can be large and are written
 // straight from the rows.
 QByteArray open(const PoolerTarget &target, const QJsonObject &request);
+// Several read-only statements in one read-only transaction (one snapshot);
+// the answer is {"results":[<open answer>, ...]} in the order given.
+QByteArray openMany(const PoolerTarget &target, const QJsonObject &request);
 QJsonObject execute(const PoolerTarget &target, const QJsonObject &request);
 QJsonObject apply(const PoolerTarget &target, const QJsonObject &request);
 QJsonObject batch(const PoolerTarget &target, const QJsonObject &request);

@@ -83,6 +83,10 @@ protected:
     // dependent rows, in one transaction. Default: the catalogue's dependent
     // deletes followed by the row's own delete.
     virtual QList<TBatchStatement> DeleteStatements();
+    // The statement sent before them: it matches the row only while it holds
+    // the values read (one row expected, else the batch stops as a
+    // conflict) and stamps the deleting user on it.
+    TBatchStatement GuardaExclusao();
     // Statements to send after the next successful ApplyUpdates (flags kept in
     // other tables); they go together in one transaction.
     void AgendarAposGravar(const TBatchStatement &AStatement);

@@ -1,6 +1,7 @@
 #include "model/reports/TModelRelatorio.h"
 
 #include "core/Money.h"
+#include "model/connection/TModelConnectionQueryRDW.h"
 #include "model/data/TDataSet.h"
 #include "model/data/TField.h"
 
@@ -57,10 +58,22 @@ TReportJob TModelRelatorio::Prepare()
     TReportJob job;
     job.Name = FName;
     job.TemplateFile = QDir(ReportsDir()).absoluteFilePath(FTemplate);
-    job.Data.Add(TableFromDataSet(QStringLiteral("DBConfiguracoes"), FCadConfiguracoes->DataSet()));
-    job.Data.Add(TableFromDataSet(QStringLiteral("DBEmitente"), FCadEmitente->DataSet()));
+    // Configuration, issuer and the report's own data sets travel together:
+    // one request (and one snapshot) per report.
+    QList<TModelConnectionQueryRDW::TOpenItem> items;
+    auto take = [&](const std::shared_ptr<iQueryRelatorios> &AQuery) {
+        const TReportOpen open = AQuery->TakeOpen();
+        items.append({open.Query, open.SQL});
+    };
+    take(FCadConfiguracoes);
+    take(FCadEmitente);
     for (const auto &dataSet : FDataSets)
-        job.Data.Add(TableFromDataSet(dataSet.first, dataSet.second->DataSet()));
+        take(dataSet.second);
+    TModelConnectionQueryRDW::OpenSeveral(items);
+    job.Data.Add(TableFromDataSet(QStringLiteral("DBConfiguracoes"), FCadConfiguracoes->OpenedDataSet()));
+    job.Data.Add(TableFromDataSet(QStringLiteral("DBEmitente"), FCadEmitente->OpenedDataSet()));
+    for (const auto &dataSet : FDataSets)
+        job.Data.Add(TableFromDataSet(dataSet.first, dataSet.second->OpenedDataSet()));
     return job;
 }
 

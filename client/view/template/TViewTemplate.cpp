@@ -1,4 +1,5 @@
 #include "view/template/TViewTemplate.h"
+#include "view/historico/TViewHistorico.h"
 #include "controller/TController.h"
 #include "controller/events/TExecuteOnClose.h"
 #include "model/data/TDataSet.h"
@@ -148,6 +149,7 @@ void TViewTemplate::CriarAcoes()
     acao(acVoltar, u"acVoltar"_s, u"Voltar"_s);
     acao(acVoltarForm, u"acVoltarForm"_s, u"Voltar"_s);
     acao(acImprimir, u"acImprimir"_s, u"Imprimir"_s);
+    acao(acHistorico, u"acHistorico"_s, u"Histórico"_s);
     acao(acAdicional1, u"acAdicional1"_s, QString());
     acao(acAdicional2, u"acAdicional2"_s, QString());
     acao(acAdicional3, u"acAdicional3"_s, QString());
@@ -169,6 +171,7 @@ void TViewTemplate::CriarAcoes()
     connect(acVoltar, &QAction::triggered, this, QuenloraGuard([this] { acVoltarExecute(); }));
     connect(acVoltarForm, &QAction::triggered, this, QuenloraGuard([this] { acVoltarFormExecute(); }));
     connect(acImprimir, &QAction::triggered, this, QuenloraGuard([this] { acImprimirExecute(); }));
+    connect(acHistorico, &QAction::triggered, this, QuenloraGuard([this] { acHistoricoExecute(); }));
 }
 
 void TViewTemplate::CriarTela()
@@ -276,9 +279,11 @@ void TViewTemplate::CriarTela()
     btnNovo = Botao(acNovo, u"sucesso"_s, LayoutBotoesLista);
     btnExcluir = Botao(acExcluir, u"perigo"_s, LayoutBotoesLista);
     btnImprimir = Botao(acImprimir, u"normal"_s, LayoutBotoesLista);
+    btnHistorico = Botao(acHistorico, u"normal"_s, LayoutBotoesLista);
     botoesLista->addWidget(btnNovo);
     botoesLista->addWidget(btnExcluir);
     botoesLista->addWidget(btnImprimir);
+    botoesLista->addWidget(btnHistorico);
     botoesLista->addStretch(1);
     lista->addWidget(LayoutBotoesLista);
 
@@ -568,7 +573,7 @@ bool TViewTemplate::ChekRecord() const
 void TViewTemplate::ChekButtonsAdditional()
 {
     const bool temRegistro = ChekRecord();
-    for (QAction *acao : {acImprimir, acExcluir, acAdicional1, acAdicional2, acAdicional3})
+    for (QAction *acao : {acImprimir, acHistorico, acExcluir, acAdicional1, acAdicional2, acAdicional3})
         acao->setEnabled(temRegistro);
 }
 
@@ -712,6 +717,22 @@ void TViewTemplate::acExcluirExecute()
     Entidade()->Delete();
     ChangeTab(TabLista);
     Search();
+}
+
+void TViewTemplate::acHistoricoExecute()
+{
+    TDataSet &dados = Entidade()->DataSet();
+    const TField *codigo = dados.FindField(u"CODIGO"_s);
+    if (!codigo || dados.IsEmpty())
+        throw ExceptionQuenlora(u"Selecione um registro para ver o histórico."_s);
+    // The fields in the words this window uses for them.
+    QHash<QString, QString> legendas;
+    for (const auto &campo : std::as_const(FCampos))
+        if (!campo.Coluna.isEmpty() && !campo.Legenda.isEmpty())
+            legendas.insert(campo.Coluna, campo.Legenda);
+    TViewHistorico::Mostrar(windowTitle().isEmpty() ? QString::number(codigo->AsLargeInt())
+                                                    : windowTitle() + u" - "_s + QString::number(codigo->AsLargeInt()),
+                            dados.UpdateTableName(), codigo->AsLargeInt(), legendas, this);
 }
 
 void TViewTemplate::acVoltarExecute()
