@@ -506,10 +506,14 @@ void TestCadastrosClientes::historicoDoCliente()
     QVERIFY(janela.btnHistorico->isVisible());
     int versoes = -1;
     QStringList linhas;
-    QTimer::singleShot(0, &janela, [&] {
+    // The dialog shows after its request: look for it until it is there.
+    QTimer vigia;
+    vigia.setInterval(20);
+    connect(&vigia, &QTimer::timeout, &janela, [&] {
         auto *historico = qobject_cast<TViewHistorico *>(QApplication::activeModalWidget());
         if (!historico)
             return;
+        vigia.stop();
         versoes = historico->Versoes->topLevelItemCount();
         for (int i = 0; i < versoes; ++i) {
             const QTreeWidgetItem *v = historico->Versoes->topLevelItem(i);
@@ -525,6 +529,7 @@ void TestCadastrosClientes::historicoDoCliente()
         }
         historico->reject();
     });
+    vigia.start();
     Clicar(&janela, u"acHistorico"_s);
     // Newest first: the two edits, then the row as the demo data created it.
     QCOMPARE(versoes, 3);

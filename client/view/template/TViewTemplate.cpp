@@ -728,8 +728,12 @@ void TViewTemplate::acHistoricoExecute()
     // The fields in the words this window uses for them.
     QHash<QString, QString> legendas;
     for (const auto &campo : std::as_const(FCampos))
-        if (!campo.Coluna.isEmpty() && !campo.Legenda.isEmpty())
-            legendas.insert(campo.Coluna, campo.Legenda);
+        if (!campo.Coluna.isEmpty() && !campo.Legenda.isEmpty()) {
+            QString legenda = campo.Legenda.trimmed();
+            if (legenda.endsWith(u'*'))   // the required-field mark
+                legenda = legenda.chopped(1).trimmed();
+            legendas.insert(campo.Coluna, legenda);
+        }
     TViewHistorico::Mostrar(windowTitle().isEmpty() ? QString::number(codigo->AsLargeInt())
                                                     : windowTitle() + u" - "_s + QString::number(codigo->AsLargeInt()),
                             dados.UpdateTableName(), codigo->AsLargeInt(), legendas, this);
