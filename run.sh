@@ -83,11 +83,11 @@ start_database() {
     sql quenlora <"$ROOT/db/demo.sql"
     touch "$HOME_DIR/.loaded"
   fi
-  # A database made by an earlier version catches up; every upgrade script
-  # leaves an up-to-date database as it is.
+  # Upgrade scripts only add what is missing: run on every start, they bring
+  # a database made by an older version up to date.
+  local upgrade
   for upgrade in "$ROOT"/db/upgrade-*.sql; do
-    [ -f "$upgrade" ] || continue
-    sql quenlora <"$upgrade" || die "upgrading the database with $upgrade failed"
+    [ -f "$upgrade" ] && { sql quenlora <"$upgrade" || die "upgrade failed: $upgrade"; }
   done
 }
 
@@ -98,7 +98,7 @@ write_pooler_config() {
   db_password="$(random_secret 24)"
   basic_password="$1"
   sql -e "CREATE OR REPLACE USER 'quenlora'@'localhost' IDENTIFIED BY '$db_password';
-          GRANT SELECT, INSERT, UPDATE, DELETE, CREATE TEMPORARY TABLES, LOCK TABLES ON quenlora.* TO 'quenlora'@'localhost';"
+          GRANT SELECT, INSERT, UPDATE, DELETE ON quenlora.* TO 'quenlora'@'localhost';"
   local hash
   hash="$(printf '%s\n' "$basic_password" | "$POOLER" --hash-password)"
   umask 077

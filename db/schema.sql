@@ -723,4 +723,17 @@ CREATE TABLE IF NOT EXISTS finan_trans_contas (
   KEY ix_finan_trans_contas_usuario (ID_USUARIO)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
+-- The service's own bookkeeping ---------------------------------------------
+
+-- Outcome of each write request that carried a request id, written in the
+-- same transaction as the write: a client that lost the answer repeats the
+-- request with the same id and gets this answer instead of a second write.
+CREATE TABLE IF NOT EXISTS pooler_request (
+  ID              VARCHAR(64) NOT NULL,
+  ANSWER          LONGTEXT NOT NULL,
+  CREATED_AT      DATETIME NOT NULL,
+  PRIMARY KEY (ID),
+  KEY ix_pooler_request_created (CREATED_AT)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
+
 SET FOREIGN_KEY_CHECKS = 1;

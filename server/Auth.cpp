@@ -14,6 +14,10 @@
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 bool constantTimeEquals(const QByteArray &a, const QByteArray &b)
@@ -95,43 +99,55 @@ bool Authenticator::init(const PoolerConfig &config, QString *error)
     if (!tokensEnabled())
         return true;
 
-    QFile file(config.tokenSecretFile);
-    if (file.exists()) {
-        if (QFileInfo(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
-            *error = QStringLiteral("%1 must be readable by its owner only (chmod 600)").arg(file.fileName());
+    const QString path = config.tokenSecretFile;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) == 0) {
+        // Anybody else who may read the secret can sign tokens; anybody who
+        // may write it can replace it.
+        if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IRWXG | S_IRWXO))) {
+            *error = QStringLiteral("%1 must be a file that only its owner may read or write (chmod 600 %1)").arg(path);
             return false;
         }
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("cannot read %1").arg(file.fileName());
+            *error = QStringLiteral("cannot read %1").arg(path);
             return false;
         }
         FSecret = QByteArray::fromHex(file.readAll().trimmed());
     }
     if (FSecret.size() < 32) {
         // First start: a new signing secret, kept for later starts and for
-        // other service instances that share the file.
+        // other service instances that share the file. Created private:
+        // never readable by others, not even for a moment.
         FSecret = QuenloraSecret::randomBytes(32);
-        file.close();
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            *error = QStringLiteral("cannot write %1").arg(file.fileName());
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const QByteArray text = FSecret.toHex() + '\n';
+        const bool written = fd >= 0 && ::fchmod(fd, 0600) == 0
+                             && ::write(fd, text.constData(), size_t(text.size())) == ssize_t(text.size());
+        if (fd >= 0)
+            ::close(fd);
+        if (!written) {
+            *error = QStringLiteral("cannot write %1").arg(path);
             return false;
         }
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.write(FSecret.toHex() + '\n');
     }
     return true;
 }
 
-bool Authenticator::verifyCached(const QString &user, const QString &secret, const QString &encoded)
+bool Authenticator::verifyCached(const QString &user, const QString &secret, const QString &encoded, bool userOk)
 {
     const QByteArray material = FCacheSalt + user.toUtf8() + '\0' + secret.toUtf8() + '\0' + encoded.toUtf8();
     const QByteArray digest = QCryptographicHash::hash(material, QCryptographicHash::Sha256);
-    {
+    // Only a whole right credential is ever remembered: a right password
+    // under a wrong name runs the slow hash every time, like any wrong one,
+    // so the time of the answer tells nothing about the password.
+    if (userOk) {
         std::shared_lock lock(FMutex);
         if (FVerified.contains(digest))
             return true;
     }
-    if (!QuenloraSecret::verify(secret, encoded))
+    if (!QuenloraSecret::verify(secret, encoded) || !userOk)
         return false;
     std::unique_lock lock(FMutex);
     if (FVerified.size() > 4096)
@@ -177,7 +193,7 @@ bool Authenticator::check(const QByteArray &authorization, bool poolerList)
         const QString user = QString::fromUtf8(decoded.left(colon));
         const QString password = QString::fromUtf8(decoded.mid(colon + 1));
         const bool userOk = constantTimeEquals(user.toUtf8(), FUser.toUtf8());
-        return verifyCached(user, password, FPasswordHash) && userOk;
+        return verifyCached(user, password, FPasswordHash, userOk);
     }
     const QByteArray wanted = FMode == QLatin1String("bearer") ? QByteArray("bearer") : QByteArray("token");
     if (scheme != wanted)
@@ -193,7 +209,7 @@ QByteArray Authenticator::issueToken(const QString &event, const QString &key, b
     *known = tokensEnabled() && event == FTokenEvent;
     if (!*known)
         return {};
-    if (!verifyCached(QStringLiteral("\x01token"), key, FTokenKeyHash))
+    if (!verifyCached(QStringLiteral("\x01token"), key, FTokenKeyHash, true))
         return {};
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const QByteArray header = QByteArray(R"({"alg":"HS256","typ":"JWT"})").toBase64(b64url);

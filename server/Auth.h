@@ -37,7 +37,7 @@ public:
     bool tokensEnabled() const { return FMode == QLatin1String("bearer") || FMode == QLatin1String("token"); }
 
 private:
-    bool verifyCached(const QString &user, const QString &secret, const QString &encoded);
+    bool verifyCached(const QString &user, const QString &secret, const QString &encoded, bool userOk);
     bool checkJwt(const QByteArray &token) const;
 
     QString FMode;

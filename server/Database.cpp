@@ -3,8 +3,12 @@
 #include "ServiceError.h"
 #include "SqlStatement.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QJsonDocument>
 #include <QJsonValue>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -14,19 +18,26 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <vector>
 
 #include <errmsg.h>
 #include <mysql.h>
+#include <mysqld_error.h>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace {
 
-// Thrown when the connection to the database broke; firstCommand tells
-// whether nothing of this request had reached the database before.
+Database::Limits g_limits;
+thread_local Database::Cancellation *t_cancellation = nullptr;
+
+// Thrown when the connection to the database broke. What was sent may or
+// may not have run: the request is never sent again by the service.
 struct ConnectionLost {
     QString message;
-    bool firstCommand;
 };
 
 bool isConnectionError(unsigned code)
@@ -70,11 +81,13 @@ public:
         const QByteArray database = FTarget.database.toUtf8();
         const QByteArray socket = FTarget.socket.toUtf8();
         // No CLIENT_MULTI_STATEMENTS: the server itself refuses stacked
-        // statements, whatever the scanner let through.
+        // statements, whatever the scanner let through. Multiple results
+        // (a CALL) are read to their end after every statement.
         if (!mysql_real_connect(m, FTarget.socket.isEmpty() ? host.constData() : "localhost", user.constData(),
                                 password.constData(), database.constData(),
                                 FTarget.socket.isEmpty() ? unsigned(FTarget.port) : 0,
-                                FTarget.socket.isEmpty() ? nullptr : socket.constData(), CLIENT_FOUND_ROWS)) {
+                                FTarget.socket.isEmpty() ? nullptr : socket.constData(),
+                                CLIENT_FOUND_ROWS | CLIENT_MULTI_RESULTS)) {
             const QString message = QString::fromUtf8(mysql_error(m));
             const unsigned code = mysql_errno(m);
             mysql_close(m);
@@ -84,15 +97,43 @@ public:
             throw ServiceError(500, QStringLiteral("database"), message);
         }
         FHandle = m;
-        if (!FTarget.sqlMode.isNull()) {
-            const QByteArray set = "SET SESSION sql_mode = '" + FTarget.sqlMode.toLatin1() + "'";
-            if (mysql_real_query(FHandle, set.constData(), set.size()) != 0) {
-                const QString message = QString::fromUtf8(mysql_error(FHandle));
-                close();
-                throw ServiceError(500, QStringLiteral("database"), message);
-            }
-        }
+        initSession();
         mysql_get_character_set_info(FHandle, &FCharset);
+    }
+
+    // The session every request starts from, set again after each reset:
+    // the server reports any later change of it (session_track_state_change).
+    void initSession()
+    {
+        QByteArray set = "SET SESSION session_track_state_change = ON";
+        if (!FTarget.sqlMode.isNull())
+            set += ", sql_mode = '" + FTarget.sqlMode.toLatin1() + "'";
+        if (FTarget.statementTimeout > 0)
+            set += ", max_statement_time = " + QByteArray::number(FTarget.statementTimeout);
+        if (mysql_real_query(FHandle, set.constData(), set.size()) != 0) {
+            const QString message = QString::fromUtf8(mysql_error(FHandle));
+            close();
+            throw ServiceError(500, QStringLiteral("database"), message);
+        }
+        FSessionChanged = false;
+        FPending = false;
+    }
+
+    // An idle connection has nothing to read unless the server closed it
+    // (restart, wait_timeout, KILL): found before anything is sent, so
+    // that a request never has to be sent twice.
+    bool closedByServer()
+    {
+        if (!FHandle)
+            return false;
+        // Just used: a look costs a system call per request for nothing.
+        if (FLastUse.isValid() && !FLastUse.hasExpired(1000)) {
+            FLastUse.start();
+            return false;
+        }
+        FLastUse.start();
+        pollfd p{int(mysql_get_socket(FHandle)), POLLIN | POLLRDHUP, 0};
+        return ::poll(&p, 1, 0) != 0;
     }
 
     MYSQL *handle() const { return FHandle; }
@@ -106,48 +147,108 @@ public:
         return out;
     }
 
-    // Runs one statement. Throws ConnectionLost or ServiceError (500, the
-    // database's own message).
+    // Runs one statement; its first result must then be read (or
+    // discarded) and finish() called. Throws ConnectionLost or ServiceError
+    // (500, the database's own message).
     void query(const QByteArray &sql)
     {
-        const bool first = FCommands == 0;
-        ++FCommands;
+        FPending = true;
         if (mysql_real_query(FHandle, sql.constData(), sql.size()) != 0)
-            raise(first);
+            raise();
     }
 
-    [[noreturn]] void raise(bool first)
+    // Reads the results a statement gave after its first (a procedure's
+    // further selects and its closing status), so that the connection is
+    // ready for the next statement, and notes whether the session changed.
+    void finish()
+    {
+        while (mysql_more_results(FHandle)) {
+            if (mysql_next_result(FHandle) > 0)
+                raise();
+            if (MYSQL_RES *extra = mysql_use_result(FHandle))
+                mysql_free_result(extra); // reads the rest of it
+            else if (mysql_field_count(FHandle) != 0)
+                raise();
+        }
+        FPending = false;
+        if (serverStatus() & SERVER_SESSION_STATE_CHANGED)
+            FSessionChanged = true;
+    }
+
+    [[noreturn]] void raise()
     {
         const unsigned code = mysql_errno(FHandle);
         const QString message = QString::fromUtf8(mysql_error(FHandle));
-        if (isConnectionError(code))
-            throw ConnectionLost{message, first};
+        if (isConnectionError(code)) {
+            close();
+            throw ConnectionLost{message};
+        }
+        // An error answer ends the statement: the connection is usable.
+        FPending = false;
+        if (code == ER_STATEMENT_TIMEOUT)
+            throw ServiceError(504, QStringLiteral("timeout"),
+                               QStringLiteral("the statement ran longer than the %1 s this service allows")
+                                   .arg(FTarget.statementTimeout));
         throw ServiceError(500, QStringLiteral("database"), message);
     }
 
-    void beginRequest() { FCommands = 0; }
+    // The request ran something that may outlive it on the session.
+    void requireReset() { FSessionChanged = true; }
 
-    bool inTransaction() const
+    // Returns the connection to the state every request starts from:
+    // no transaction, the service's own session settings, no temporary
+    // table, variable or lock left by the request. A connection in any
+    // state it cannot vouch for is closed instead (opened again on next use).
+    void settle()
     {
-        unsigned int status = 0;
-        mariadb_get_infov(FHandle, MARIADB_CONNECTION_SERVER_STATUS, &status);
-        return status & SERVER_STATUS_IN_TRANS;
+        if (!FHandle)
+            return;
+        if (FPending) {
+            close(); // results not read to their end
+            return;
+        }
+        const unsigned status = serverStatus();
+        if (!FSessionChanged && (status & SERVER_STATUS_AUTOCOMMIT)) {
+            if (status & SERVER_STATUS_IN_TRANS) {
+                static const QByteArray sql("ROLLBACK");
+                if (mysql_real_query(FHandle, sql.constData(), sql.size()) != 0)
+                    close();
+            }
+            return;
+        }
+        // Rolls back, drops temporary tables, variables, prepared
+        // statements and named locks, and sets every session variable back.
+        if (mysql_reset_connection(FHandle) != 0) {
+            close();
+            return;
+        }
+        try {
+            initSession();
+        } catch (const ServiceError &) {
+            // closed by initSession
+        }
     }
 
-    // Best effort: a failed rollback leaves nothing committed either, and the
-    // broken connection is dropped.
-    void rollbackQuietly()
+    void rollback()
     {
-        static const QByteArray sql("ROLLBACK");
-        if (mysql_real_query(FHandle, sql.constData(), sql.size()) != 0)
-            close();
+        query("ROLLBACK");
+        finish();
     }
 
 private:
+    unsigned serverStatus() const
+    {
+        unsigned int status = 0;
+        mariadb_get_infov(FHandle, MARIADB_CONNECTION_SERVER_STATUS, &status);
+        return status;
+    }
+
     const PoolerTarget FTarget;
     MYSQL *FHandle = nullptr;
     MY_CHARSET_INFO FCharset{};
-    int FCommands = 0;
+    QElapsedTimer FLastUse;       // since the last request took this connection
+    bool FPending = false;        // a statement's results are not read yet
+    bool FSessionChanged = false; // reset before the next request
 };
 
 // Connections of one pooler, at most `capacity` at a time; a request waits
@@ -164,7 +265,13 @@ public:
     {
         thread_local std::pair<const Pool *, const Connection *> last{nullptr, nullptr};
         std::unique_lock lock(FMutex);
-        FFree.wait(lock, [this] { return !FIdle.empty() || FTotal < FCapacity; });
+        if (!FFree.wait_for(lock, std::chrono::milliseconds(g_limits.poolWaitMs),
+                            [this] { return !FIdle.empty() || FTotal < FCapacity; }))
+            throw ServiceError(503, QStringLiteral("unavailable"),
+                               QStringLiteral("all %1 database connections of pooler %2 stayed busy for %3 s; try again")
+                                   .arg(FCapacity)
+                                   .arg(FTarget.name)
+                                   .arg(g_limits.poolWaitMs / 1000.0));
         if (!FIdle.empty()) {
             auto pick = FIdle.end() - 1;
             if (last.first == this)
@@ -232,30 +339,48 @@ private:
     std::unique_ptr<Connection> FConnection;
 };
 
+// Runs op on a borrowed connection and leaves that connection clean for the
+// next request, whatever op did or threw. A statement is sent at most once:
+// a connection the server closed while idle is found and opened again before
+// anything is sent; one lost after that answers 503 and the client repeats
+// the request (with its request id, a write then runs at most once).
 template<typename Op>
 auto withConnection(const PoolerTarget &target, Op &&op) -> decltype(op(std::declval<Connection &>()))
 {
     const Lease lease(target);
-    for (int attempt = 0;; ++attempt) {
-        Connection &c = *lease;
-        c.ensureOpen();
-        c.beginRequest();
-        try {
-            auto result = op(c);
-            if (c.handle() && c.inTransaction())
-                c.rollbackQuietly();
-            return result;
-        } catch (const ConnectionLost &lost) {
-            c.close();
-            if (attempt == 0 && lost.firstCommand)
-                continue;
-            throw ServiceError(503, QStringLiteral("unavailable"),
-                               QStringLiteral("connection to the database lost: ") + lost.message);
-        } catch (...) {
-            if (c.handle() && c.inTransaction())
-                c.rollbackQuietly();
-            throw;
+    Connection &c = *lease;
+    if (c.closedByServer())
+        c.close();
+    c.ensureOpen();
+    // The client may go away while the statement runs: its watcher then
+    // stops the statement through another connection.
+    struct Watched {
+        explicit Watched(const PoolerTarget &t, MYSQL *m)
+        {
+            if (!t_cancellation)
+                return;
+            std::lock_guard lock(t_cancellation->mutex);
+            t_cancellation->target = &t;
+            t_cancellation->serverThread = mysql_thread_id(m);
         }
+        ~Watched()
+        {
+            if (!t_cancellation)
+                return;
+            std::lock_guard lock(t_cancellation->mutex);
+            t_cancellation->serverThread = 0;
+        }
+    } watched(target, c.handle());
+    try {
+        auto result = op(c);
+        c.settle();
+        return result;
+    } catch (const ConnectionLost &lost) {
+        throw ServiceError(503, QStringLiteral("unavailable"),
+                           QStringLiteral("connection to the database lost: ") + lost.message);
+    } catch (...) {
+        c.settle();
+        throw;
     }
 }
 
@@ -273,7 +398,9 @@ QByteArray renderValue(const Connection &c, const QJsonValue &v)
             throw ServiceError::badRequest(QStringLiteral("a number parameter must be finite"));
         if (std::floor(d) == d && std::fabs(d) < 9007199254740992.0)
             return QByteArray::number(qint64(d));
-        return QByteArray::number(d, 'g', 17);
+        // The shortest text that reads back as the same double: 0.1, not
+        // 0.10000000000000001 (a DECIMAL column would keep the tail).
+        return QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
     }
     case QJsonValue::String:
         return '\'' + c.escape(v.toString().toUtf8()) + '\'';
@@ -408,13 +535,14 @@ void readResult(Connection &c, QJsonObject &out)
 {
     MYSQL *m = c.handle();
     if (mysql_field_count(m) == 0) {
+        c.finish();
         out.insert(QStringLiteral("fields"), QJsonArray());
         out.insert(QStringLiteral("rows"), QJsonArray());
         return;
     }
     MYSQL_RES *res = mysql_store_result(m);
     if (!res)
-        c.raise(false);
+        c.raise();
     const unsigned count = mysql_num_fields(res);
     const MYSQL_FIELD *fields = mysql_fetch_fields(res);
     std::vector<FieldKind> kinds;
@@ -445,6 +573,7 @@ void readResult(Connection &c, QJsonObject &out)
         rows.append(r);
     }
     mysql_free_result(res);
+    c.finish();
     out.insert(QStringLiteral("fields"), fieldArray);
     out.insert(QStringLiteral("rows"), rows);
 }
@@ -515,7 +644,7 @@ void appendCell(QByteArray &out, FieldKind kind, const MYSQL_FIELD &f, const cha
         if (kind == FieldKind::Integer && f.type != MYSQL_TYPE_BIT)
             out.append(data, qsizetype(len)); // the database's own digits
         else
-            out += QByteArray::number(v.toDouble(), 'g', 17);
+            out += QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
         return;
     default: {
         const QByteArray text = v.toString().toUtf8();
@@ -525,20 +654,26 @@ void appendCell(QByteArray &out, FieldKind kind, const MYSQL_FIELD &f, const cha
 }
 
 // {"fields":[…],"rows":[…]} of the statement just run, as JSON text.
+// Rows are streamed from the database (not stored first) and the answer is
+// capped: a huge result costs the cap, not the whole table.
 QByteArray resultJson(Connection &c)
 {
     MYSQL *m = c.handle();
-    if (mysql_field_count(m) == 0)
-        return "{\"fields\":[],\"rows\":[],\"rowsAffected\":" + QByteArray::number(qint64(mysql_affected_rows(m))) + '}';
-    MYSQL_RES *res = mysql_store_result(m);
+    if (mysql_field_count(m) == 0) {
+        const QByteArray out = "{\"fields\":[],\"rows\":[],\"rowsAffected\":"
+                               + QByteArray::number(qint64(mysql_affected_rows(m))) + '}';
+        c.finish();
+        return out;
+    }
+    MYSQL_RES *res = mysql_use_result(m);
     if (!res)
-        c.raise(false);
+        c.raise();
     const unsigned count = mysql_num_fields(res);
     const MYSQL_FIELD *fields = mysql_fetch_fields(res);
     std::vector<FieldKind> kinds;
     kinds.reserve(count);
     QByteArray out;
-    out.reserve(512 + qsizetype(mysql_num_rows(res)) * 64 * qsizetype(count));
+    out.reserve(4096);
     out += "{\"fields\":[";
     for (unsigned i = 0; i < count; ++i) {
         const MYSQL_FIELD &f = fields[i];
@@ -569,20 +704,35 @@ QByteArray resultJson(Connection &c)
             appendCell(out, kinds[i], fields[i], row[i], lengths[i]);
         }
         out += ']';
+        if (out.size() > g_limits.maxResultBytes) {
+            // The rest is never read: the connection goes, and the server
+            // stops the statement when it can no longer send.
+            ::shutdown(int(mysql_get_socket(m)), SHUT_RDWR);
+            mysql_free_result(res);
+            c.close();
+            throw ServiceError(500, QStringLiteral("too_large"),
+                               QStringLiteral("the result exceeds %1 bytes; narrow the query (filter or LIMIT)")
+                                   .arg(g_limits.maxResultBytes));
+        }
     }
+    const bool failed = mysql_errno(m) != 0;
     mysql_free_result(res);
+    if (failed)
+        c.raise();
+    c.finish();
     out += "]}";
     return out;
 }
 
 void discardResult(Connection &c)
 {
-    if (mysql_field_count(c.handle()) == 0)
-        return;
-    MYSQL_RES *res = mysql_store_result(c.handle());
-    if (!res)
-        c.raise(false);
-    mysql_free_result(res);
+    if (mysql_field_count(c.handle()) != 0) {
+        MYSQL_RES *res = mysql_use_result(c.handle());
+        if (!res)
+            c.raise();
+        mysql_free_result(res);
+    }
+    c.finish();
 }
 
 double rowsAffected(Connection &c)
@@ -645,6 +795,79 @@ QString quoteIdentifier(const QString &name)
     return QLatin1Char('`') + n + QLatin1Char('`');
 }
 
+// Runs a statement whose results are not wanted.
+void run(Connection &c, const QByteArray &sql)
+{
+    c.query(sql);
+    discardResult(c);
+}
+
+// --- request ids: a write runs at most once ---------------------------------
+
+// The write request's id ("requestId", or the X-Request-Id header the
+// handler copies in), or an empty text when it carries none.
+QString requestIdOf(const QJsonObject &request)
+{
+    const QJsonValue v = request.value(QStringLiteral("requestId"));
+    if (v.isUndefined() || v.isNull())
+        return {};
+    static const QRegularExpression shape(QStringLiteral("^[A-Za-z0-9._:{}-]{8,64}$"));
+    if (!v.isString() || !shape.match(v.toString()).hasMatch())
+        throw ServiceError::badRequest(
+            QStringLiteral("'requestId' must be 8 to 64 letters, digits or . _ : - { }"));
+    return v.toString();
+}
+
+// The answer recorded for a request id, when that request was committed.
+std::optional<QJsonObject> recordedAnswer(Connection &c, const QString &id)
+{
+    if (id.isEmpty())
+        return std::nullopt;
+    c.query("SELECT ANSWER FROM pooler_request WHERE ID = '" + c.escape(id.toUtf8()) + "'");
+    QJsonObject found;
+    readResult(c, found);
+    const QJsonArray rows = found.value(QStringLiteral("rows")).toArray();
+    if (rows.isEmpty())
+        return std::nullopt;
+    return QJsonDocument::fromJson(rows.at(0).toArray().at(0).toString().toUtf8()).object();
+}
+
+// Records the answer in the open transaction. False when a request with the
+// same id committed meanwhile (sent twice at once): the caller rolls back
+// and answers the recorded outcome.
+bool recordAnswer(Connection &c, const QString &id, const QJsonObject &answer)
+{
+    if (id.isEmpty())
+        return true;
+    try {
+        run(c, "INSERT INTO pooler_request (ID, ANSWER, CREATED_AT) VALUES ('" + c.escape(id.toUtf8()) + "', '"
+                   + c.escape(QJsonDocument(answer).toJson(QJsonDocument::Compact)) + "', NOW())");
+    } catch (const ServiceError &e) {
+        if (mysql_errno(c.handle()) == ER_DUP_ENTRY)
+            return false;
+        throw;
+    }
+    // Ids are kept long enough for any retry, then dropped a few at a time.
+    static std::atomic<unsigned> recorded{0};
+    if (++recorded % 512 == 0)
+        run(c, "DELETE FROM pooler_request WHERE CREATED_AT < NOW() - INTERVAL 7 DAY LIMIT 1000");
+    return true;
+}
+
+// Commits the write with its answer recorded, or, when the same id won the
+// race, rolls it back and answers what that one recorded.
+QJsonObject commitRecorded(Connection &c, const QString &id, const QJsonObject &answer)
+{
+    if (!recordAnswer(c, id, answer)) {
+        c.rollback();
+        if (const auto recorded = recordedAnswer(c, id))
+            return *recorded;
+        throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("request %1 is still running").arg(id));
+    }
+    run(c, "COMMIT");
+    return answer;
+}
+
 } // namespace
 
 namespace Database {
@@ -655,6 +878,8 @@ QByteArray open(const PoolerTarget &target, const QJsonObject &request)
     const QJsonObject params = requireObject(request, QStringLiteral("params"));
     return withConnection(target, [&](Connection &c) {
         const QByteArray sql = st.bind(params, [&](const QJsonValue &v) { return renderValue(c, v); });
+        if (st.touchesSession())
+            c.requireReset();
         c.query(sql);
         return resultJson(c);
     });
@@ -689,12 +914,14 @@ QByteArray openMany(const PoolerTarget &target, const QJsonObject &request)
     return withConnection(target, [&](Connection &c) {
         // One snapshot for every statement: the data sets of a report agree
         // with each other.
-        c.query("START TRANSACTION READ ONLY");
+        run(c, "START TRANSACTION READ ONLY");
         QByteArray out = "{\"results\":[";
         for (size_t i = 0; i < items.size(); ++i) {
             try {
                 const QByteArray sql =
                     items[i].first.bind(items[i].second, [&](const QJsonValue &v) { return renderValue(c, v); });
+                if (items[i].first.touchesSession())
+                    c.requireReset();
                 c.query(sql);
                 if (i)
                     out += ',';
@@ -703,7 +930,7 @@ QByteArray openMany(const PoolerTarget &target, const QJsonObject &request)
                 throw e.with(QStringLiteral("statement"), double(i));
             }
         }
-        c.query("COMMIT");
+        run(c, "COMMIT");
         out += "]}";
         return out;
     });
@@ -713,13 +940,27 @@ QJsonObject execute(const PoolerTarget &target, const QJsonObject &request)
 {
     const SqlStatement st = parseForSharedConnection(requireString(request, QStringLiteral("sql")));
     const QJsonObject params = requireObject(request, QStringLiteral("params"));
+    const QString requestId = requestIdOf(request);
     return withConnection(target, [&](Connection &c) {
+        if (const auto recorded = recordedAnswer(c, requestId))
+            return *recorded;
         const QByteArray sql = st.bind(params, [&](const QJsonValue &v) { return renderValue(c, v); });
+        if (st.touchesSession())
+            c.requireReset();
+        // With an id the statement and its record commit together; a
+        // statement that commits by itself can only be recorded after.
+        const bool atomic = !requestId.isEmpty() && !st.commitsImplicitly();
+        if (atomic)
+            run(c, "START TRANSACTION");
         c.query(sql);
         discardResult(c);
         QJsonObject out;
         out.insert(QStringLiteral("rowsAffected"), rowsAffected(c));
         out.insert(QStringLiteral("lastInsertId"), double(mysql_insert_id(c.handle())));
+        if (atomic)
+            return commitRecorded(c, requestId, out);
+        if (!requestId.isEmpty())
+            recordAnswer(c, requestId, out);
         return out;
     });
 }
@@ -756,7 +997,10 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
         }
     }
 
+    const QString requestId = requestIdOf(request);
     return withConnection(target, [&](Connection &c) {
+        if (const auto recorded = recordedAnswer(c, requestId))
+            return *recorded;
         // Names are taken from the database's catalogue, never from the
         // request: an unknown name stops the batch before any SQL is built.
         c.query("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
@@ -875,7 +1119,7 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
             return rows.isEmpty() ? QJsonValue(QJsonValue::Null) : rows.at(0);
         };
 
-        c.query("START TRANSACTION");
+        run(c, "START TRANSACTION");
         QJsonArray results;
         for (qsizetype i = 0; i < qsizetype(statements.size()); ++i) {
             const Planned &p = statements.at(size_t(i));
@@ -894,10 +1138,10 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
             try {
                 double stamped = -1;
                 if (!p.stamp.isEmpty()) {
-                    c.query(p.stamp);
+                    run(c, p.stamp);
                     stamped = rowsAffected(c);
                 }
-                c.query(p.sql);
+                run(c, p.sql);
                 affected = stamped >= 0 ? std::min(stamped, rowsAffected(c)) : rowsAffected(c);
             } catch (ServiceError &e) {
                 throw e.with(QStringLiteral("change"), double(i));
@@ -924,14 +1168,14 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
             }
             results.append(r);
         }
-        c.query("COMMIT");
         QJsonObject out;
         out.insert(QStringLiteral("results"), results);
         if (returnRows)
             out.insert(QStringLiteral("fields"), rowFields);
-        return out;
+        return commitRecorded(c, requestId, out);
     });
 }
+
 
 QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
 {
@@ -983,8 +1227,11 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
         }
     }
 
+    const QString requestId = requestIdOf(request);
     return withConnection(target, [&](Connection &c) {
-        c.query("START TRANSACTION");
+        if (const auto recorded = recordedAnswer(c, requestId))
+            return *recorded;
+        run(c, "START TRANSACTION");
         QJsonArray results;
         std::vector<double> insertIds;
         for (size_t i = 0; i < items.size(); ++i) {
@@ -996,6 +1243,8 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
             try {
                 const QByteArray sql =
                     item.statement.bind(params, [&](const QJsonValue &v) { return renderValue(c, v); });
+                if (item.statement.touchesSession())
+                    c.requireReset();
                 c.query(sql);
                 if (item.returnRows)
                     readResult(c, r);
@@ -1019,10 +1268,9 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
             insertIds.push_back(id);
             results.append(r);
         }
-        c.query("COMMIT");
         QJsonObject out;
         out.insert(QStringLiteral("results"), results);
-        return out;
+        return commitRecorded(c, requestId, out);
     });
 }
 
@@ -1047,8 +1295,9 @@ QByteArray quote(const PoolerTarget &target, const QString &text)
     return '\'' + (*lease).escape(text.toUtf8()) + '\'';
 }
 
-void configure(const QList<PoolerTarget> &poolers, int connections)
+void configure(const QList<PoolerTarget> &poolers, int connections, const Limits &limits)
 {
+    g_limits = limits;
     g_configuredPools.clear();
     for (const PoolerTarget &t : poolers)
         g_configuredPools[t.name] = std::make_unique<Pool>(t, qMax(1, connections));
@@ -1059,6 +1308,30 @@ void closeAll()
     g_configuredPools.clear();
     std::lock_guard lock(g_poolsMutex);
     g_otherPools.clear();
+}
+
+void watch(Cancellation *cancellation)
+{
+    t_cancellation = cancellation;
+}
+
+void cancel(Cancellation &cancellation)
+{
+    // Held while the statement is stopped: the request cannot hand its
+    // connection back meanwhile, so the id never names another request's.
+    std::lock_guard lock(cancellation.mutex);
+    if (!cancellation.target || !cancellation.serverThread || cancellation.cancelled)
+        return;
+    cancellation.cancelled = true;
+    // A connection of its own, never a pooled one: the pool may be all busy.
+    // The service's account may stop its own statements.
+    Connection killer(*cancellation.target);
+    try {
+        killer.ensureOpen();
+        run(killer, "KILL QUERY " + QByteArray::number(qulonglong(cancellation.serverThread)));
+    } catch (...) {
+        // The statement ends by itself, or at the statement time-out.
+    }
 }
 
 } // namespace Database

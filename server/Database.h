@@ -6,15 +6,24 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-// The database operations of the service. Each runs on the calling
+#include <mutex>
+
+// The four database operations of the service. Each runs on the calling
 // thread with a connection borrowed from the pooler's pool (at most the
 // configured number of connections per pooler, opened on first use and kept), and
 // either returns the answer's JSON body or throws ServiceError. Every
 // operation leaves the connection outside any transaction.
 //
-// A connection found dead on the first command of a request (the database
-// restarted, or closed an idle connection) is opened again and the request
-// runs once more; a connection lost later answers 503.
+// A connection the database closed while it sat idle in the pool (restart,
+// wait_timeout) is opened again before the request sends anything; one lost
+// after a statement was sent answers 503, and nothing is sent twice. Every
+// request leaves its connection as it found it: no transaction, no session
+// change (reset when the server reports one or the statement may have made
+// one), every result read; a connection in doubt is closed.
+//
+// execute, apply and batch take an optional "requestId": the answer is
+// recorded in the same transaction as the write (table pooler_request), and
+// a request repeating a committed id answers that record without writing.
 namespace Database {
 
 // The answer's JSON text: open results can be large and are written
@@ -32,11 +41,29 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request);
 QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool returnRows);
 QByteArray quote(const PoolerTarget &target, const QString &text);
 
+struct Limits {
+    int poolWaitMs = 10000;                 // wait for a free connection, then 503
+    qint64 maxResultBytes = 256LL << 20;    // an open answer above this is refused
+};
+
 // Makes the pools of the service's poolers, `connections` each, before any
 // request runs (not thread-safe).
-void configure(const QList<PoolerTarget> &poolers, int connections);
+void configure(const QList<PoolerTarget> &poolers, int connections, const Limits &limits = {});
 
 // Closes every pooled connection (at exit, once no request runs).
 void closeAll();
+
+// Lets another thread stop the statement a request is running, when its
+// client went away: the transport makes one per request, installs it on the
+// request's thread for the time of the request (watch), and calls cancel()
+// from its watcher. cancel() is a no-op when no statement runs.
+struct Cancellation {
+    std::mutex mutex;
+    const PoolerTarget *target = nullptr;
+    unsigned long serverThread = 0; // the database's id of the connection in use
+    bool cancelled = false;
+};
+void watch(Cancellation *cancellation); // nullptr: stop watching
+void cancel(Cancellation &cancellation);
 
 } // namespace Database

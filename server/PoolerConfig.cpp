@@ -95,6 +95,24 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
             } else if (key == QLatin1String("maxBodyBytes")) {
                 maxBodyBytes = value.toLongLong(&ok);
                 ok = ok && maxBodyBytes > 0;
+            } else if (key == QLatin1String("maxResultBytes")) {
+                maxResultBytes = value.toLongLong(&ok);
+                ok = ok && maxResultBytes > 0;
+            } else if (key == QLatin1String("poolWaitSeconds")) {
+                poolWaitSeconds = value.toDouble(&ok);
+                ok = ok && poolWaitSeconds > 0 && poolWaitSeconds <= 3600;
+            } else if (key == QLatin1String("threads")) {
+                threads = value.toInt(&ok);
+                ok = ok && threads >= 0 && threads <= 256;
+            } else if (key == QLatin1String("maxConnections")) {
+                maxConnections = value.toInt(&ok);
+                ok = ok && maxConnections >= 16;
+            } else if (key == QLatin1String("maxConnectionsPerAddress")) {
+                maxConnectionsPerAddress = value.toInt(&ok);
+                ok = ok && maxConnectionsPerAddress >= 0;
+            } else if (key == QLatin1String("idleSeconds")) {
+                idleSeconds = value.toInt(&ok);
+                ok = ok && idleSeconds >= 1 && idleSeconds <= 86400;
             } else if (key == QLatin1String("logRequests")) {
                 logRequests = parseBool(value);
             } else if (key == QLatin1String("cipherKey")) {
@@ -140,6 +158,9 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
                 target->user = value;
             } else if (key == QLatin1String("password")) {
                 target->password = value;
+            } else if (key == QLatin1String("statementTimeout")) {
+                target->statementTimeout = value.toDouble(&ok);
+                ok = ok && target->statementTimeout >= 0 && target->statementTimeout <= 86400;
             } else if (key == QLatin1String("sqlMode")) {
                 // Spliced into SET SESSION sql_mode: only mode names.
                 static const QRegularExpression modes(QStringLiteral("^[A-Za-z_,]*$"));
@@ -180,6 +201,8 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
     }
     if (workers == 0)
         workers = qBound(8, 4 * QThread::idealThreadCount(), 64);
+    if (threads == 0)
+        threads = workers;
     const QDir dir = QFileInfo(path).absoluteDir();
     if (tokenSecretFile.isEmpty())
         tokenSecretFile = dir.filePath(QStringLiteral("quenlora-pooler.jwt"));

@@ -16,6 +16,9 @@ struct PoolerTarget {
     // Session sql_mode. The client sends every value as text, including an
     // empty text for an absent number or date, which strict modes reject.
     QString sqlMode = QStringLiteral("NO_ENGINE_SUBSTITUTION,ERROR_FOR_DIVISION_BY_ZERO");
+    // Seconds a statement may run before the database stops it
+    // (max_statement_time); 0: no limit.
+    double statementTimeout = 60;
 };
 
 // The service's configuration file (see quenlora-pooler.example.conf).
@@ -28,6 +31,12 @@ struct PoolerConfig {
     QString tlsKey;
     int workers = 0; // database connections per pooler; 0: four per processor core, at least 8
     qint64 maxBodyBytes = 16 * 1024 * 1024;
+    qint64 maxResultBytes = 256LL * 1024 * 1024; // largest open answer
+    double poolWaitSeconds = 10;                  // wait for a database connection, then 503
+    int threads = 0;                  // HTTP threads (each serves many connections); 0: workers
+    int maxConnections = 10000;       // client connections in all (within the open-file limit)
+    int maxConnectionsPerAddress = 512; // client connections from one address; 0: no limit
+    int idleSeconds = 120;            // a connection with no traffic for this long is closed
     bool logRequests = false;
     QString cipherKey;
 

@@ -2,381 +2,346 @@
 
 #include "Database.h"
 
-#include <QElapsedTimer>
-#include <QStringList>
+#include <QFile>
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <system_error>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
-#include <openssl/err.h>
-#include <openssl/ssl.h>
+#include <microhttpd.h>
 
 namespace {
 
-constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
-constexpr int kMaxConnections = 2000;
-constexpr int kIdleSeconds = 600;     // an idle keep-alive connection is closed after this
-constexpr int kSendTimeoutSeconds = 60;
+// Request line and headers must fit in this, with the connection's read
+// buffer (above it the library answers 431). The library clears it for
+// every request: no bigger than needed.
+constexpr size_t kConnectionMemory = 40 * 1024;
 
-// One client connection's byte stream, plain or TLS.
-class Stream {
-public:
-    Stream(int fd, SSL *ssl) : FFd(fd), FSsl(ssl) {}
-    ~Stream()
-    {
-        if (FSsl) {
-            SSL_shutdown(FSsl);
-            SSL_free(FSsl);
-        }
-    }
-    Stream(const Stream &) = delete;
-    Stream &operator=(const Stream &) = delete;
+// TLS 1.2 and 1.3, forward-secret key exchange and AEAD ciphers only: no
+// CBC, no SHA-1 MAC, no RSA key transport. Renegotiation is never started
+// and a client's attempt ends the connection.
+constexpr char kTlsPriorities[] =
+    "SECURE128:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2:-CIPHER-ALL:+AES-256-GCM:+AES-128-GCM:+CHACHA20-POLY1305"
+    ":-MAC-ALL:+AEAD:-KX-ALL:+ECDHE-RSA:+ECDHE-ECDSA:%SAFE_RENEGOTIATION";
 
-    // Appends what arrives; false on end of stream, error or time-out.
-    // Reads straight into the buffer's free room: no bounce copy.
-    bool readMore(QByteArray &buffer)
-    {
-        constexpr qsizetype kChunk = 16384;
-        const qsizetype old = buffer.size();
-        buffer.resize(old + kChunk);
-        for (;;) {
-            const qsizetype n = FSsl ? qsizetype(SSL_read(FSsl, buffer.data() + old, int(kChunk)))
-                                     : qsizetype(::recv(FFd, buffer.data() + old, size_t(kChunk), 0));
-            if (n > 0) {
-                buffer.resize(old + n);
-                return true;
-            }
-            if (!FSsl && n < 0 && errno == EINTR)
-                continue;
-            buffer.resize(old);
-            return false;
-        }
-    }
-
-    bool writeAll(const QByteArray &data)
-    {
-        qsizetype done = 0;
-        while (done < data.size()) {
-            const qsizetype n = FSsl ? qsizetype(SSL_write(FSsl, data.constData() + done, int(data.size() - done)))
-                                     : qsizetype(::send(FFd, data.constData() + done, size_t(data.size() - done),
-                                                        MSG_NOSIGNAL));
-            if (n > 0) {
-                done += n;
-                continue;
-            }
-            if (!FSsl && n < 0 && errno == EINTR)
-                continue;
-            return false;
-        }
-        return true;
-    }
-
-private:
-    int FFd;
-    SSL *FSsl;
-};
-
-// Blanks (space, tab, CR) trimmed off both ends of data[begin, end).
-void trimRange(const char *data, qsizetype &begin, qsizetype &end)
+// Bytes of request bodies all connections together may hold while they
+// arrive; beyond it a new body's bytes close their connection.
+qint64 bodyBudget(qint64 maxBodyBytes)
 {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-    while (begin < end && blank(data[begin]))
-        ++begin;
-    while (end > begin && blank(data[end - 1]))
-        --end;
-}
-
-// The request line and headers in buffer[0, headEnd). False when malformed.
-// Scans in place: only the pieces kept are copied.
-bool parseHead(const QByteArray &buffer, qsizetype headEnd, HttpRequest &request, bool &http10)
-{
-    const char *data = buffer.constData();
-    qsizetype lineEnd = buffer.indexOf('\n');
-    if (lineEnd < 0 || lineEnd > headEnd)
-        lineEnd = headEnd;
-    qsizetype begin = 0, end = lineEnd;
-    trimRange(data, begin, end);
-    // Exactly three parts separated by single spaces.
-    const qsizetype sp1 = buffer.indexOf(' ', begin);
-    if (sp1 < 0 || sp1 >= end)
-        return false;
-    const qsizetype sp2 = buffer.indexOf(' ', sp1 + 1);
-    const qsizetype sp3 = sp2 < 0 ? -1 : buffer.indexOf(' ', sp2 + 1);
-    if (sp2 < 0 || sp2 >= end || (sp3 >= 0 && sp3 < end))
-        return false;
-    const QByteArrayView version(data + sp2 + 1, end - sp2 - 1);
-    if (!version.startsWith("HTTP/1."))
-        return false;
-    request.method = QByteArray(data + begin, sp1 - begin);
-    request.target = QByteArray(data + sp1 + 1, sp2 - sp1 - 1);
-    http10 = version == QByteArrayView("HTTP/1.0");
-    request.headers.clear();
-    qsizetype pos = lineEnd + 1;
-    while (pos < headEnd) {
-        qsizetype next = buffer.indexOf('\n', pos);
-        if (next < 0 || next > headEnd)
-            next = headEnd;
-        qsizetype b = pos, e = next;
-        pos = next + 1;
-        trimRange(data, b, e);
-        if (b == e)
-            continue;
-        const qsizetype colon = buffer.indexOf(':', b);
-        if (colon < 0 || colon >= e || colon == b)
-            return false;
-        qsizetype nb = b, ne = colon, vb = colon + 1, ve = e;
-        trimRange(data, nb, ne);
-        trimRange(data, vb, ve);
-        request.headers.append({QByteArray(data + nb, ne - nb), QByteArray(data + vb, ve - vb)});
-    }
-    return true;
+    return qMax<qint64>(256LL << 20, 4 * maxBodyBytes);
 }
 
 // Whether a comma-separated header value holds token (parameters after ';'
 // ignored), without regard to case.
 bool hasToken(const QByteArray &value, const char *token)
 {
-    const QByteArrayView wanted(token);
-    const char *data = value.constData();
-    qsizetype pos = 0;
-    while (pos <= value.size()) {
-        qsizetype comma = value.indexOf(',', pos);
-        if (comma < 0)
-            comma = value.size();
-        qsizetype b = pos, e = comma;
-        const qsizetype semicolon = value.indexOf(';', pos);
-        if (semicolon >= 0 && semicolon < e)
-            e = semicolon;
-        trimRange(data, b, e);
-        if (QByteArrayView(data + b, e - b).compare(wanted, Qt::CaseInsensitive) == 0)
+    for (const QByteArray &part : value.split(',')) {
+        const QByteArray item = part.split(';').first().trimmed();
+        if (item.compare(token, Qt::CaseInsensitive) == 0)
             return true;
-        pos = comma + 1;
     }
     return false;
 }
 
-int listenOn(const QHostAddress &address, quint16 port, QString *error)
+// The library's own messages, control characters escaped like request
+// targets (a CR in a path must not forge a log line).
+void logMessage(void *, const char *format, va_list args)
 {
-    const bool v6 = address.protocol() == QAbstractSocket::IPv6Protocol;
-    const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return -1;
-    }
-    const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    int rc;
-    if (v6) {
-        sockaddr_in6 sa{};
-        sa.sin6_family = AF_INET6;
-        sa.sin6_port = htons(port);
-        const Q_IPV6ADDR a = address.toIPv6Address();
-        std::memcpy(&sa.sin6_addr, &a, sizeof a);
-        rc = ::bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa);
-    } else {
-        sockaddr_in sa{};
-        sa.sin_family = AF_INET;
-        sa.sin_port = htons(port);
-        sa.sin_addr.s_addr = htonl(address.toIPv4Address());
-        rc = ::bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa);
-    }
-    if (rc != 0 || ::listen(fd, 512) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    char text[1024];
+    std::vsnprintf(text, sizeof text, format, args);
+    const QByteArray clean = RequestHandler::printable(QByteArray(text).trimmed());
+    qWarning("http: %s", clean.constData());
 }
 
-QString sslError()
+// Targets are passed on as sent: the handler decodes the pooler name itself.
+size_t keepEscapes(void *, MHD_Connection *, char *text)
 {
-    char text[256];
-    ERR_error_string_n(ERR_get_error(), text, sizeof text);
-    return QString::fromLatin1(text);
+    return std::strlen(text);
+}
+
+// Reads a TLS file; the key must be private to its owner, as the
+// configuration is.
+bool readTlsFile(const QString &path, bool secret, QByteArray &out, QString *error)
+{
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) != 0) {
+        *error = QStringLiteral("TLS file not found: %1").arg(path);
+        return false;
+    }
+    if (secret && (st.st_mode & (S_IRWXG | S_IRWXO))) {
+        *error = QStringLiteral("%1 must be readable by its owner only (chmod 600 %1)").arg(path);
+        return false;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, f.errorString());
+        return false;
+    }
+    out = f.readAll();
+    out.append('\0'); // the library takes C strings
+    return true;
 }
 
 } // namespace
+
+// One request as it arrives.
+struct PoolerService::Exchange {
+    HttpRequest request;
+    int contentLengths = 0;
+    qint64 expected = 0;
+    qint64 held = 0;      // body bytes counted in FBufferedBodies
+    bool answered = false;
+};
+
+struct ServiceCallbacks {
+    static MHD_Result header(void *cls, MHD_ValueKind, const char *key, const char *value)
+    {
+        auto *x = static_cast<PoolerService::Exchange *>(cls);
+        if (qstricmp(key, "Content-Length") == 0)
+            ++x->contentLengths;
+        x->request.headers.append({QByteArray(key), QByteArray(value ? value : "")});
+        return MHD_YES;
+    }
+
+    static MHD_Result request(void *cls, MHD_Connection *connection, const char *url, const char *method,
+                              const char *, const char *uploadData, size_t *uploadSize, void **state)
+    {
+        auto *self = static_cast<PoolerService *>(cls);
+        auto *x = static_cast<PoolerService::Exchange *>(*state);
+        if (!x) {
+            // Headers only: everything that can be refused without the body is.
+            x = new PoolerService::Exchange;
+            *state = x;
+            x->request.method = method;
+            x->request.target = url;
+            MHD_get_connection_values(connection, MHD_HEADER_KIND, &ServiceCallbacks::header, x);
+            auto refuse = [&](int status, const QString &message) {
+                x->answered = true;
+                return self->answer(connection, RequestHandler::error(status, QStringLiteral("bad_request"), message),
+                                    false)
+                           ? MHD_YES
+                           : MHD_NO;
+            };
+            if (x->contentLengths > 1) // two lengths: which one a proxy in front believed is anybody's guess
+                return refuse(400, QStringLiteral("more than one Content-Length"));
+            if (!x->request.header("Transfer-Encoding").isEmpty())
+                return refuse(411, QStringLiteral("send the body with a Content-Length"));
+            const QByteArray lengthText = x->request.header("Content-Length");
+            bool ok = true;
+            x->expected = lengthText.isEmpty() ? 0 : lengthText.toLongLong(&ok);
+            if (!ok || x->expected < 0)
+                return refuse(400, QStringLiteral("invalid Content-Length"));
+            if (const auto refusal = self->FHandler->screen(x->request, x->expected)) {
+                x->answered = true;
+                return self->answer(connection, *refusal, false) ? MHD_YES : MHD_NO;
+            }
+            return MHD_YES;
+        }
+        if (*uploadSize > 0) {
+            const qint64 n = qint64(*uploadSize);
+            *uploadSize = 0;
+            if (x->answered)
+                return MHD_YES;
+            if (x->request.body.size() + n > x->expected)
+                return MHD_NO;
+            if (self->FBufferedBodies.fetch_add(n) + n > bodyBudget(self->FConfig.maxBodyBytes)) {
+                self->FBufferedBodies.fetch_sub(n);
+                return MHD_NO; // closes the connection
+            }
+            x->held += n;
+            x->request.body.append(uploadData, n);
+            return MHD_YES;
+        }
+        if (x->answered)
+            return MHD_YES;
+        x->answered = true;
+        x->request.credentialsChecked = true; // by screen(), from the same headers
+        Database::Cancellation cancellation;
+        const MHD_ConnectionInfo *info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        const int fd = info ? int(info->connect_fd) : -1;
+        if (fd >= 0) {
+            std::lock_guard lock(self->FWatchedMutex);
+            self->FWatched[fd] = &cancellation;
+        }
+        Database::watch(&cancellation);
+        const HttpReply reply = self->FHandler->handle(x->request);
+        Database::watch(nullptr);
+        if (fd >= 0) {
+            std::lock_guard lock(self->FWatchedMutex);
+            self->FWatched.erase(fd);
+        }
+        self->FBufferedBodies.fetch_sub(x->held);
+        x->held = 0;
+        x->request.body = QByteArray();
+        const bool deflate = hasToken(x->request.header("Accept-Encoding"), "deflate");
+        return self->answer(connection, reply, deflate) ? MHD_YES : MHD_NO;
+    }
+
+    static void completed(void *cls, MHD_Connection *, void **state, MHD_RequestTerminationCode)
+    {
+        auto *self = static_cast<PoolerService *>(cls);
+        auto *x = static_cast<PoolerService::Exchange *>(*state);
+        if (!x)
+            return;
+        self->FBufferedBodies.fetch_sub(x->held);
+        delete x;
+        *state = nullptr;
+    }
+};
 
 PoolerService::PoolerService(const PoolerConfig &config) : FConfig(config) {}
 
 PoolerService::~PoolerService()
 {
     stop();
-    if (FTls)
-        SSL_CTX_free(FTls);
+}
+
+void PoolerService::watchLoop()
+{
+    std::vector<pollfd> fds;
+    while (!FStopping) {
+        fds.clear();
+        {
+            std::lock_guard lock(FWatchedMutex);
+            for (const auto &[fd, cancellation] : FWatched)
+                fds.push_back({fd, POLLRDHUP, 0});
+        }
+        if (fds.empty() || ::poll(fds.data(), nfds_t(fds.size()), 100) <= 0) {
+            if (fds.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            continue;
+        }
+        for (const pollfd &p : fds) {
+            if (!(p.revents & (POLLRDHUP | POLLHUP | POLLERR)))
+                continue;
+            // Under the lock: the request cannot end and free its
+            // cancellation meanwhile.
+            std::lock_guard lock(FWatchedMutex);
+            const auto it = FWatched.find(p.fd);
+            if (it != FWatched.end())
+                Database::cancel(*it->second);
+        }
+    }
+}
+
+bool PoolerService::answer(MHD_Connection *connection, const HttpReply &reply, bool deflate)
+{
+    HttpReply encoded = RequestHandler::encode(reply, deflate);
+    auto *body = new QByteArray(std::move(encoded.body));
+    MHD_Response *response = MHD_create_response_from_buffer_with_free_callback_cls(
+        size_t(body->size()), body->data(), [](void *held) { delete static_cast<QByteArray *>(held); }, body);
+    if (!response) {
+        delete body;
+        return false;
+    }
+    MHD_add_response_header(response, "Content-Type", "application/json; charset=utf-8");
+    for (const auto &h : std::as_const(encoded.headers))
+        MHD_add_response_header(response, h.first.constData(), h.second.constData());
+    const MHD_Result rc = MHD_queue_response(connection, unsigned(encoded.status), response);
+    MHD_destroy_response(response);
+    return rc == MHD_YES;
 }
 
 bool PoolerService::start(QString *error)
 {
     if (!FAuth.init(FConfig, error))
         return false;
-    if (!FConfig.tlsCertificate.isEmpty()) {
-        FTls = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_set_min_proto_version(FTls, TLS1_2_VERSION);
-        const QByteArray cert = FConfig.tlsCertificate.toLocal8Bit();
-        const QByteArray key = FConfig.tlsKey.toLocal8Bit();
-        if (SSL_CTX_use_certificate_chain_file(FTls, cert.constData()) != 1
-            || SSL_CTX_use_PrivateKey_file(FTls, key.constData(), SSL_FILETYPE_PEM) != 1
-            || SSL_CTX_check_private_key(FTls) != 1) {
-            *error = QStringLiteral("TLS certificate or key not usable: %1").arg(sslError());
-            return false;
-        }
-    }
-    Database::configure(FConfig.poolers, FConfig.workers);
+    const bool tls = !FConfig.tlsCertificate.isEmpty();
+    if (tls && (!readTlsFile(FConfig.tlsCertificate, false, FTlsCertificate, error)
+                || !readTlsFile(FConfig.tlsKey, true, FTlsKey, error)))
+        return false;
+    Database::Limits limits;
+    limits.poolWaitMs = int(FConfig.poolWaitSeconds * 1000);
+    limits.maxResultBytes = FConfig.maxResultBytes;
+    Database::configure(FConfig.poolers, FConfig.workers, limits);
     FHandler = std::make_unique<RequestHandler>(FConfig, FAuth);
-    FListenFd = listenOn(FConfig.address, FConfig.port, error);
-    if (FListenFd < 0) {
-        *error = QStringLiteral("cannot listen on %1:%2: %3").arg(FConfig.address.toString()).arg(FConfig.port).arg(*error);
+
+    // Every connection is a file: take what the system allows, and keep
+    // room for the database connections and files.
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        ::getrlimit(RLIMIT_NOFILE, &files);
+    }
+    const qint64 reserve = 64 + qint64(FConfig.workers) * FConfig.poolers.size();
+    const unsigned connectionLimit =
+        unsigned(qBound(qint64(16), qint64(files.rlim_cur) - reserve, qint64(FConfig.maxConnections)));
+
+    sockaddr_in v4{};
+    sockaddr_in6 v6{};
+    const bool ipv6 = FConfig.address.protocol() == QAbstractSocket::IPv6Protocol;
+    const sockaddr *address;
+    if (ipv6) {
+        v6.sin6_family = AF_INET6;
+        v6.sin6_port = htons(FConfig.port);
+        const Q_IPV6ADDR a = FConfig.address.toIPv6Address();
+        std::memcpy(&v6.sin6_addr, &a, sizeof a);
+        address = reinterpret_cast<const sockaddr *>(&v6);
+    } else {
+        v4.sin_family = AF_INET;
+        v4.sin_port = htons(FConfig.port);
+        v4.sin_addr.s_addr = htonl(FConfig.address.toIPv4Address());
+        address = reinterpret_cast<const sockaddr *>(&v4);
+    }
+
+    std::vector<MHD_OptionItem> options = {
+        {MHD_OPTION_SOCK_ADDR, 0, const_cast<sockaddr *>(address)},
+        {MHD_OPTION_THREAD_POOL_SIZE, FConfig.threads, nullptr},
+        {MHD_OPTION_CONNECTION_LIMIT, intptr_t(connectionLimit), nullptr},
+        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, FConfig.maxConnectionsPerAddress, nullptr},
+        {MHD_OPTION_CONNECTION_TIMEOUT, FConfig.idleSeconds, nullptr},
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, intptr_t(kConnectionMemory), nullptr},
+        {MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024, nullptr},
+        {MHD_OPTION_NOTIFY_COMPLETED, intptr_t(&ServiceCallbacks::completed), this},
+        {MHD_OPTION_UNESCAPE_CALLBACK, intptr_t(&keepEscapes), nullptr},
+        {MHD_OPTION_EXTERNAL_LOGGER, intptr_t(&logMessage), nullptr},
+        {MHD_OPTION_SIGPIPE_HANDLED_BY_APP, 1, nullptr},
+    };
+    if (tls) {
+        options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, FTlsCertificate.data()});
+        options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, FTlsKey.data()});
+        options.push_back({MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char *>(kTlsPriorities)});
+    }
+    options.push_back({MHD_OPTION_END, 0, nullptr});
+
+    FStopping = false;
+    FWatcher = std::thread([this] { watchLoop(); });
+
+    // No Date header: nobody reads it, and it costs a clock read and a
+    // formatted time per answer.
+    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG | MHD_USE_SUPPRESS_DATE_NO_CLOCK;
+    if (tls)
+        flags |= MHD_USE_TLS;
+    if (ipv6)
+        flags |= MHD_USE_IPv6;
+    FDaemon = MHD_start_daemon(flags, FConfig.port, nullptr, nullptr, &ServiceCallbacks::request, this,
+                               MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    if (!FDaemon) {
+        *error = QStringLiteral("cannot listen on %1:%2 (address in use, or TLS certificate or key not usable)")
+                     .arg(FConfig.address.toString())
+                     .arg(FConfig.port);
         return false;
     }
-    FStopping = false;
-    FAcceptThread = std::thread([this] { acceptLoop(); });
     return true;
 }
 
 void PoolerService::stop()
 {
-    if (FListenFd < 0)
-        return;
+    if (FDaemon)
+        MHD_stop_daemon(FDaemon); // waits for the requests in progress
+    FDaemon = nullptr;
     FStopping = true;
-    // Wakes the blocked accept(); then every connection's blocked read.
-    ::shutdown(FListenFd, SHUT_RDWR);
-    if (FAcceptThread.joinable())
-        FAcceptThread.join();
-    ::close(FListenFd);
-    FListenFd = -1;
-    std::unique_lock lock(FMutex);
-    for (int fd : FOpen)
-        ::shutdown(fd, SHUT_RDWR);
-    FAllClosed.wait(lock, [this] { return FOpen.empty(); });
-}
-
-bool PoolerService::trackConnection(int fd)
-{
-    std::lock_guard lock(FMutex);
-    if (FStopping || FOpen.size() >= size_t(kMaxConnections))
-        return false;
-    FOpen.insert(fd);
-    return true;
-}
-
-void PoolerService::untrackConnection(int fd)
-{
-    std::lock_guard lock(FMutex);
-    FOpen.erase(fd);
-    ::close(fd);
-    if (FOpen.empty())
-        FAllClosed.notify_all();
-}
-
-void PoolerService::acceptLoop()
-{
-    while (!FStopping) {
-        const int fd = ::accept4(FListenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) {
-            if (errno == EINTR || errno == ECONNABORTED || errno == EMFILE || errno == ENFILE) {
-                if (errno == EMFILE || errno == ENFILE)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                continue;
-            }
-            break; // the listening socket was shut down
-        }
-        if (!trackConnection(fd)) {
-            const QByteArray busy = RequestHandler::serialize(
-                RequestHandler::error(503, QStringLiteral("unavailable"), QStringLiteral("too many connections")),
-                false, true);
-            (void)::send(fd, busy.constData(), size_t(busy.size()), MSG_NOSIGNAL);
-            ::close(fd);
-            continue;
-        }
-        std::thread([this, fd] {
-            serve(fd);
-            untrackConnection(fd);
-        }).detach();
-    }
-}
-
-void PoolerService::serve(int fd)
-{
-    const int on = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    timeval idle{kIdleSeconds, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof idle);
-    timeval sendTimeout{kSendTimeoutSeconds, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendTimeout, sizeof sendTimeout);
-
-    SSL *ssl = nullptr;
-    if (FTls) {
-        ssl = SSL_new(FTls);
-        SSL_set_fd(ssl, fd);
-        if (SSL_accept(ssl) != 1) {
-            SSL_free(ssl);
-            ERR_clear_error();
-            return;
-        }
-    }
-    Stream stream(fd, ssl);
-    // Answers a request that cannot be read to its end, then closes. What
-    // the client still sends is read and dropped for a moment: closing with
-    // unread data would reset the connection and could lose the answer.
-    auto fail = [&](int status, const QString &code, const QString &message) {
-        if (!stream.writeAll(RequestHandler::serialize(RequestHandler::error(status, code, message), false, true)))
-            return;
-        if (!ssl)
-            ::shutdown(fd, SHUT_WR);
-        timeval linger{2, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &linger, sizeof linger);
-        QByteArray drain;
-        qint64 dropped = 0;
-        while (dropped < 256LL * 1024 * 1024 && stream.readMore(drain)) {
-            dropped += drain.size();
-            drain.clear();
-        }
-    };
-
-    QByteArray buffer;
-    HttpRequest request;
-    while (!FStopping) {
-        qsizetype headEnd;
-        while ((headEnd = buffer.indexOf("\r\n\r\n")) < 0) {
-            if (buffer.size() > kMaxHeaderBytes)
-                return fail(431, QStringLiteral("bad_request"), QStringLiteral("request headers too large"));
-            if (!stream.readMore(buffer))
-                return; // closed, idle too long, or shut down
-        }
-        bool http10 = false;
-        if (!parseHead(buffer, headEnd, request, http10))
-            return fail(400, QStringLiteral("bad_request"), QStringLiteral("malformed request"));
-        const QByteArray connection = request.header("Connection");
-        const bool close = http10 ? !hasToken(connection, "keep-alive") : hasToken(connection, "close");
-        if (!request.header("Transfer-Encoding").isEmpty())
-            return fail(411, QStringLiteral("bad_request"), QStringLiteral("send the body with a Content-Length"));
-        const QByteArray lengthText = request.header("Content-Length");
-        bool ok = true;
-        const qint64 length = lengthText.isEmpty() ? 0 : lengthText.toLongLong(&ok);
-        if (!ok || length < 0)
-            return fail(400, QStringLiteral("bad_request"), QStringLiteral("invalid Content-Length"));
-        if (length > FConfig.maxBodyBytes)
-            return fail(413, QStringLiteral("too_large"),
-                        QStringLiteral("the body exceeds %1 bytes").arg(FConfig.maxBodyBytes));
-        if (length > 0 && hasToken(request.header("Expect"), "100-continue")
-            && buffer.size() < headEnd + 4 + length && !stream.writeAll("HTTP/1.1 100 Continue\r\n\r\n"))
-            return;
-        while (buffer.size() < headEnd + 4 + length)
-            if (!stream.readMore(buffer))
-                return;
-        request.body = buffer.mid(headEnd + 4, qsizetype(length));
-        buffer.remove(0, headEnd + 4 + qsizetype(length));
-
-        const HttpReply reply = FHandler->handle(request);
-        const bool deflate = hasToken(request.header("Accept-Encoding"), "deflate");
-        if (!stream.writeAll(RequestHandler::serialize(reply, deflate, close)) || close)
-            return;
-    }
+    if (FWatcher.joinable())
+        FWatcher.join();
 }

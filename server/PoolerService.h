@@ -7,25 +7,37 @@
 #include <QString>
 
 #include <atomic>
-#include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 
-typedef struct ssl_ctx_st SSL_CTX;
+namespace Database {
+struct Cancellation;
+}
 
-// The HTTP/1.1 service. A thread accepts connections; each connection is
-// served by a thread of its own with plain blocking reads and writes (TLS
-// through OpenSSL when configured), which runs every request's work right
-// there: no event loop and no hop between threads per request. Database
-// connections come from a pool of `workers` per pooler (Database), so many
-// idle client connections hold no database connection.
+struct MHD_Daemon;
+struct MHD_Connection;
+
+// The HTTP/1.1 service, on GNU libmicrohttpd: a few threads, each waiting on
+// its own epoll set, serve every client connection, so an idle or slow
+// connection costs a socket and a little memory, never a thread. Limits
+// live in the library: connections in all and per client address, an
+// inactivity time-out, the size of the request line and headers.
 //
-// HTTP subset: requests with Content-Length bodies (no chunked bodies),
-// keep-alive by default (HTTP/1.1), "Expect: 100-continue" honoured, a body
-// above the configured limit refused from its Content-Length before it is
-// read.
+// A request is screened from its headers (path, method, announced size,
+// credentials) before any of its body is read; the body is then taken in
+// while it arrives, within its limit and a budget shared by every
+// connection. The database work then runs on the thread that read the
+// request, with a connection borrowed from the pooler's pool (Database);
+// there are as many such threads as database connections per pooler, so
+// that, as before, every database connection can be busy at once.
+// (Handing the work to other threads measured 40% slower; a slow statement
+// is bounded by the pooler's statement time-out instead.)
+//
+// HTTP subset: requests with Content-Length bodies (chunked bodies answer
+// 411, two Content-Length headers 400), keep-alive, "Expect: 100-continue";
+// TLS 1.2/1.3 with forward-secret AEAD suites only, through GnuTLS.
 class PoolerService final {
 public:
     explicit PoolerService(const PoolerConfig &config);
@@ -42,20 +54,23 @@ public:
     void stop();
 
 private:
-    void acceptLoop();
-    void serve(int fd);
-    bool trackConnection(int fd);
-    void untrackConnection(int fd);
+    friend struct ServiceCallbacks;
+    struct Exchange;
+    bool answer(MHD_Connection *connection, const HttpReply &reply, bool deflate);
+    void watchLoop();
 
     const PoolerConfig FConfig;
     Authenticator FAuth;
     std::unique_ptr<RequestHandler> FHandler;
-    SSL_CTX *FTls = nullptr;
-    int FListenFd = -1;
-    std::thread FAcceptThread;
-    std::atomic<bool> FStopping{false};
+    MHD_Daemon *FDaemon = nullptr;
+    QByteArray FTlsCertificate;
+    QByteArray FTlsKey;
+    std::atomic<qint64> FBufferedBodies{0}; // bytes of request bodies held right now
 
-    std::mutex FMutex;
-    std::condition_variable FAllClosed;
-    std::set<int> FOpen; // client sockets being served
+    // Client sockets of the requests running a statement: when one hangs
+    // up, its statement is stopped rather than run on for nobody.
+    std::mutex FWatchedMutex;
+    std::map<int, Database::Cancellation *> FWatched;
+    std::thread FWatcher;
+    std::atomic<bool> FStopping{false};
 };

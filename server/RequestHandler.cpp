@@ -13,26 +13,6 @@
 
 namespace {
 
-QByteArray reasonPhrase(int status)
-{
-    switch (status) {
-    case 200: return "OK";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 411: return "Length Required";
-    case 413: return "Payload Too Large";
-    case 415: return "Unsupported Media Type";
-    case 431: return "Request Header Fields Too Large";
-    case 500: return "Internal Server Error";
-    case 503: return "Service Unavailable";
-    case 505: return "HTTP Version Not Supported";
-    default: return "Status";
-    }
-}
-
 HttpReply jsonReply(int status, const QJsonObject &body)
 {
     HttpReply r;
@@ -131,28 +111,33 @@ HttpReply RequestHandler::error(int status, const QString &code, const QString &
     return errorReply(ServiceError(status, code, message));
 }
 
-QByteArray RequestHandler::serialize(const HttpReply &reply, bool deflate, bool close)
+HttpReply RequestHandler::encode(HttpReply reply, bool deflate)
 {
-    QByteArray body = reply.body;
-    bool deflated = false;
-    if (deflate && !body.isEmpty()) {
-        const QByteArray packed = deflateBody(body);
+    if (deflate && !reply.body.isEmpty()) {
+        const QByteArray packed = deflateBody(reply.body);
         if (!packed.isEmpty()) {
-            body = packed;
-            deflated = true;
+            reply.body = packed;
+            reply.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
         }
     }
+    return reply;
+}
+
+QByteArray RequestHandler::printable(const QByteArray &text)
+{
+    static const char hex[] = "0123456789ABCDEF";
     QByteArray out;
-    out.reserve(body.size() + 256);
-    out += "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
-    out += "Content-Type: application/json; charset=utf-8\r\n";
-    out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
-    if (deflated)
-        out += "Content-Encoding: deflate\r\n";
-    for (const auto &h : reply.headers)
-        out += h.first + ": " + h.second + "\r\n";
-    out += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
-    out += body;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (u < 0x20 || u == 0x7F || u == '\\') {
+            out += "\\x";
+            out += hex[u >> 4];
+            out += hex[u & 0xF];
+        } else {
+            out += ch;
+        }
+    }
     return out;
 }
 
@@ -170,22 +155,25 @@ HttpReply RequestHandler::handle(const HttpRequest &request) const
         reply = errorReply(ServiceError(500, QStringLiteral("internal"), QString::fromLocal8Bit(e.what())));
     }
     if (FConfig.logRequests) {
-        const QByteArray path = request.path();
-        qInfo("%s %s %d %lldms", request.method.constData(), path.constData(), reply.status, timer.elapsed());
+        const QByteArray method = printable(request.method);
+        const QByteArray path = printable(request.path());
+        qInfo("%s %s %d %lldms", method.constData(), path.constData(), reply.status, timer.elapsed());
     }
     return reply;
 }
 
-HttpReply RequestHandler::route(const HttpRequest &request) const
+namespace {
+
+enum class Kind { PoolerList, Token, Pooler };
+
+// The operation a path names; throws 404/405.
+Kind classify(const HttpRequest &request, QList<QByteArray> &parts)
 {
     const QByteArray path = request.path();
-    const QList<QByteArray> parts = [&] {
-        QList<QByteArray> all = path.split('/');
-        all.removeAll(QByteArray());
-        return all;
-    }();
+    parts = path.split('/');
+    parts.removeAll(QByteArray());
     const bool api = parts.size() >= 3 && parts[0] == "api" && parts[1] == "v1";
-    enum class Kind { PoolerList, Token, Pooler } kind;
+    Kind kind;
     if (api && parts.size() == 3 && parts[2] == "GetPoolerList") {
         kind = Kind::PoolerList;
         if (request.method != "POST" && request.method != "GET")
@@ -197,22 +185,55 @@ HttpReply RequestHandler::route(const HttpRequest &request) const
         kind = Kind::Pooler;
     } else {
         throw ServiceError(404, QStringLiteral("not_found"),
-                           QStringLiteral("no such operation: %1").arg(QString::fromUtf8(path)));
+                           QStringLiteral("no such operation: %1").arg(QString::fromUtf8(RequestHandler::printable(path))));
     }
     if (kind != Kind::PoolerList && request.method != "POST")
         throw ServiceError(405, QStringLiteral("method_not_allowed"), QStringLiteral("use POST"));
+    return kind;
+}
+
+// A token request is {"key": "..."}: nobody needs more to ask for a token,
+// and nobody unauthenticated gets to send more.
+constexpr qint64 kMaxTokenBodyBytes = 8 * 1024;
+
+} // namespace
+
+std::optional<HttpReply> RequestHandler::screen(const HttpRequest &head, qint64 announcedLength) const
+{
+    try {
+        QList<QByteArray> parts;
+        const Kind kind = classify(head, parts);
+        const qint64 limit = kind == Kind::Token ? kMaxTokenBodyBytes : FConfig.maxBodyBytes;
+        if (announcedLength > limit)
+            throw ServiceError(413, QStringLiteral("too_large"), QStringLiteral("the body exceeds %1 bytes").arg(limit));
+        if (kind != Kind::Token && !FAuth.check(head.header("Authorization"), kind == Kind::PoolerList)) {
+            HttpReply r = errorReply(
+                ServiceError(401, QStringLiteral("unauthenticated"), QStringLiteral("missing or wrong credentials")));
+            r.headers.append({"WWW-Authenticate", FAuth.challenge()});
+            return r;
+        }
+    } catch (const ServiceError &e) {
+        return errorReply(e);
+    }
+    return std::nullopt;
+}
+
+HttpReply RequestHandler::route(const HttpRequest &request) const
+{
+    QList<QByteArray> parts;
+    const Kind kind = classify(request, parts);
 
     // Body: size limit (before and after inflating), then encoding.
     QByteArray body = request.body;
-    if (body.size() > FConfig.maxBodyBytes)
-        throw ServiceError(413, QStringLiteral("too_large"),
-                           QStringLiteral("the body exceeds %1 bytes").arg(FConfig.maxBodyBytes));
+    const qint64 limit = kind == Kind::Token ? kMaxTokenBodyBytes : FConfig.maxBodyBytes;
+    if (body.size() > limit)
+        throw ServiceError(413, QStringLiteral("too_large"), QStringLiteral("the body exceeds %1 bytes").arg(limit));
     const QByteArray encoding = request.header("Content-Encoding");
     if (!encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0) {
         if (encoding.compare("deflate", Qt::CaseInsensitive) != 0)
             throw ServiceError(415, QStringLiteral("bad_request"),
                                QStringLiteral("unsupported Content-Encoding: %1").arg(QString::fromLatin1(encoding)));
-        body = inflateBody(body, FConfig.maxBodyBytes);
+        body = inflateBody(body, limit);
     }
 
     if (kind == Kind::Token) {
@@ -232,7 +253,7 @@ HttpReply RequestHandler::route(const HttpRequest &request) const
 
     // Every other operation, the pooler list included, checks credentials
     // first.
-    if (!FAuth.check(request.header("Authorization"), kind == Kind::PoolerList)) {
+    if (!request.credentialsChecked && !FAuth.check(request.header("Authorization"), kind == Kind::PoolerList)) {
         HttpReply r = errorReply(
             ServiceError(401, QStringLiteral("unauthenticated"), QStringLiteral("missing or wrong credentials")));
         r.headers.append({"WWW-Authenticate", FAuth.challenge()});
@@ -252,7 +273,10 @@ HttpReply RequestHandler::route(const HttpRequest &request) const
     const PoolerTarget *target = FConfig.pooler(poolerName);
     if (!target)
         throw ServiceError(404, QStringLiteral("unknown_pooler"), QStringLiteral("unknown pooler: %1").arg(poolerName));
-    const QJsonObject payload = parseBody(body);
+    QJsonObject payload = parseBody(body);
+    const QByteArray requestId = request.header("X-Request-Id");
+    if (!requestId.isEmpty() && !payload.contains(QStringLiteral("requestId")))
+        payload.insert(QStringLiteral("requestId"), QString::fromLatin1(requestId));
     const QByteArray &op = parts[4];
     if (op == "open") {
         HttpReply r;

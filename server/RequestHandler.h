@@ -7,6 +7,8 @@
 #include <QList>
 #include <QPair>
 
+#include <optional>
+
 using HttpHeaderList = QList<QPair<QByteArray, QByteArray>>;
 
 struct HttpRequest {
@@ -14,6 +16,7 @@ struct HttpRequest {
     QByteArray target;  // "/api/v1/pooler/quenlora/open" (query text allowed)
     HttpHeaderList headers;
     QByteArray body;    // as received (possibly deflated)
+    bool credentialsChecked = false; // screen() let these headers through
 
     QByteArray header(const QByteArray &name) const;
     QByteArray path() const; // target without its query text
@@ -36,12 +39,22 @@ public:
 
     HttpReply handle(const HttpRequest &request) const;
 
+    // What can be refused from the request line and headers alone, before
+    // any of the body is read: unknown path or method, an announced body
+    // above the limit (the token event takes small bodies only), missing or
+    // wrong credentials. Empty when the body may come.
+    std::optional<HttpReply> screen(const HttpRequest &head, qint64 announcedLength) const;
+
     // The JSON error answer for a failure found by the transport itself
     // (body too large before it was read, bad request line…).
     static HttpReply error(int status, const QString &code, const QString &message);
 
-    // Status line, headers and body, deflated when the client accepts it.
-    static QByteArray serialize(const HttpReply &reply, bool deflate, bool close);
+    // The reply with its body deflated (and said so in its headers) when
+    // the client accepts it and it gets smaller.
+    static HttpReply encode(HttpReply reply, bool deflate);
+
+    // A request target as it may go to a log: control bytes escaped.
+    static QByteArray printable(const QByteArray &text);
 
 private:
     HttpReply route(const HttpRequest &request) const;

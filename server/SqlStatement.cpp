@@ -18,6 +18,14 @@ bool isNameChar(QChar c)
     return isNameStart(c) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
 }
 
+// MariaDB starts a "--" comment when the next byte is a blank or a control
+// character of ASCII, DEL included; nothing else (a non-breaking space is two
+// UTF-8 bytes that the server reads as the start of a name).
+bool dashCommentAfter(QChar c)
+{
+    return c.unicode() <= 0x20 || c.unicode() == 0x7F;
+}
+
 // Index just past the comment or quoted text starting at i, or i when none
 // starts there.
 qsizetype skipQuotedOrComment(const QString &s, qsizetype i)
@@ -49,8 +57,7 @@ qsizetype skipQuotedOrComment(const QString &s, qsizetype i)
             const qsizetype e = s.indexOf(QLatin1Char('\n'), i);
             return e < 0 ? n : e + 1;
         }();
-    if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-')
-        && (i + 2 >= n || s.at(i + 2).isSpace() || s.at(i + 2).unicode() < 32)) {
+    if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-') && (i + 2 >= n || dashCommentAfter(s.at(i + 2)))) {
         const qsizetype e = s.indexOf(QLatin1Char('\n'), i);
         return e < 0 ? n : e + 1;
     }
@@ -84,6 +91,12 @@ SqlStatement::SqlStatement(const QString &sql)
             continue;
         }
         const QChar c = sql.at(i);
+        // "--" before a character outside ASCII is a comment or not depending
+        // on the connection's character set: refused rather than guessed.
+        if (c == QLatin1Char('-') && i + 2 < n && sql.at(i + 1) == QLatin1Char('-') && sql.at(i + 2).unicode() > 0x7F)
+            throw ServiceError::badRequest(QStringLiteral("'--' must be followed by a blank to start a comment"));
+        if (c == QLatin1Char('@'))
+            FTouchesSession = true; // user variables outlive the statement
         if (c == QLatin1Char(';')) {
             // Only blanks, comments and further ';' may follow.
             qsizetype j = i + 1;
@@ -123,15 +136,30 @@ SqlStatement::SqlStatement(const QString &sql)
                 continue;
             }
         }
-        if (!c.isSpace()) {
-            if (!sawCode && c.isLetter()) {
-                qsizetype j = i;
-                while (j < n && sql.at(j).isLetter())
-                    ++j;
-                FFirstKeyword = sql.mid(i, j - i).toUpper();
+        if (isNameStart(c) && (i == 0 || !isNameChar(sql.at(i - 1)))) {
+            qsizetype j = i;
+            while (j < n && isNameChar(sql.at(j)))
+                ++j;
+            const QString word = sql.mid(i, j - i).toUpper();
+            if (!sawCode) {
+                qsizetype k = i;
+                while (k < n && sql.at(k).isLetter())
+                    ++k;
+                FFirstKeyword = sql.mid(i, k - i).toUpper();
             }
+            // Locks (GET_LOCK, LOCK TABLES), temporary tables and dynamic
+            // SQL can outlive the statement on the connection.
+            if (word.contains(QLatin1String("LOCK")) || word == QLatin1String("TEMPORARY")
+                || word == QLatin1String("EXECUTE") || word == QLatin1String("PREPARE")
+                || word == QLatin1String("IMMEDIATE"))
+                FTouchesSession = true;
             sawCode = true;
+            literal += QStringView(sql).mid(i, j - i);
+            i = j;
+            continue;
         }
+        if (!c.isSpace())
+            sawCode = true;
         literal += c;
         ++i;
     }
@@ -139,6 +167,12 @@ SqlStatement::SqlStatement(const QString &sql)
         FPieces.append({false, literal, literal.toUtf8(), {}});
     if (!sawCode)
         throw ServiceError::badRequest(QStringLiteral("empty statement"));
+    static const QSet<QString> plain = {QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                        QStringLiteral("DELETE"), QStringLiteral("REPLACE"), QStringLiteral("SHOW"),
+                                        QStringLiteral("DESCRIBE"), QStringLiteral("DESC"), QStringLiteral("EXPLAIN"),
+                                        QStringLiteral("WITH"), QStringLiteral("VALUES"), QStringLiteral("TABLE")};
+    if (!plain.contains(FFirstKeyword))
+        FTouchesSession = true;
 }
 
 QStringList SqlStatement::parameterNames() const
@@ -158,7 +192,10 @@ bool SqlStatement::changesSession() const
         QStringLiteral("XA"),      QStringLiteral("SET"),    QStringLiteral("USE"),
         QStringLiteral("LOCK"),    QStringLiteral("UNLOCK"), QStringLiteral("HANDLER"),
         QStringLiteral("PREPARE"), QStringLiteral("EXECUTE"), QStringLiteral("DEALLOCATE"),
-        QStringLiteral("SHUTDOWN"), QStringLiteral("KILL")};
+        QStringLiteral("SHUTDOWN"), QStringLiteral("KILL"),
+        // Compound statements run whatever they hold, past every check here.
+        QStringLiteral("IF"), QStringLiteral("CASE"), QStringLiteral("WHILE"), QStringLiteral("REPEAT"),
+        QStringLiteral("LOOP"), QStringLiteral("FOR"), QStringLiteral("DECLARE")};
     return words.contains(FFirstKeyword);
 }
 

@@ -10,7 +10,8 @@
 
 // One SQL statement with named parameters (":name"), split into literal text
 // and parameter slots. The scanner skips quoted texts ('…', "…", `…`, with
-// backslash escapes and doubled quotes), comments (-- , #, /* */) and "::".
+// backslash escapes and doubled quotes), comments ("--" before a blank or an
+// ASCII control character, #, /* */) and "::", as MariaDB does.
 // A statement holds exactly one statement: text after a top-level ';' other
 // than blanks and comments is refused.
 class SqlStatement {
@@ -30,6 +31,12 @@ public:
     bool changesSession() const;
     bool commitsImplicitly() const;
 
+    // Whether the statement may leave something on its connection that
+    // the session tracker does not report (user variables, named locks,
+    // temporary tables, dynamic SQL, anything but a plain statement): the
+    // connection is then reset after the request, whatever it reported.
+    bool touchesSession() const { return FTouchesSession; }
+
     // The statement's text with every parameter replaced by the literal that
     // render() gives for its value. Names match params' keys without regard
     // to case. Throws ServiceError (400) for a missing parameter or a value
@@ -48,4 +55,5 @@ private:
     };
     QList<Piece> FPieces;
     QString FFirstKeyword;
+    bool FTouchesSession = false;
 };

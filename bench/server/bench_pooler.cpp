@@ -200,6 +200,11 @@ int main(int argc, char **argv)
     options.databaseSocket = qEnvironmentVariableIsEmpty("BENCH_DB_TCP");
     // The service's default worker count unless BENCH_WORKERS says otherwise.
     options.workers = qEnvironmentVariableIntValue("BENCH_WORKERS");
+    options.threads = qEnvironmentVariableIntValue("BENCH_THREADS"); // HTTP threads; 0: the default
+    // Every benchmark connection comes from 127.0.0.1. (BENCH_OLD_CONFIG:
+    // a build of the service from before that setting existed.)
+    if (qEnvironmentVariableIsEmpty("BENCH_OLD_CONFIG"))
+        options.maxConnectionsPerAddress = 0;
     stack.restartPooler(options);
 
     auto directWorker = [&](int c, std::atomic<bool> &stop, std::vector<qint64> &lat,
@@ -288,6 +293,44 @@ int main(int argc, char **argv)
                 dClient, dDb, dClient + dDb, sClient, sService, sDb, sClient + sService + sDb);
     if (sClient + sService + sDb > 0)
         std::printf("CPU-bound ratio service/direct: %.2f\n", (dClient + dDb) / (sClient + sService + sDb));
+
+    // One normal client alone, then while BENCH_IDLE (default 1,000) other
+    // connections sit open and send nothing: what idle clients cost the
+    // ones at work.
+    const int idleCount = qEnvironmentVariableIsSet("BENCH_IDLE") ? qEnvironmentVariableIntValue("BENCH_IDLE") : 1000;
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    auto single = [&](const char *label) {
+        std::vector<std::vector<qint64>> lat(1);
+        std::atomic<long> errors{0};
+        CpuUse cpu;
+        runSlice(1, seconds / 2, serviceWorker, lat, errors, cpu, 0, 0);
+        print(label, summarize(lat, seconds / 2, errors));
+        return errors.load();
+    };
+    long singleErrors = single("one client");
+    std::vector<int> idle;
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(poolerPort);
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < idleCount; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0 || connect(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0) {
+            if (fd >= 0)
+                close(fd);
+            break;
+        }
+        idle.push_back(fd);
+    }
+    QThread::msleep(500);
+    const QByteArray label = "one client, " + QByteArray::number(idle.size()) + " idle";
+    singleErrors += single(label.constData());
+    for (int fd : idle)
+        close(fd);
+
     mysql_library_end();
-    return direct.errors + pooled.errors == 0 ? 0 : 1;
+    return direct.errors + pooled.errors + singleErrors == 0 ? 0 : 1;
 }

@@ -8,7 +8,18 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QFile>
 #include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -45,6 +56,59 @@ QByteArray authHeader()
     return "Authorization: Basic " + (s.user() + QLatin1Char(':') + s.password()).toUtf8().toBase64() + "\r\n";
 }
 
+// Plain loopback sockets, many of them, without Qt objects per socket.
+std::vector<int> openSockets(quint16 port, int count)
+{
+    std::vector<int> fds;
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(port);
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0) {
+            if (fd >= 0)
+                ::close(fd);
+            break;
+        }
+        fds.push_back(fd);
+    }
+    return fds;
+}
+
+void closeSockets(std::vector<int> &fds)
+{
+    for (int fd : fds)
+        ::close(fd);
+    fds.clear();
+}
+
+// Whether the service closed the socket (end of stream) within waitMs.
+bool closedByPeer(int fd, int waitMs)
+{
+    timeval tv{waitMs / 1000, (waitMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n == 0 || (n < 0 && errno == ECONNRESET))
+            return true;
+        if (n < 0)
+            return false; // time-out
+    }
+}
+
+qint64 residentKb(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
 } // namespace
 
 class TestPoolerTransport : public QObject {
@@ -62,36 +126,60 @@ private slots:
         for (int i = 0; i < 50; ++i) {
             const PoolerHttpReply r = c.post(QStringLiteral("/api/v1/GetPoolerList"), {});
             QCOMPARE(r.status, 200);
-            QCOMPARE(r.header("Connection"), QByteArray("keep-alive"));
+            QVERIFY(r.header("Connection").compare("close", Qt::CaseInsensitive) != 0);
         }
     }
 
+    // status: the answer's; empty when closing without one is right too.
+    // ours: the answer is the service's JSON error (the others come from the
+    // HTTP library, with a short text of its own).
     void malformedRequests_data()
     {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QByteArray>("status");
-        QTest::newRow("bad request line") << QByteArray("HELLO\r\n\r\n") << QByteArray("400");
-        QTest::newRow("HTTP/2 preface") << QByteArray("PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n") << QByteArray("400");
-        QTest::newRow("chunked body") << QByteArray("POST /api/v1/GetPoolerList HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n")
-                                      << QByteArray("411");
-        QTest::newRow("negative length") << QByteArray("POST /api/v1/GetPoolerList HTTP/1.1\r\nContent-Length: -5\r\n\r\n")
-                                         << QByteArray("400");
-        QTest::newRow("header without colon") << QByteArray("POST / HTTP/1.1\r\nNoColonHere\r\n\r\n") << QByteArray("400");
-        QTest::newRow("four-part request line") << QByteArray("GET /api/v1/GetPoolerList x HTTP/1.1\r\n\r\n")
-                                               << QByteArray("400");
-        QTest::newRow("header without name") << QByteArray("POST / HTTP/1.1\r\n: value\r\n\r\n") << QByteArray("400");
+        QTest::addColumn<bool>("ours");
+        const QByteArray list = "POST /api/v1/GetPoolerList HTTP/1.1\r\nHost: x\r\n";
+        QTest::newRow("bad request line") << QByteArray("HELLO\r\n\r\n") << QByteArray() << false;
+        QTest::newRow("HTTP/2 preface") << QByteArray("PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n") << QByteArray("505") << false;
+        QTest::newRow("chunked body") << list + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n" << QByteArray("411") << true;
+        QTest::newRow("negative length") << list + "Content-Length: -5\r\n\r\n" << QByteArray("400") << false;
+        QTest::newRow("two lengths") << list + "Content-Length: 2\r\nContent-Length: 7\r\n\r\n{}\"x\":1}"
+                                     << QByteArray("400") << false;
+        QTest::newRow("same length twice") << list + "Content-Length: 2\r\nContent-Length: 2\r\n\r\n{}"
+                                           << QByteArray("400") << false;
+        QTest::newRow("header without colon") << QByteArray("POST / HTTP/1.1\r\nNoColonHere\r\n\r\n") << QByteArray("400")
+                                              << false;
+        QTest::newRow("headers over the limit")
+            << list + "X-Padding: " + QByteArray(100 * 1024, 'a') + "\r\n\r\n" << QByteArray("431") << false;
+        QTest::newRow("carriage return in the path") << QByteArray("GET /api/v1/Get\rPoolerList HTTP/1.1\r\nHost: x\r\n\r\n")
+                                                     << QByteArray() << false;
+        QTest::newRow("bare line feeds") << QByteArray("GET /api/v1/GetPoolerList HTTP/1.1\nHost: x\n\n")
+                                         << QByteArray() << false;
+        QTest::newRow("no credentials, body never read")
+            << list + "Content-Length: 1000000\r\n\r\n" << QByteArray("401") << true;
     }
 
     void malformedRequests()
     {
         QFETCH(QByteArray, request);
         QFETCH(QByteArray, status);
+        QFETCH(bool, ours);
         QTcpSocket socket;
         socket.connectToHost(stack().host(), stack().port());
         QVERIFY(socket.waitForConnected(5000));
-        const QByteArray answer = exchange(socket, request);
-        QVERIFY2(answer.startsWith(QByteArray("HTTP/1.1 " + status)), answer.constData());
-        QVERIFY(answer.contains("\"error\""));
+        QElapsedTimer timer;
+        timer.start();
+        const QByteArray answer = exchange(socket, request, 4000);
+        if (status.isEmpty()) {
+            // Answered with a refusal, or closed - promptly, not at the idle time-out.
+            QVERIFY2(answer.startsWith("HTTP/1.1 4") || answer.isEmpty(), answer.constData());
+            QVERIFY(answer.size() > 0 || socket.state() != QAbstractSocket::ConnectedState || socket.waitForDisconnected(1000));
+            QVERIFY(timer.elapsed() < 3000);
+            return;
+        }
+        QVERIFY2(answer.startsWith(QByteArray("HTTP/1.1 " + status)), answer.left(300).constData());
+        if (ours)
+            QVERIFY(answer.contains("\"error\""));
     }
 
     void hugeBodyRefusedBeforeItIsSent()
@@ -138,8 +226,8 @@ private slots:
             answers += socket.readAll();
         answers += socket.readAll();
         QCOMPARE(answers.count("HTTP/1.1 200"), 2);
-        QCOMPARE(answers.count("Connection: keep-alive"), 1);
-        QVERIFY2(answers.indexOf("Connection: close") > answers.indexOf("Connection: keep-alive"), answers.constData());
+        QCOMPARE(answers.count("Connection: close"), 1);
+        QVERIFY2(answers.indexOf("Connection: close") > answers.indexOf("HTTP/1.1 200", 1), answers.constData());
     }
 
     void http10ClosesAfterAnswer()
@@ -151,6 +239,109 @@ private slots:
         QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
         QVERIFY(answer.contains("Connection: close"));
         QVERIFY(socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(5000));
+    }
+
+    // --- a transport that cannot be starved --------------------------------
+
+    void idleAndTricklingConnectionsDoNotStarve()
+    {
+        rlimit files{};
+        ::getrlimit(RLIMIT_NOFILE, &files);
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+        if (files.rlim_cur < 2400)
+            QSKIP("open-file limit too low for 2,000 connections");
+        QuenloraPoolerOptions options;
+        options.maxConnectionsPerAddress = 0; // every test connection comes from 127.0.0.1
+        stack().restartPooler(options);
+
+        std::vector<int> idle = openSockets(stack().port(), 2000);
+        QCOMPARE(int(idle.size()), 2000);
+        std::vector<int> trickling = openSockets(stack().port(), 100);
+        QCOMPARE(int(trickling.size()), 100);
+        std::atomic<bool> stop{false};
+        std::thread trickle([&] {
+            const QByteArray head = "POST /api/v1/GetPoolerList HTTP/1.1\r\nHost: x\r\nX-Slow: ";
+            for (int fd : trickling)
+                (void)::send(fd, head.constData(), size_t(head.size()), MSG_NOSIGNAL);
+            while (!stop) {
+                for (int fd : trickling)
+                    (void)::send(fd, "a", 1, MSG_NOSIGNAL);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+
+        PoolerHttpClient c(stack().host(), stack().port());
+        c.setBasic(stack().user(), stack().password());
+        qint64 slowest = 0;
+        for (int i = 0; i < 30; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const PoolerHttpReply r = c.post(QStringLiteral("/api/v1/pooler/quenlora/open"),
+                                             {{QStringLiteral("sql"), QStringLiteral("select 1")}});
+            slowest = qMax(slowest, timer.elapsed());
+            QCOMPARE(r.status, 200);
+        }
+        stop = true;
+        trickle.join();
+        closeSockets(idle);
+        closeSockets(trickling);
+        QVERIFY2(slowest < 2000, qPrintable(QString::number(slowest)));
+        stack().restartPooler();
+    }
+
+    void connectionsPerAddressAreLimited()
+    {
+        QuenloraPoolerOptions options;
+        options.maxConnectionsPerAddress = 20;
+        stack().restartPooler(options);
+        std::vector<int> fds = openSockets(stack().port(), 30);
+        int closed = 0;
+        for (int fd : fds)
+            closed += closedByPeer(fd, 100) ? 1 : 0;
+        closeSockets(fds);
+        QCOMPARE(closed, 10);
+        QTest::qWait(200);
+        PoolerHttpClient c(stack().host(), stack().port());
+        c.setBasic(stack().user(), stack().password());
+        QCOMPARE(c.post(QStringLiteral("/api/v1/GetPoolerList"), {}).status, 200);
+        stack().restartPooler();
+    }
+
+    void stalledRequestsAreClosedInTime()
+    {
+        QuenloraPoolerOptions options;
+        options.idleSeconds = 2;
+        stack().restartPooler(options);
+        const qint64 before = residentKb(stack().poolerProcessId());
+        std::vector<int> fds = openSockets(stack().port(), 5);
+        QCOMPARE(int(fds.size()), 5);
+        // Half a request line; then four authenticated 16 MB bodies that
+        // stop one byte short.
+        (void)::send(fds[0], "POST /api/v1/Get", 16, MSG_NOSIGNAL);
+        const QByteArray head = "POST /api/v1/pooler/quenlora/execute HTTP/1.1\r\nHost: x\r\n" + authHeader()
+                                + "Content-Length: 16777216\r\n\r\n";
+        const QByteArray body(16777215, ' ');
+        for (size_t i = 1; i < fds.size(); ++i) {
+            (void)::send(fds[i], head.constData(), size_t(head.size()), MSG_NOSIGNAL);
+            qsizetype sent = 0;
+            while (sent < body.size()) {
+                const ssize_t n = ::send(fds[i], body.constData() + sent, size_t(body.size() - sent), MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                sent += n;
+            }
+        }
+        const qint64 holding = residentKb(stack().poolerProcessId());
+        QElapsedTimer timer;
+        timer.start();
+        for (int fd : fds)
+            QVERIFY(closedByPeer(fd, 8000));
+        QVERIFY2(timer.elapsed() < 8000, qPrintable(QString::number(timer.elapsed())));
+        closeSockets(fds);
+        // What the bodies held is what arrived, not more.
+        QVERIFY2(holding - before < 4 * 16384 * 2, qPrintable(QStringLiteral("%1 -> %2 kB").arg(before).arg(holding)));
+        stack().restartPooler();
     }
 
     void tls()

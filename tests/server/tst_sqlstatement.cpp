@@ -43,6 +43,10 @@ private slots:
         QTest::newRow("trailing comment after semicolon") << "select :a; -- done" << "select <A>";
         QTest::newRow("semicolon in text") << "select ';drop', :a" << "select ';drop', <A>";
         QTest::newRow("non-ASCII") << "select 'ação', :a" << "select 'ação', <A>";
+        // MariaDB starts a comment at "--" before any ASCII control, DEL too.
+        QTest::newRow("dashes before DEL") << "select :a --\x7f :aa\n" << "select <A> --\x7f :aa\n";
+        QTest::newRow("dashes before tab") << "select :a --\t:aa" << "select <A> --\t:aa";
+        QTest::newRow("dashes before control") << "select :a --\x01:aa" << "select <A> --\x01:aa";
     }
 
     void binding()
@@ -65,6 +69,8 @@ private slots:
         QTest::newRow("only comment") << "-- nothing\n";
         QTest::newRow("executable comment") << "select 1 /*!50000 ; drop table t */";
         QTest::newRow("mariadb executable comment") << "/*M! set names gbk */ select 1";
+        QTest::newRow("DEL comment hides a second statement") << "select 1 --\x7f '\n; set autocommit = 0";
+        QTest::newRow("dashes before a non-breaking space") << QStringLiteral("select 1 --\u00a0x");
     }
 
     void refused()
@@ -96,14 +102,21 @@ private slots:
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<bool>("session");
         QTest::addColumn<bool>("implicitCommit");
-        QTest::newRow("select") << "  select 1" << "SELECT" << false << false;
-        QTest::newRow("after comment") << "/* why */ insert into t set a = 1" << "INSERT" << false << false;
-        QTest::newRow("set names") << "SET NAMES gbk" << "SET" << true << false;
-        QTest::newRow("commit") << "commit" << "COMMIT" << true << false;
-        QTest::newRow("start") << "start transaction" << "START" << true << false;
-        QTest::newRow("use") << "use mysql" << "USE" << true << false;
-        QTest::newRow("drop") << "drop table t" << "DROP" << false << true;
-        QTest::newRow("insert ... set") << "INSERT INTO t SET a = :a" << "INSERT" << false << false;
+        QTest::addColumn<bool>("touches"); // reset the connection after it
+        QTest::newRow("select") << "  select 1" << "SELECT" << false << false << false;
+        QTest::newRow("after comment") << "/* why */ insert into t set a = 1" << "INSERT" << false << false << false;
+        QTest::newRow("set names") << "SET NAMES gbk" << "SET" << true << false << true;
+        QTest::newRow("commit") << "commit" << "COMMIT" << true << false << true;
+        QTest::newRow("start") << "start transaction" << "START" << true << false << true;
+        QTest::newRow("use") << "use mysql" << "USE" << true << false << true;
+        QTest::newRow("drop") << "drop table t" << "DROP" << false << true << true;
+        QTest::newRow("insert ... set") << "INSERT INTO t SET a = :a" << "INSERT" << false << false << false;
+        QTest::newRow("compound statement") << "IF 1 THEN SELECT 1 END IF" << "IF" << true << false << true;
+        QTest::newRow("user variable") << "select @v := 1" << "SELECT" << false << false << true;
+        QTest::newRow("named lock") << "select get_lock('x', 0)" << "SELECT" << false << false << true;
+        QTest::newRow("temporary table") << "create temporary table t (a int)" << "CREATE" << false << true << true;
+        QTest::newRow("call") << "call p()" << "CALL" << false << false << true;
+        QTest::newRow("lock word in a text") << "select 'get_lock(1)'" << "SELECT" << false << false << false;
     }
 
     void keywords()
@@ -112,7 +125,9 @@ private slots:
         QFETCH(QString, keyword);
         QFETCH(bool, session);
         QFETCH(bool, implicitCommit);
+        QFETCH(bool, touches);
         const SqlStatement st(sql);
+        QCOMPARE(st.touchesSession(), touches);
         QCOMPARE(st.firstKeyword(), keyword);
         QCOMPARE(st.changesSession(), session);
         QCOMPARE(st.commitsImplicitly(), implicitCommit);

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QUuid>
 
 #include <zlib.h>
 
@@ -185,9 +186,24 @@ QJsonObject TModelConnectionClient::Post(const QString &APath, const QJsonObject
 
 QJsonObject TModelConnectionClient::PoolerCall(const QString &AOperation, const QJsonObject &ABody)
 {
-    return Post(QStringLiteral("pooler/") + QString::fromLatin1(QUrl::toPercentEncoding(FSettings.PoolerName))
-                    + u'/' + AOperation,
-                ABody);
+    const QString path = QStringLiteral("pooler/") + QString::fromLatin1(QUrl::toPercentEncoding(FSettings.PoolerName))
+        + u'/' + AOperation;
+    // A write carries an id of its own: sent again after a lost connection,
+    // the service answers what it recorded for it instead of writing twice.
+    QJsonObject body = ABody;
+    if (AOperation != u"open" && AOperation != u"openMany" && !body.contains(u"requestId"))
+        body.insert(u"requestId", QUuid::createUuid().toString(QUuid::WithoutBraces));
+    try {
+        return Post(path, body);
+    } catch (const TTransportError &e) {
+        // Lost on the way (the service or its database connection went
+        // away): one more try, the same id. A time-out is not repeated:
+        // the request may still be running.
+        const bool lost = (e.Status == 0 && e.Code != u"timeout") || (e.Status == 503 && e.Code == u"unavailable");
+        if (!lost)
+            throw;
+        return Post(path, body);
+    }
 }
 
 QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &ABody, bool AWithAuth,
@@ -275,7 +291,7 @@ QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &
     *AStatus = status;
 
     if (status == 0) {
-        throw TTransportError(0, QString(),
+        throw TTransportError(0, timedOut ? QStringLiteral("timeout") : QString(),
                               NetworkErrorText(timedOut ? QNetworkReply::TimeoutError : netError,
                                                FSettings.Host, FSettings.Port, qtText));
     }

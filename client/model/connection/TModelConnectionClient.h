@@ -40,7 +40,7 @@ public:
     // to connect, as when connections were checked up front.
     [[nodiscard]] bool Connecting() const { return FirstContact && (Status == 0 || Status == 401 || Token); }
     int Status;       // HTTP status; 0 when the service was not reached
-    QString Code;     // protocol error code ("database", "unauthenticated", ...)
+    QString Code;     // protocol error code ("database", "unauthenticated", ...); "timeout" when no answer came in time
     QString Message;
     // Index of the refused statement of a batch or change of an apply, as the
     // service reported it; -1 when the failure belongs to no single one.
