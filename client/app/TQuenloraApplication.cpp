@@ -7,12 +7,14 @@
 #include "core/TModelUtilsLog.h"
 #include "core/TQuenloraMessage.h"
 #include "core/TQuenloraUtilsGlobal.h"
+#include "core/TRequisicaoUi.h"
 #include "dialogs/TVKMessageDlg.h"
 #include "model/config/TLocalCache.h"
 #include "report/TQuenloraExport.h"
 #include "utils/TQuenloraExceptions.h"
 #include "view/binding/TDataBinder.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -54,6 +56,13 @@ TQuenloraApplication::TQuenloraApplication(int &AArgc, char **AArgv)
     FExport = std::make_unique<TQuenloraExport>();
     TQuenloraMessenger::SetShowProc(&TVKMessageDlg::Execute);
     TQuenloraMessenger::SetUiRunner(&TControllerThread::RunOnUiThread);
+    // A request waiting on the user-interface thread shows the busy cursor.
+    TRequisicaoUi::SetIndicador([](bool AOcupada) {
+        if (AOcupada)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
     TControllerControleAcesso::Register();
     // A value the data set refuses while the user types (a bad date, a number
     // out of range) is shown and logged like every other error.

@@ -1,6 +1,7 @@
 #include "controller/TControllerThread.h"
 
 #include "core/TModelUtilsLog.h"
+#include "core/TRequisicaoUi.h"
 #include "core/TQuenloraMessage.h"
 #include "core/TQuenloraUtilsGlobal.h"
 #include "utils/TQuenloraExceptions.h"
@@ -46,6 +47,8 @@ struct TControllerThreadTask {
 
     bool EndHandled = false;
     std::function<void()> OnFinaly;
+    QPointer<QObject> Contexto;
+    bool TemContexto = false;
     QPointer<QThread> Worker;
     std::shared_ptr<TControllerThread> Owner;
 
@@ -96,10 +99,24 @@ iControllerThread &TControllerThread::OnFinalyProc(std::function<void()> AProc)
     return *this;
 }
 
+iControllerThread &TControllerThread::Contexto(QObject *AContext)
+{
+    FContexto = AContext;
+    FTemContexto = AContext != nullptr;
+    return *this;
+}
+
+bool TControllerThread::Ocupado() const
+{
+    return FTask && !FTask->EndHandled;
+}
+
 iControllerThread &TControllerThread::Thread(std::function<void()> AProc)
 {
     auto task = std::make_shared<TControllerThreadTask>();
     task->OnFinaly = std::exchange(FOnFinaly, {});
+    task->Contexto = FContexto;
+    task->TemContexto = FTemContexto;
     task->Owner = shared_from_this();
     FErro = false;
     FTask = task;
@@ -125,8 +142,10 @@ iControllerThread &TControllerThread::Thread(std::function<void()> AProc)
         GLiveTasks.append(task);
     }
     QObject *context = QCoreApplication::instance();
-    QObject::connect(worker, &QThread::finished, context, [task] { EndHandling(task); },
-                     Qt::QueuedConnection);
+    // A request waiting on the user-interface thread holds the end back:
+    // the completion may reload the very window that made the request.
+    QObject::connect(worker, &QThread::finished, context,
+                     [task] { TRequisicaoUi::QuandoLivre([task] { EndHandling(task); }); }, Qt::QueuedConnection);
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->start();
     return *this;
@@ -252,13 +271,16 @@ void TControllerThread::EndHandling(const std::shared_ptr<TControllerThreadTask>
         error = ATask->Error;
     }
     const std::shared_ptr<TControllerThread> owner = std::move(ATask->Owner);
+    // The window the task worked for was closed meanwhile: nobody is left to
+    // call back or to show a dialog for.
+    const bool orfa = ATask->TemContexto && !ATask->Contexto;
     if (error) {
         if (owner && owner->FTask == ATask)
             owner->FErro = true;
         if (!TQuenloraExceptions::IsSilent(error))
-            ReportFailure(error, !AShutdown);
+            ReportFailure(error, !AShutdown && !orfa);
     }
-    if (AShutdown) {
+    if (AShutdown || orfa) {
         ATask->OnFinaly = nullptr;
         return;
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <exception>
 #include <functional>
 #include <memory>
 
+class QObject;
 class QThread;
 struct TControllerThreadTask;
 
@@ -19,6 +21,11 @@ struct TControllerThreadTask;
 // error dialog (a silent stop, EAbort, only sets the flag); then the
 // completion procedure runs once and is forgotten.
 // Work that touches widgets from inside the task goes through Syncronize.
+//
+// A runner given a context object (the window it works for) drops the
+// completion procedure of a task that ends after that object is gone, so a
+// closed window is never called back; the task's failure is still logged.
+// The template gives every window's FControllerThread its window.
 //
 // The runner follows one task at a time: starting another one resets the
 // error flag and follows the new thread (the previous task still ends and is
@@ -35,6 +42,12 @@ public:
     virtual iControllerThread &Mesage(const QString &AValue) = 0;
     // What to run on the user-interface thread when the next task ends.
     virtual iControllerThread &OnFinalyProc(std::function<void()> AProc) = 0;
+    // The object the completions belong to (not owned): tasks started from
+    // now on skip their completion procedure, and show no dialog, when it has
+    // been destroyed by the time they end.
+    virtual iControllerThread &Contexto(QObject *AContext) = 0;
+    // True while a task started by this runner has not been handled yet.
+    [[nodiscard]] virtual bool Ocupado() const = 0;
     // Runs AProc on the user-interface thread and waits until it has run. An
     // exception raised by AProc is raised again in the calling thread.
     virtual void Syncronize(const std::function<void()> &AProc) = 0;
@@ -56,6 +69,8 @@ public:
     QThread *GetThread() const override;
     iControllerThread &Mesage(const QString &AValue) override;
     iControllerThread &OnFinalyProc(std::function<void()> AProc) override;
+    iControllerThread &Contexto(QObject *AContext) override;
+    bool Ocupado() const override;
     void Syncronize(const std::function<void()> &AProc) override;
     iControllerThread &Thread(std::function<void()> AProc) override;
     void WaitFor() override;
@@ -79,6 +94,8 @@ private:
 
     QString FMesage;
     std::function<void()> FOnFinaly;
+    QPointer<QObject> FContexto;
+    bool FTemContexto = false;
     std::shared_ptr<TControllerThreadTask> FTask;
     bool FErro = false;
 };

@@ -130,7 +130,9 @@ TVKMessageDlgFMX::TVKMessageDlgFMX(QWidget *AParent)
     setMinimumWidth(460);
     setMaximumWidth(640);
 
+    // Server and user texts may look like markup: always shown as typed.
     lbl_Title = new QLabel(TitleStrip());
+    lbl_Title->setTextFormat(Qt::PlainText);
     lbl_Title->setObjectName(QStringLiteral("lbl_Title"));
     lbl_Title->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 11pt;"));
     auto *strip = new QHBoxLayout(TitleStrip());
@@ -142,10 +144,12 @@ TVKMessageDlgFMX::TVKMessageDlgFMX(QWidget *AParent)
 
     const QString textStyle = QStringLiteral("color: %1;").arg(QColor::fromRgba(TextColor).name());
     lbl_Question = new QLabel(this);
+    lbl_Question->setTextFormat(Qt::PlainText);
     lbl_Question->setObjectName(QStringLiteral("lbl_Question"));
     lbl_Question->setWordWrap(true);
     lbl_Question->setStyleSheet(textStyle + QStringLiteral(" font-weight: bold;"));
     lbl_BodyMessage = new QLabel(this);
+    lbl_BodyMessage->setTextFormat(Qt::PlainText);
     lbl_BodyMessage->setObjectName(QStringLiteral("lbl_BodyMessage"));
     lbl_BodyMessage->setWordWrap(true);
     lbl_BodyMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,6 +1,7 @@
 #include "report/TReportPreview.h"
 
 #include "core/ExceptionQuenlora.h"
+#include "dialogs/TVKMessageDlg.h"
 #include "model/reports/TModelRelatorio.h"
 #include "report/TQuenloraExport.h"
 #include "utils/TQuenloraExceptions.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,11 +21,27 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+namespace {
+QString GNomeArquivo;
+const QString kChavePasta = QStringLiteral("Exportacao/UltimaPasta");
+// The user's preferences of this program, whatever the application object says.
+QString UltimaPasta()
+{
+    return QSettings(QStringLiteral("Quenlora"), QStringLiteral("Quenlora")).value(kChavePasta).toString();
+}
+
+void GuardarPasta(const QString &APasta)
+{
+    QSettings(QStringLiteral("Quenlora"), QStringLiteral("Quenlora")).setValue(kChavePasta, APasta);
+}
+} // namespace
 
 // Paints the current page scaled to the width of the scroll area's viewport.
 class TReportPageView final : public QWidget {
@@ -106,6 +124,7 @@ TReportPreview::TReportPreview(std::shared_ptr<const TReportTemplate> ATemplate,
     : QDialog(AParent), FTemplate(std::move(ATemplate)), FData(std::move(AData))
 {
     FDocument = TReportEngine::Run(FTemplate, FData);
+    FNomeArquivo = std::exchange(GNomeArquivo, QString());
     setWindowTitle(FDocument.Title.isEmpty() ? QStringLiteral("Quenlora - Impressões")
                                              : FDocument.Title + QStringLiteral(" - Quenlora - Impressões"));
     setModal(true);
@@ -296,6 +315,23 @@ void TReportPreview::Print()
     TQuenloraExport::Print(FDocument, printer);
 }
 
+
+void TReportPreview::SetNomeArquivo(const QString &ANome)
+{
+    GNomeArquivo = ANome;
+}
+
+QString TReportPreview::ArquivoSugerido() const
+{
+    QString name = !FNomeArquivo.isEmpty() ? FNomeArquivo
+                                           : (FDocument.Title.isEmpty() ? QStringLiteral("Relatorio") : FDocument.Title);
+    name.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("-"));
+    QString folder = UltimaPasta();
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
 void TReportPreview::ExportPDF()
 {
     // Outside the program (tests) there is no export object: the default settings apply.
@@ -303,16 +339,23 @@ void TReportPreview::ExportPDF()
     const TQuenloraExport *exporter = TQuenloraExport::Instance();
     if (!exporter)
         exporter = &fallback.emplace();
-    QString name = FDocument.Title.isEmpty() ? QStringLiteral("Relatorio") : FDocument.Title;
-    name.replace(QRegularExpression(QStringLiteral(R"([\\/:*?"<>|])")), QStringLiteral("-"));
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Exportar PDF"),
-                                                      QDir(folder).filePath(name + QStringLiteral(".pdf")),
-                                                      QStringLiteral("Arquivos PDF (*.pdf)"));
+    const QString proposto = ArquivoSugerido();
+    QString file = EscolherArquivo ? EscolherArquivo(proposto)
+                                   : QFileDialog::getSaveFileName(this, QStringLiteral("Exportar PDF"), proposto,
+                                                                  QStringLiteral("Arquivos PDF (*.pdf)"));
     if (file.isEmpty())
         return;
-    exporter->ExportPDF(FDocument, file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)
-                                       ? file : file + QStringLiteral(".pdf"));
+    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        file += QStringLiteral(".pdf");
+    exporter->ExportPDF(FDocument, file);
+    GuardarPasta(QFileInfo(file).absolutePath());
+    TVKMessageDlg::New()
+        ->MsgTitle(QStringLiteral("Exportar PDF"))
+        .MsgQuestion(QStringLiteral("Arquivo PDF gravado."))
+        .MsgBody(QDir::toNativeSeparators(file))
+        .MsgIcon(TiLike)
+        .MsgType(TyOK)
+        .DisplayMessage();
 }
 
 void TReportPreview::PageSetup()

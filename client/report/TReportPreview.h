@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,16 @@ public:
     // Raises (before any window opens) when the template is missing or bad.
     static void Present(const TReportJob &AJob);
 
+    // The name the next preview proposes for its PDF ("Proposta 002-2025");
+    // the window that prints sets it just before. Used once.
+    static void SetNomeArquivo(const QString &ANome);
+    // Where "Exportar PDF" proposes to save: the last folder used (the
+    // user's documents at first) and the report's name with ".pdf".
+    [[nodiscard]] QString ArquivoSugerido() const;
+    // Replaces the save dialog (tests): gets the proposed path, returns the
+    // chosen one or "" for none.
+    static inline std::function<QString(const QString &)> EscolherArquivo;
+
     QAction *acImprimir = nullptr;
     QAction *acExportarPDF = nullptr;
     QAction *acConfigurarPagina = nullptr;
@@ -58,6 +69,7 @@ private:
     void Guarded(const std::function<void()> &AAction);
 
     std::shared_ptr<const TReportTemplate> FTemplate;
+    QString FNomeArquivo;
     TReportData FData;
     TReportDocument FDocument;
     std::optional<TReportPageSetup> FSetup;

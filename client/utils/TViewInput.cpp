@@ -1,6 +1,7 @@
 #include "utils/TViewInput.h"
 
 #include "dialogs/TVKMessageDlg.h"
+#include "view/tema/TTema.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -43,6 +44,8 @@ TViewInput::TViewInput(QWidget *AParent)
     setMinimumSize(500, 190);
 
     lblTitulo = new QLabel(TitleStrip());
+
+    lblTitulo->setTextFormat(Qt::PlainText);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
     lblTitulo->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     auto *strip = new QHBoxLayout(TitleStrip());
@@ -51,15 +54,17 @@ TViewInput::TViewInput(QWidget *AParent)
     TitleStrip()->setMinimumHeight(32);
 
     lblDescricao = new QLabel(this);
+
+    lblDescricao->setTextFormat(Qt::PlainText);
     lblDescricao->setObjectName(QStringLiteral("lblDescricao"));
     lblDescricao->setWordWrap(true);
-    lblDescricao->setStyleSheet(QStringLiteral("color: #2b3340;"));
+    lblDescricao->setStyleSheet(TTema::Folha(QStringLiteral("color: @Texto;")));
 
     edtInput = new QPlainTextEdit(this);
     edtInput->setObjectName(QStringLiteral("edtInput"));
     edtInput->setTabChangesFocus(true);
-    edtInput->setStyleSheet(QStringLiteral(
-        "QPlainTextEdit { background: white; border: 1px solid #b0b5bb; border-radius: 4px; }"));
+    edtInput->setStyleSheet(TTema::Folha(QStringLiteral(
+        "QPlainTextEdit { background: @Branco; border: 1px solid @Borda; border-radius: 4px; }")));
     edtInput->installEventFilter(this);
 
     btnOK = new QPushButton(QStringLiteral("OK (ENTER)"), this);

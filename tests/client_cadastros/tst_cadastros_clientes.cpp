@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTcpServer>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -92,6 +93,10 @@ private slots:
     void consultas();
     void consultaQueFalhaNaoEscreve_data();
     void consultaQueFalhaNaoEscreve();
+    void consultaSemRedePeloBotao_data();
+    void consultaSemRedePeloBotao();
+    void documentoValidadoAoSalvar_data();
+    void documentoValidadoAoSalvar();
     void emitenteListaEEdita();
     void emitenteTabelaVazia();
     void fotos();
@@ -398,6 +403,88 @@ void TestCadastrosClientes::consultaQueFalhaNaoEscreve()
     QCOMPARE(Linha(dados), antes);
     QCOMPARE(view->State(), TSEdit);
     Clicar(view.get(), u"acCancelar"_s);
+}
+
+void TestCadastrosClientes::consultaSemRedePeloBotao_data()
+{
+    QTest::addColumn<int>("janela");
+    QTest::addColumn<QString>("botao");
+    QTest::newRow("client CEP") << 0 << u"recCEP"_s;
+    QTest::newRow("client CNPJ") << 0 << u"recCNPJ"_s;
+    QTest::newRow("supplier CNPJ") << 1 << u"recCNPJ"_s;
+    QTest::newRow("employee CEP") << 2 << u"recCEP"_s;
+    QTest::newRow("issuer CNPJ") << 3 << u"recCNPJ"_s;
+}
+
+void TestCadastrosClientes::consultaSemRedePeloBotao()
+{
+    QFETCH(int, janela);
+    QFETCH(QString, botao);
+    // Nobody answers at the look-up service's address.
+    QTcpServer sonda;
+    QVERIFY(sonda.listen(QHostAddress::LocalHost, 0));
+    const QByteArray base = "http://127.0.0.1:" + QByteArray::number(sonda.serverPort());
+    sonda.close();
+    const QByteArray anterior = qgetenv("QUENLORA_BRASILAPI_URL");
+    qputenv("QUENLORA_BRASILAPI_URL", base);
+    std::unique_ptr<TViewTemplate> view(NovaJanela(janela));
+    Exibir(view.get());
+    view->ListView->setCurrentIndex(view->DataSource->index(0, 0));
+    AbrirEditando(view.get());
+    Digitar(view->Campo(botao == u"recCEP"_s ? u"edtCep"_s : u"edtCnpj"_s),
+            botao == u"recCEP"_s ? u"01001-000"_s : u"11.222.333/0001-81"_s);
+    auto *pesquisar = view->findChild<QToolButton *>(botao);
+    QVERIFY(pesquisar && pesquisar->isEnabled());
+    // The real button: the failure is shown, nothing unwinds through Qt.
+    QTest::mouseClick(pesquisar, Qt::LeftButton);
+    qputenv("QUENLORA_BRASILAPI_URL", anterior);
+    const QStringList corpos = Gravador().Corpos();
+    QCOMPARE(corpos.size(), 1);
+    QVERIFY2(corpos.first().startsWith(u"Ocorreu um erro na chamada do serviço externo!"_s), qPrintable(corpos.first()));
+    QCOMPARE(view->State(), TSEdit);
+    Clicar(view.get(), u"acCancelar"_s);
+}
+
+void TestCadastrosClientes::documentoValidadoAoSalvar_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("gravado");
+    QTest::addColumn<bool>("aceito");
+    QTest::newRow("valid CNPJ, digits only") << u"11222333000181"_s << u"11.222.333/0001-81"_s << true;
+    QTest::newRow("valid CNPJ, formatted") << u"11.222.333/0001-81"_s << u"11.222.333/0001-81"_s << true;
+    QTest::newRow("valid CPF") << u"52998224725"_s << u"529.982.247-25"_s << true;
+    QTest::newRow("CNPJ with a wrong digit") << u"11.222.333/0001-82"_s << QString() << false;
+    QTest::newRow("CPF with a wrong digit") << u"529.982.247-26"_s << QString() << false;
+    QTest::newRow("neither length") << u"1234567"_s << QString() << false;
+}
+
+void TestCadastrosClientes::documentoValidadoAoSalvar()
+{
+    QFETCH(QString, digitado);
+    QFETCH(QString, gravado);
+    QFETCH(bool, aceito);
+    TViewCliente janela;
+    Exibir(&janela);
+    const QString antes = Escalar(u"select CNPJ from cad_clientes where CODIGO = 1"_s);
+    SelecionarCodigo(&janela, 1);
+    AbrirEditando(&janela);
+    Digitar(janela.Campo(u"edtCnpj"_s), digitado);
+    Clicar(&janela, u"acSalvar"_s);
+    const QStringList corpos = Gravador().Corpos();
+    if (aceito) {
+        QVERIFY2(corpos.isEmpty(), qPrintable(corpos.join(u" / "_s)));
+        QCOMPARE(janela.State(), TSNone);
+        QCOMPARE(Escalar(u"select CNPJ from cad_clientes where CODIGO = 1"_s), gravado);
+        // The saved client stays the selected one.
+        QCOMPARE(janela.DataSource->DataSet()->FieldByName(u"CODIGO"_s).AsInteger(), 1);
+    } else {
+        QCOMPARE(corpos.size(), 1);
+        QVERIFY2(corpos.first().contains(digitado), qPrintable(corpos.first()));
+        QCOMPARE(janela.State(), TSEdit);
+        QCOMPARE(QApplication::focusWidget(), janela.Campo(u"edtCnpj"_s));
+        QCOMPARE(Escalar(u"select CNPJ from cad_clientes where CODIGO = 1"_s), antes);
+        Clicar(&janela, u"acCancelar"_s);
+    }
 }
 
 void TestCadastrosClientes::emitenteListaEEdita()

@@ -225,6 +225,7 @@ private slots:
     void pickerEscreveCodigoENome();
     void contaBancaria();
     void saldosTravadosNaEdicao();
+    void areaBancariaSegueALinha();
     void botoesSeguemRecarga_data();
     void botoesSeguemRecarga();
     void fotos();
@@ -534,6 +535,34 @@ void TestCadastrosJanelas::saldosTravadosNaEdicao()
     QVERIFY(!janela.edtSaldoInicial->isReadOnly());
     QVERIFY(!janela.edtSaldoAtual->isReadOnly());
     Clicar(&janela, u"acCancelar"_s);
+}
+
+void TestCadastrosJanelas::areaBancariaSegueALinha()
+{
+    // The first listed account is a bank account.
+    Executar(u"update cad_contas set CONTA_BANCARIA = 1, BANCO = 1, AGENCIA = '0001', NUMERO_CONTA = '1-1' "
+             "where CODIGO = 1"_s);
+    Executar(u"update cad_contas set CONTA_BANCARIA = 0 where CODIGO = 2"_s);
+    TViewContas janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    AbrirLinha(&janela, 0);
+    QVERIFY(janela.ckContaBancaria->isChecked());
+    QVERIFY(janela.LayoutContaBancaria->isVisible());
+    QCOMPARE(janela.edtAgencia->text(), u"0001"_s);
+    if (const QString pasta = qEnvironmentVariable("QUENLORA_SHOTS_DIR"); !pasta.isEmpty())
+        QVERIFY(janela.grab().save(pasta + u"/contas-banco-primeiro.png"_s));
+    // Another row, whichever way it is reached, brings its own area.
+    Clicar(&janela, u"acVoltar"_s);
+    AbrirLinha(&janela, 1);
+    QVERIFY(!janela.ckContaBancaria->isChecked());
+    QVERIFY(!janela.LayoutContaBancaria->isVisible());
+    Clicar(&janela, u"acVoltar"_s);
+    AbrirLinha(&janela, 2);
+    QVERIFY(janela.LayoutContaBancaria->isVisible());
+    Executar(u"update cad_contas set CONTA_BANCARIA = 0, BANCO = NULL, AGENCIA = '', NUMERO_CONTA = '' "
+             "where CODIGO = 1"_s);
+    Executar(u"update cad_contas set CONTA_BANCARIA = 1 where CODIGO = 2"_s);
 }
 
 void TestCadastrosJanelas::botoesSeguemRecarga_data()

@@ -8,11 +8,16 @@
 #include "model/config/TLocalCache.h"
 #include "model/config/TModelCriptografia.h"
 #include "model/update/TModelUpdate.h"
+#include "dialogs/TVKMessageDlg.h"
 #include "utils/TQuenloraExceptions.h"
 #include "view/login/TQuenloraViewLogin.h"
 #include "view/main/TViewMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTcpServer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +60,8 @@ private slots:
     void loginAnyCaseOfName();
     void refusedCredentials_data();
     void refusedCredentials();
+    void unreachableServerAnswersSoon();
+    void loginAfterCorrectingSettings();
     void rememberedName_data();
     void rememberedName();
     void emptyFields_data();
@@ -198,6 +205,70 @@ void TestLogin::refusedCredentials()
     QVERIFY(TViewMain::Current());
     QVERIFY(!TViewMain::Current()->isVisible());
     QCOMPARE(TLocalCache::Instance().GetItem(u"Login"_s, u"UserNameID"_s), u"77"_s);
+    // The password is emptied, ready for the next try; the name stays.
+    QVERIFY(login->edtSenha->text().isEmpty());
+    QCOMPARE(login->edtUsuario->text(), name);
+    QCOMPARE(QApplication::focusWidget(), login->edtSenha);
+}
+
+void TestLogin::unreachableServerAnswersSoon()
+{
+    // A port nobody listens on: the login answers at once, names the
+    // address and leaves no busy cursor behind.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const QString port = QString::number(probe.serverPort());
+    probe.close();
+    QVERIFY(WriteConfig({{u"PoolerService"_s, u"127.0.0.1"_s}, {u"PoolerPort"_s, port}}));
+    TLoginMessages messages;
+    TQuenloraViewLogin *login = NewLogin();
+    QTest::keyClicks(login->edtUsuario, u"admin"_s);
+    QTest::keyClicks(login->edtSenha, kPassword);
+    QElapsedTimer relogio;
+    relogio.start();
+    QTest::mouseClick(login->recbtnLogin, Qt::LeftButton);
+    QVERIFY2(relogio.elapsed() < 10000, qPrintable(QString::number(relogio.elapsed())));
+    QCOMPARE(messages.Messages.size(), 1);
+    QVERIFY2(messages.Messages.first().Body.contains(u"127.0.0.1:"_s + port), qPrintable(messages.Bodies().join(u" / "_s)));
+    QVERIFY(login->isVisible());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    if (const QString pasta = qEnvironmentVariable("QUENLORA_SHOTS_DIR"); !pasta.isEmpty()) {
+        // The message as the user sees it, over the login window.
+        TVKMessageDlgFMX dialogo(login);
+        dialogo.Prepare(messages.Messages.first());
+        dialogo.show();
+        QTest::qWait(100);
+        login->grab().save(pasta + u"/login-servidor-inalcancavel.png"_s);
+        dialogo.grab().save(pasta + u"/login-servidor-inalcancavel-mensagem.png"_s);
+    }
+}
+
+void TestLogin::loginAfterCorrectingSettings()
+{
+    // A wrong port first: the attempt fails with the address named.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const QString port = QString::number(probe.serverPort());
+    probe.close();
+    QVERIFY(WriteConfig({{u"PoolerPort"_s, port}}));
+    TLoginMessages messages;
+    TQuenloraViewLogin *login = NewLogin();
+    QTest::keyClicks(login->edtUsuario, u"admin"_s);
+    QTest::keyClicks(login->edtSenha, kPassword);
+    QTest::mouseClick(login->recbtnLogin, Qt::LeftButton);
+    QCOMPARE(messages.Messages.size(), 1);
+    QVERIFY2(messages.Messages.first().Body.contains(u":"_s + port), qPrintable(messages.Bodies().join(u" / "_s)));
+    QVERIFY(login->isVisible());
+
+    // Corrected from the login window: the next attempt uses the new settings.
+    TQuenloraViewLogin::OpenServerSettings = [this] { QVERIFY(WriteConfig()); };
+    QTest::mouseClick(login->imgConfiguracao, Qt::LeftButton);
+    login->edtSenha->setText(kPassword);
+    QTest::mouseClick(login->recbtnLogin, Qt::LeftButton);
+    FlushDeletes();
+    QCOMPARE(messages.Messages.size(), 1);
+    QVERIFY(TViewMain::Current());
+    QVERIFY(TViewMain::Current()->isVisible());
 }
 
 void TestLogin::rememberedName_data()
@@ -306,7 +377,10 @@ void TestLogin::unconfiguredNeverOverwrites()
     QTest::keyClicks(login->edtSenha, kPassword);
     QTest::keyClick(login->edtSenha, Qt::Key_Return);
     FlushDeletes();
-    QCOMPARE(messages.Bodies(), QStringList{kNoServer});
+    // A notice of the login window, not an error of the program.
+    QVERIFY2(messages.Bodies().isEmpty(), qPrintable(messages.Bodies().join(u" / "_s)));
+    QVERIFY(login->LyInfoConfig->isVisible());
+    QCOMPARE(login->txtInformacao->text(), kNoServer);
     QCOMPARE(FileBytes(ConfigPath()), before);
     QCOMPARE(QFile::exists(ConfigPath()), !emptyKey.isEmpty());
     QVERIFY(!TViewMain::Current());

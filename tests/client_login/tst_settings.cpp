@@ -123,11 +123,9 @@ void TestSettings::comboValueSurvivesOpenAndSave()
     QFETCH(QString, key);
     QFETCH(QString, value);
     QFETCH(QString, combo);
-    // The service runs with basic authentication: with another option the
-    // pooler list is not asked for (no pooler name stored).
+    // The pooler list is asked for on demand only, so any option opens and
+    // saves without the service.
     QMap<QString, QString> overrides{{key, value}};
-    if (key == u"AuthOptions" && value != u"rdwAOBasic")
-        overrides.insert(u"PoolerName"_s, QString());
     QVERIFY(WriteConfig(overrides));
     const auto before = ReadIni(ConfigPath());
     TLoginMessages messages;
@@ -188,7 +186,14 @@ void TestSettings::passwordStoredEnciphered()
 {
     auto window = NewWindow();
     QCOMPARE(window->edtPassword->echoMode(), QLineEdit::Password);
-    QCOMPARE(window->edtPassword->text(), QuenloraTestStack::instance().password());
+    // The stored password is never shown; saving with the field empty keeps it.
+    QVERIFY(window->edtPassword->text().isEmpty());
+    const QString antes = ReadIni(ConfigPath()).value(u"RDW/Password"_s);
+    window->acEditar->trigger();
+    window->ckCompression->setChecked(!window->ckCompression->isChecked());
+    window->acSalvar->trigger();
+    QCOMPARE(ReadIni(ConfigPath()).value(u"RDW/Password"_s), antes);
+    QVERIFY(window->edtPassword->text().isEmpty());
     window->acEditar->trigger();
     window->edtPassword->clear();
     QTest::keyClicks(window->edtPassword, u"Nova#Senha"_s);
@@ -224,7 +229,11 @@ void TestSettings::newThenEdit()
     window->edtUserName->setText(stack.user());
     window->edtPassword->setText(stack.password());
     window->acSalvar->trigger();
-    QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
+    // Saved, with a warning: without "Nome do Servidor" nobody can log in yet.
+    QCOMPARE(messages.Messages.size(), 1);
+    QVERIFY2(messages.Messages.first().Body.startsWith(u"As configurações foram salvas, mas sem o Nome do Servidor"_s),
+             qPrintable(messages.Bodies().join(u" / ")));
+    QCOMPARE(messages.Messages.first().Icon, TiAttention);
 
     QVERIFY(window->Configured());
     QVERIFY(!window->acNovo->isEnabled());
@@ -272,12 +281,13 @@ void TestSettings::searchServersTwice()
 {
     TLoginMessages messages;
     auto window = NewWindow();
-    QCOMPARE(Items(window->cbPoolerName), QStringList({u"quenlora"_s, u"laboratorio2"_s}));
+    // The service is asked for its poolers on demand only.
+    QCOMPARE(Items(window->cbPoolerName), QStringList({u"quenlora"_s}));
     QCOMPARE(window->cbPoolerName->currentText(), u"quenlora"_s);
     QVERIFY(!window->btnRecarregarPooler->isEnabled());
     window->acEditar->trigger();
-    window->cbPoolerName->setCurrentIndex(1);
     QTest::mouseClick(window->btnRecarregarPooler, Qt::LeftButton);
+    window->cbPoolerName->setCurrentIndex(1);
     QTest::mouseClick(window->btnRecarregarPooler, Qt::LeftButton);
     QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
     QCOMPARE(Items(window->cbPoolerName), QStringList({u"quenlora"_s, u"laboratorio2"_s}));
@@ -296,10 +306,16 @@ void TestSettings::serviceDownKeepsStoredValues()
     QVERIFY(WriteConfig({{u"PoolerPort"_s, port}}));
     TLoginMessages messages;
     auto window = NewWindow();
+    // Opening does not wait for the service; the search names what failed.
+    QVERIFY(messages.Messages.isEmpty());
+    QCOMPARE(window->edtPoolerPort->text(), port);
+    window->acEditar->trigger();
+    QTest::mouseClick(window->btnRecarregarPooler, Qt::LeftButton);
     QCOMPARE(messages.Messages.size(), 1);
     QVERIFY2(messages.Messages.first().Body.startsWith(u"Erro ao carregar servidores. Retorno do Servidor: "_s),
              qPrintable(messages.Messages.first().Body));
-    QCOMPARE(window->edtPoolerPort->text(), port);
+    QVERIFY2(messages.Messages.first().Body.contains(u":"_s + port), qPrintable(messages.Messages.first().Body));
+    window->acCancelar->trigger();
     // Saving other settings keeps the stored pooler name.
     window->acEditar->trigger();
     window->ckCompression->setChecked(true);

@@ -18,6 +18,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
+#include <QSettings>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -146,6 +148,11 @@ private slots:
     void copiarPropostaPelaJanela();
     void consideracoesDaProposta();
     void resolucaoCopiaEParametros();
+    void numeroObrigatorioPeloNome();
+    void janelaFechadaDuranteTarefa_data();
+    void janelaFechadaDuranteTarefa();
+    void copiaFicaSelecionada();
+    void pdfComNomeDaProposta();
 
 private:
     QString Um(const QString &ASql) { return FStack->scalar(ASql); }
@@ -464,6 +471,114 @@ void TestPropostaJanelas::resolucaoCopiaEParametros()
              u"1"_s);
     parametros->acVoltarForm->trigger();
     QCOMPARE(janela->TabControlMain->currentWidget(), janela->TabItemMain);
+}
+
+void TestPropostaJanelas::numeroObrigatorioPeloNome()
+{
+    TViewPropostaComercial *janela = AbrirProposta({});
+    janela->acNovo->trigger();
+    janela->acSalvar->trigger();
+    // Named by its caption, not by the hint copied from another control.
+    QCOMPARE(FGravador->Corpos(), QStringList{u"O campo, Número Proposta, precisa ser preenchido!"_s});
+    QCOMPARE(janela->Campo(u"N_PROPOSTA"_s)->toolTip(), u"Número Proposta"_s);
+    janela->acCancelar->trigger();
+}
+
+void TestPropostaJanelas::janelaFechadaDuranteTarefa_data()
+{
+    QTest::addColumn<int>("caso");
+    QTest::newRow("proposal copy") << 0;
+    QTest::newRow("resolution copy") << 1;
+    QTest::newRow("point's Add Parâmetros") << 2;
+}
+
+void TestPropostaJanelas::janelaFechadaDuranteTarefa()
+{
+    QFETCH(int, caso);
+    QString pronto;
+    QPointer<QWidget> janela;
+    if (caso == 0) {
+        TViewPropostaComercial *proposta = AbrirProposta(u"001/2025"_s);
+        janela = proposta;
+        ResponderEntrada(u"321/2025"_s);
+        proposta->acAdicional3->trigger();
+        pronto = u"select count(*) from proposta_parametro p join proposta_comercial c "
+                 "on c.CODIGO = p.COD_PROPOSTA_COMERCIAL where c.N_PROPOSTA = '321/2025'"_s;
+    } else if (caso == 1) {
+        auto *resolucao = new TViewResolucao();
+        janela = resolucao;
+        resolucao->show();
+        QVERIFY(resolucao->DataSource->DataSet()->Locate(u"CODIGO"_s, 2));
+        ResponderEntrada(u"Resolução fechada"_s);
+        resolucao->acAdicional3->trigger();
+        pronto = u"select count(*) from cad_portaria_param p join cad_portaria c on c.CODIGO = p.COD_PORTARIA "
+                 "where c.DESCRICAO = 'Resolução fechada'"_s;
+    } else {
+        FStack->execSql(u"update proposta_ponto_coleta set ADD_PARAMETRO = 'N' where CODIGO = 3; "
+                        "delete from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = 3"_s);
+        TViewPropostaComercial *proposta = AbrirProposta(u"002/2025"_s);
+        janela = proposta;
+        proposta->acAdicional2->trigger();
+        auto *pontos = proposta->findChild<TViewPropostaPontoColeta *>();
+        QVERIFY(pontos->DataSource->DataSet()->Locate(u"CODIGO"_s, 3));
+        pontos->acAdicional1->trigger();
+        pronto = u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = 3"_s;
+    }
+    // Closed while its task runs (a tab closed, a log-off).
+    QTest::qWait(1);
+    delete janela.data();
+    QTRY_VERIFY_WITH_TIMEOUT(Um(pronto).toInt() > 0, 30000);
+    // The task's end is handled and dropped: no call into the closed window,
+    // no success message for a window that is gone.
+    QTest::qWait(300);
+    QCoreApplication::sendPostedEvents();
+    QVERIFY2(FGravador->Mensagens.isEmpty(), qPrintable(FGravador->Corpos().join(u" | "_s)));
+}
+
+void TestPropostaJanelas::copiaFicaSelecionada()
+{
+    TViewPropostaComercial *janela = AbrirProposta(u"001/2025"_s);
+    ResponderEntrada(u"000/2025"_s);
+    janela->acAdicional3->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!FGravador->Mensagens.isEmpty(), 30000);
+    // The new proposal is the selected one, whatever its place in the list.
+    QTRY_COMPARE(janela->DataSource->DataSet()->FieldByName(u"N_PROPOSTA"_s).AsString(), u"000/2025"_s);
+    QCOMPARE(janela->ListView->currentIndex().row(), janela->DataSource->DataSet()->CurrentRow());
+
+    // Points page names its proposal.
+    janela->acAdicional2->trigger();
+    auto *pontos = janela->findChild<TViewPropostaPontoColeta *>();
+    QVERIFY(pontos->lblTitulo->text().endsWith(u"Proposta 000/2025"_s));
+}
+
+void TestPropostaJanelas::pdfComNomeDaProposta()
+{
+    TViewPropostaComercial *janela = AbrirProposta(u"002/2025"_s);
+    QSettings(u"Quenlora"_s, u"Quenlora"_s).remove(u"Exportacao/UltimaPasta"_s);
+    QString proposto;
+    const QString escolhido = FDir.filePath(u"exportados/Minha proposta.pdf"_s);
+    QVERIFY(QDir().mkpath(FDir.filePath(u"exportados"_s)));
+    TReportPreview::EscolherArquivo = [&proposto, escolhido](const QString &AProposto) {
+        proposto = AProposto;
+        return escolhido;
+    };
+    QuandoAbrir<TReportPreview>([](TReportPreview *APrevia) {
+        APrevia->acExportarPDF->trigger();
+        APrevia->reject();
+    });
+    janela->acImprimirProposta->trigger();
+    QCOMPARE(QFileInfo(proposto).fileName(), u"Proposta 002-2025.pdf"_s);
+    QVERIFY(QFileInfo(escolhido).size() > 1000);
+    // Where the file went is confirmed.
+    QCOMPARE(FGravador->Corpos(), QStringList{QDir::toNativeSeparators(escolhido)});
+    // The next export proposes the last folder.
+    QuandoAbrir<TReportPreview>([](TReportPreview *APrevia) {
+        APrevia->acExportarPDF->trigger();
+        APrevia->reject();
+    });
+    janela->acImprimirProposta->trigger();
+    TReportPreview::EscolherArquivo = {};
+    QCOMPARE(QFileInfo(proposto).absolutePath(), QFileInfo(escolhido).absolutePath());
 }
 
 QUENLORA_PROPOSTA_TEST_MAIN(TestPropostaJanelas, QApplication)

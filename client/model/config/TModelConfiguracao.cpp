@@ -173,9 +173,14 @@ bool TModelConfiguracao::VerificaPooler()
 {
     bool exists = false;
     const TIniLines ini = TIniLines::Read(FPath, &exists);
-    return exists && !ini.Value(RDW, QStringLiteral("UserName")).isEmpty()
-        && !ini.Value(RDW, QStringLiteral("Password")).isEmpty()
-        && !ini.Value(RDW, QStringLiteral("PoolerName")).isEmpty();
+    if (!exists || ini.Value(RDW, QStringLiteral("PoolerName")).isEmpty())
+        return false;
+    // User and password belong to basic authentication only: a service run
+    // without authentication or with a token needs neither.
+    const QString auth = ini.Value(RDW, QStringLiteral("AuthOptions"));
+    const bool basica = auth.isEmpty() || auth.compare(QStringLiteral("rdwAOBasic"), Qt::CaseInsensitive) == 0;
+    return !basica
+        || (!ini.Value(RDW, QStringLiteral("UserName")).isEmpty() && !ini.Value(RDW, QStringLiteral("Password")).isEmpty());
 }
 
 iModelConfiguracaoParams &TModelConfiguracao::Params()

@@ -1,5 +1,7 @@
 #include "model/connection/TModelConnectionClient.h"
 
+#include "core/TRequisicaoUi.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
@@ -17,9 +19,14 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int DefaultTimeoutMs = 120000;
+// A host that does not take the connection is reported after this, not
+// after the whole request's time-out.
+constexpr int DefaultConnectTimeoutMs = 5000;
 
 QByteArray Deflate(const QByteArray &AData)
 {
@@ -71,6 +78,11 @@ QString NetworkErrorText(QNetworkReply::NetworkError AError, const QString &AHos
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
         return QStringLiteral("O servidor ") + where + QStringLiteral(" não respondeu a tempo.");
+    case QNetworkReply::UnknownNetworkError:
+        if (AQtText.isEmpty())
+            return QStringLiteral("O servidor ") + where
+                + QStringLiteral(" não atendeu a conexão. Verifique o endereço, a porta e a rede.");
+        return QStringLiteral("Falha na comunicação com ") + where + QStringLiteral(": ") + AQtText;
     case QNetworkReply::RemoteHostClosedError:
         return QStringLiteral("O servidor ") + where + QStringLiteral(" encerrou a conexão.");
     case QNetworkReply::SslHandshakeFailedError:
@@ -265,22 +277,41 @@ QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &
             timeout = DefaultTimeoutMs;
     }
 
+    bool okConnect = false;
+    int connectTimeout = qEnvironmentVariableIntValue("QUENLORA_CONNECT_TIMEOUT_MS", &okConnect);
+    if (!okConnect || connectTimeout <= 0)
+        connectTimeout = DefaultConnectTimeoutMs;
+    connectTimeout = std::min(connectTimeout, timeout);
+
+    // On the user-interface thread the wait shows the busy indicator and
+    // holds the program's deferred work back (see TRequisicaoUi).
+    const TRequisicaoUi ocupada;
     QNetworkReply *reply = SharedManager().post(request, payload);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
+    QTimer connectTimer;
+    connectTimer.setSingleShot(true);
     bool timedOut = false;
+    bool notConnected = false;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         reply->abort();
     });
+    QObject::connect(&connectTimer, &QTimer::timeout, &loop, [&] {
+        notConnected = true;
+        reply->abort();
+    });
     timer.start(timeout);
+    connectTimer.start(connectTimeout);
     if (reply->isRunning())
         // User input waits: a second click on "Salvar" must not start a second
         // request while the first one is under way.
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
+    connectTimer.stop();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError netError = reply->error();
@@ -291,6 +322,10 @@ QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &
     *AStatus = status;
 
     if (status == 0) {
+        if (notConnected)
+            throw TTransportError(0, QString(),
+                                  NetworkErrorText(QNetworkReply::UnknownNetworkError, FSettings.Host, FSettings.Port,
+                                                   QString()));
         throw TTransportError(0, timedOut ? QStringLiteral("timeout") : QString(),
                               NetworkErrorText(timedOut ? QNetworkReply::TimeoutError : netError,
                                                FSettings.Host, FSettings.Port, qtText));

@@ -128,7 +128,8 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadePortaria,
     .ClassName = u"TModelEntidadePortaria"_s, .UnitName = kUnit + u"Portaria"_s,
     .Tabela = u"Cad_PORTARIA"_s, .SqlLista = u"select * from Cad_PORTARIA order by DESCRICAO"_s,
     .SqlPesquisa = u"SELECT p.* FROM Cad_PORTARIA p WHERE upper(p.DESCRICAO) LIKE UPPER(:DESCRICAO) order by p.DESCRICAO"_s,
-    .Dependentes = {u"DELETE FROM Cad_PORTARIA_PARAM WHERE COD_PORTARIA = :CODIGO"_s})
+    .Dependentes = {u"DELETE FROM Cad_PORTARIA_PARAM WHERE COD_PORTARIA = :CODIGO"_s},
+    .PrefixoExclusao = u"Erro ao deletar parâmetros da portaria. Retorno do servidor: "_s)
 
 QUENLORA_ENTIDADE_DEF(TModelEntidadePortariaParams,
     .ClassName = u"TModelEntidadePortariaParams"_s, .UnitName = kUnit + u"Portaria.Params"_s,
@@ -177,7 +178,8 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadePropostaPontoColeta,
     .Exibicao = {{u"Matriz"_s}, {u"Portaria"_s}, Leitura(u"ICONE"_s)},
     .Mascaras = {u"VLR_UNITARIO"_s, u"VLR_TOTAL"_s},
     .Carimbo = C::PontoColeta,
-    .Dependentes = {u"delete from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = :CODIGO"_s})
+    .Dependentes = {u"delete from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = :CODIGO"_s},
+    .PrefixoExclusao = u"Erro ao deletar parâmetros. Retorno do servidor: "_s)
 
 QUENLORA_ENTIDADE_DEF(TModelEntidadePropostaParametros,
     .ClassName = u"TModelEntidadePropostaParametros"_s, .UnitName = kUnit + u"Proposta.Parametros"_s,

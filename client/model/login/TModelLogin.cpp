@@ -68,13 +68,15 @@ QString TModelLogin::LoginSQL()
 bool TModelLogin::Logar()
 {
     const QString cifrada = FCripto->Cryptography(FSenha);
-    if (!FQuery)
-        FQuery = TModelConnectionQueryRDW::New();
-    FQuery->Params(QStringLiteral("USUARIO"), FUsuario)
+    // A query of its own for every attempt: it reads the server settings
+    // as they are now, so a correction made from the login window counts
+    // at the next attempt.
+    const std::shared_ptr<iModelConnectionQuery> query = FQuery ? FQuery : TModelConnectionQueryRDW::New();
+    query->Params(QStringLiteral("USUARIO"), FUsuario)
         .Params(QStringLiteral("SENHA"), cifrada)
         .OpenSQL(LoginSQL());
 
-    TDataSet &data = FQuery->DataSet();
+    TDataSet &data = query->DataSet();
     if (data.IsEmpty()) {
         if (FNotifier)
             FNotifier(QStringLiteral("Login"), QStringLiteral("Usuário ou senha INVÁLIDOS. Tente novamente!"));

@@ -62,32 +62,6 @@ void TViewCadastroStatus::AntesDePostar()
 
 namespace TViewCadastroApoio {
 
-QToolButton *BotaoAoLado(QWidget *AControle, const QString &ANome, const QString &AHint)
-{
-    QWidget *area = AControle->parentWidget();
-    auto *grade = qobject_cast<QGridLayout *>(area->layout());
-    auto *botao = new QToolButton(area);
-    botao->setObjectName(ANome);
-    botao->setText(AHint);
-    botao->setToolTip(AHint);
-    botao->setProperty("estilo", u"pesquisa"_s);
-    botao->setCursor(Qt::PointingHandCursor);
-    if (!grade)
-        return botao;
-    const int indice = grade->indexOf(AControle);
-    if (indice < 0)
-        return botao;
-    int linha = 0, coluna = 0, linhas = 1, colunas = 1;
-    grade->getItemPosition(indice, &linha, &coluna, &linhas, &colunas);
-    grade->removeWidget(AControle);
-    auto *linhaBotao = new QHBoxLayout();
-    linhaBotao->setSpacing(6);
-    linhaBotao->addWidget(AControle, 1);
-    linhaBotao->addWidget(botao);
-    grade->addLayout(linhaBotao, linha, coluna, linhas, colunas);
-    return botao;
-}
-
 void LimitarTamanho(QWidget *AEdit, int ATamanho)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(AEdit))

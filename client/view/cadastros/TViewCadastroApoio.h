@@ -43,12 +43,6 @@ protected:
 
 namespace TViewCadastroApoio {
 
-// Puts a button at the right of a control of the edit area (the control
-// keeps its place among the area's direct children, so the required-field
-// check still sees it). The button belongs to the edit area, so it works only
-// while the row is being edited.
-QToolButton *BotaoAoLado(QWidget *AControle, const QString &ANome, const QString &AHint);
-
 // Keeps AEdit's text to at most ATamanho characters. The binder sets a line
 // edit's maximum length from its column's size, so a shorter limit of the
 // window is kept by a validator.

@@ -10,6 +10,9 @@
 #include "model/utils/cliente/TModelUtilsClienteFactory.h"
 #include "model/utils/consulta/TModelUtilsConsultaCEP.h"
 #include "model/utils/consulta/TModelUtilsConsultaCNPJ.h"
+#include "utils/validation/EAbort.h"
+#include "utils/validation/TUtilsFactory.h"
+#include "utils/validation/iValidacao.h"
 
 #include <QLabel>
 #include <QAction>
@@ -60,45 +63,28 @@ TViewCliente::TViewCliente(QWidget *AParent) : TViewTemplate(AParent)
     });
     // A CNPJ with its dots, slash and hyphen has 18 characters.
     TViewCadastroApoio::LimitarTamanho(Campo(u"edtCnpj"_s), 18);
-    recCNPJ = TViewCadastroApoio::BotaoAoLado(Campo(u"edtCnpj"_s), u"recCNPJ"_s, u"Buscar CNPJ"_s);
-    recCEP = TViewCadastroApoio::BotaoAoLado(Campo(u"edtCep"_s), u"recCEP"_s, u"Buscar CEP"_s);
-    connect(recCNPJ, &QToolButton::clicked, this, [this] { recCNPJClick(); });
-    connect(recCEP, &QToolButton::clicked, this, [this] { recCEPClick(); });
+    recCNPJ = BotaoAoLado(Campo(u"edtCnpj"_s), u"recCNPJ"_s, u"Buscar CNPJ"_s, [this] { recCNPJClick(); });
+    recCEP = BotaoAoLado(Campo(u"edtCep"_s), u"recCEP"_s, u"Buscar CEP"_s, [this] { recCEPClick(); });
+    // The number shows formatted as soon as the user leaves it.
+    auto *cnpj = static_cast<QLineEdit *>(Campo(u"edtCnpj"_s));
+    connect(cnpj, &QLineEdit::editingFinished, this, [cnpj] {
+        const QString formatado = FormatarDocumento(cnpj->text());
+        if (formatado != cnpj->text())
+            cnpj->setText(formatado);
+    });
 
     // The search box alone filters clients.
     LayoutFiltro->hide();
     lyFiltroData->hide();
-    acAdicional1->setText(u"Add Engenheiro"_s);
-    acAdicional3->setText(u"Copiar Cliente"_s);
-    auto *botoes = static_cast<QBoxLayout *>(LayoutBotoesLista->layout());
-    for (QAction *acao : {acAdicional1, acAdicional3}) {
-        auto *botao = new QToolButton(LayoutBotoesLista);
-        botao->setDefaultAction(acao);
-        botao->setObjectName(u"btn"_s + acao->objectName().mid(2));
-        botao->setProperty("estilo", u"normal"_s);
-        botao->setCursor(Qt::PointingHandCursor);
-        botoes->insertWidget(botoes->count() - 1, botao);
-    }
-    connect(acAdicional1, &QAction::triggered, this, [this] { acAdicional1Execute(); });
-    connect(acAdicional3, &QAction::triggered, this, [this] { acAdicional3Execute(); });
-
-    TExecuteOnClose::Default().RegisterEventToBack(u"Cliente"_s, this);
+    AdicionarAcao(acAdicional1, u"Add Engenheiro"_s, [this] { acAdicional1Execute(); });
+    AdicionarAcao(acAdicional3, u"Copiar Cliente"_s, [this] { acAdicional3Execute(); });
+    RegistrarVoltar(u"Cliente"_s);
     FormCreate();
-}
-
-TViewCliente::~TViewCliente()
-{
-    TExecuteOnClose::Default().UnRegisterEventToBack(u"Cliente"_s, this);
 }
 
 std::shared_ptr<IModelEntidade> TViewCliente::Entidade()
 {
     return FController->Model()->Entidade()->Clientes();
-}
-
-void TViewCliente::ExecuteOnEnventClose()
-{
-    TabControlMain->setCurrentWidget(TabItemMain);
 }
 
 void TViewCliente::acAdicional1Execute()
@@ -121,11 +107,9 @@ void TViewCliente::acAdicional3Execute()
     if (dados.IsEmpty())
         return;
     const QString codigo = dados.FieldByName(u"CODIGO"_s).AsString();
-    // The window may be closed before the copy ends.
-    QPointer<TViewCliente> janela(this);
     auto tarefa = FControllerThread;
     tarefa->Mesage(u"Salvar como Cliente."_s)
-        .OnFinalyProc([janela, tarefa] {
+        .OnFinalyProc([this, tarefa] {
             if (!tarefa->GetErroThread())
                 TVKMessageDlg::New()
                     ->MsgTitle(u"Salvar como"_s)
@@ -134,8 +118,7 @@ void TViewCliente::acAdicional3Execute()
                     .MsgIcon(TiLike)
                     .MsgType(TyOK)
                     .DisplayMessage();
-            if (janela)
-                janela->Search();
+            Search();
         })
         .Thread([codigo] {
             // The operation and its query are made on the task's own thread.
@@ -166,4 +149,63 @@ void TViewCliente::acImprimirExecute()
         ->RelatorioCadClientes()
         ->Params(u"Codigo"_s, dados.FieldByName(u"CODIGO"_s).AsString())
         .ShowReport();
+}
+
+void TViewCliente::acNovoExecute()
+{
+    FDocumentoAntes.clear();
+    TViewTemplate::acNovoExecute();
+}
+
+void TViewCliente::acEditarExecute()
+{
+    TDataSet &dados = Entidade()->DataSet();
+    FDocumentoAntes = dados.IsEmpty() ? QString() : dados.FieldByName(u"CNPJ"_s).AsString().trimmed();
+    TViewTemplate::acEditarExecute();
+}
+
+QString TViewCliente::FormatarDocumento(const QString &AValor)
+{
+    QString digitos;
+    for (const QChar c : AValor)
+        if (c.isDigit())
+            digitos.append(c);
+    if (digitos.size() == 14)
+        return u"%1.%2.%3/%4-%5"_s.arg(digitos.mid(0, 2), digitos.mid(2, 3), digitos.mid(5, 3), digitos.mid(8, 4),
+                                      digitos.mid(12, 2));
+    if (digitos.size() == 11)
+        return u"%1.%2.%3-%4"_s.arg(digitos.mid(0, 3), digitos.mid(3, 3), digitos.mid(6, 3), digitos.mid(9, 2));
+    return AValor;
+}
+
+void TViewCliente::AntesDePostar()
+{
+    TDataSet &dados = Entidade()->DataSet();
+    const QString numero = dados.FieldByName(u"CNPJ"_s).AsString().trimmed();
+    if (numero.isEmpty() || numero == FDocumentoAntes)
+        return;
+    QString digitos;
+    for (const QChar c : numero)
+        if (c.isDigit())
+            digitos.append(c);
+    bool valido = false;
+    auto utilidades = FController->Utils();
+    if (digitos.size() == 14)
+        valido = utilidades->ValidCNPJ()->IsValidCNPJ(digitos);
+    else if (digitos.size() == 11)
+        valido = utilidades->ValidCPF()->IsValidCPF(digitos);
+    if (!valido) {
+        TVKMessageDlg::New()
+            ->MsgTitle(u"Clientes"_s)
+            .MsgQuestion(u"CNPJ/CPF inválido."_s)
+            .MsgBody(u"O número "_s + numero
+                     + u" não é um CNPJ (14 dígitos) nem um CPF (11 dígitos) válido. Verifique e tente novamente."_s)
+            .MsgIcon(TiAttention)
+            .MsgType(TyOK)
+            .DisplayMessage();
+        if (QWidget *campo = Campo(u"edtCnpj"_s))
+            campo->setFocus();
+        throw EAbort();
+    }
+    dados.FieldByName(u"CNPJ"_s).SetAsString(FormatarDocumento(digitos));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controller/events/TExecuteOnClose.h"
 #include "view/cadastros/TViewCadastroApoio.h"
 
 // Clients. "Add Engenheiro" opens the client's engineers as a page of this
@@ -11,7 +10,6 @@ class TViewCliente final : public TViewTemplate {
     QUENLORA_UNIT("TViewCliente", "Quenlora.View.Cliente")
 public:
     explicit TViewCliente(QWidget *AParent = nullptr);
-    ~TViewCliente() override;
 
     void acImprimirExecute() override;
     // "Add Engenheiro": the engineer page for the current client.
@@ -22,12 +20,23 @@ public:
     void recCEPClick();
     void recCNPJClick();
 
-    // The engineer page's "Voltar" brings the list back.
-    Q_INVOKABLE EventToBack void ExecuteOnEnventClose();
-
     QToolButton *recCEP = nullptr;
     QToolButton *recCNPJ = nullptr;
 
+    void acNovoExecute() override;
+    void acEditarExecute() override;
+
+    // "00.000.000/0000-00" for 14 digits, "000.000.000-00" for 11; other
+    // texts unchanged.
+    [[nodiscard]] static QString FormatarDocumento(const QString &AValor);
+
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
+    // A CNPJ (14 digits) or CPF (11) typed in this edit must pass its check
+    // digits; it is saved formatted. A number kept from before is not
+    // checked again.
+    void AntesDePostar() override;
+
+private:
+    QString FDocumentoAntes;
 };

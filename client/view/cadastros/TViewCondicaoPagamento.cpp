@@ -5,7 +5,6 @@
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/factory/TModelFactory.h"
 #include "model/reports/TModelRelatorio.h"
-#include "utils/search/TUtilsPesquisa.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -30,11 +29,11 @@ TViewCondicaoPagamento::TViewCondicaoPagamento(QWidget *AParent) : TViewCadastro
          .Hint = u"Periodicidade"_s, .Itens = {u"MENSAL"_s}, .Nome = u"cbPeriodicidade"_s},
         {.Legenda = u"Forma de Pagamento*"_s, .Coluna = u"FORMA_PAGAMENTO"_s, .Tipo = TTipoCampo::Pesquisa,
          .Obrigatorio = true, .Hint = u"Pesquisar Forma de Pagamento"_s, .Nome = u"edtFormaPagamento"_s,
-         .Largura = 0, .ColunaExibicao = u"desc_Pagamento"_s, .Texto = u"descrição forma de pagamento"_s},
+         .Largura = 0, .ColunaExibicao = u"desc_Pagamento"_s, .Texto = u"descrição forma de pagamento"_s,
+         .Escolha = {.Tipo = PFormaPagamento, .Titulo = u"Pesquisa de Formas de Pagamento"_s, .Status = sAtivo,
+                     .Colunas = {{TValorEscolha::Codigo, u"forma_pagamento"_s}, {TValorEscolha::Nome, u"desc_Pagamento"_s}}}},
         CampoStatus(),
     });
-    // The button's hint names the search; the required-field message names the field.
-    Campo(u"FORMA_PAGAMENTO"_s)->setProperty("Hint", u"Forma de Pagamento"_s);
     FormCreate();
     TViewCadastroApoio::TextoSemEscolha(qobject_cast<QLabel *>(Campo(u"desc_Pagamento"_s)), Entidade()->DataSet(),
                                         u"descrição forma de pagamento"_s);
@@ -44,22 +43,6 @@ TViewCondicaoPagamento::TViewCondicaoPagamento(QWidget *AParent) : TViewCadastro
 std::shared_ptr<IModelEntidade> TViewCondicaoPagamento::Entidade()
 {
     return FController->Model()->Entidade()->CondicaoPagamento();
-}
-
-void TViewCondicaoPagamento::AoPesquisar(const QString &AColuna)
-{
-    Q_UNUSED(AColuna);
-    TUtilsPesquisa::New()
-        ->TipoPesquisa(PFormaPagamento)
-        .ParamStatus(sAtivo, true)
-        .TituloPesquisa(u"Pesquisa de Formas de Pagamento"_s)
-        .InterfaceInstace(TExecuteInterface::New())
-        .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
-            TDataSet &dados = Entidade()->DataSet();
-            dados.FieldByName(u"forma_pagamento"_s).SetAsInteger(AEscolha->Codigo().toInt());
-            dados.FieldByName(u"desc_Pagamento"_s).SetAsString(AEscolha->Nome());
-        })
-        .Pesquisar();
 }
 
 void TViewCondicaoPagamento::acImprimirExecute()

@@ -12,5 +12,4 @@ public:
     void acImprimirExecute() override;
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
-    void AoPesquisar(const QString &AColuna) override;
 };

@@ -4,7 +4,8 @@
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/factory/TModelFactory.h"
 #include "model/reports/TModelRelatorio.h"
-#include "utils/search/TUtilsPesquisa.h"
+#include "utils/TQuenloraExceptions.h"
+#include "view/tema/TTema.h"
 #include "utils/validation/TUtilsFactory.h"
 
 #include <QCheckBox>
@@ -60,8 +61,13 @@ TViewContas::TViewContas(QWidget *AParent) : TViewCadastroStatus(AParent)
         .Bind(edtAgencia, u"AGENCIA"_s)
         .Bind(edtNumeroConta, u"NUMERO_CONTA"_s)
         .Bind(edtLimiteConta, u"LIMITE"_s);
-    SetContaBancaria(ckContaBancaria->isChecked());
-    LayoutContaBancaria->hide();
+    // The bank area follows the row shown, whichever way it comes (the
+    // binder writes the check box before these run).
+    TDataSet &dados = Entidade()->DataSet();
+    const auto seguir = [this] { SetContaBancaria(ckContaBancaria->isChecked()); };
+    connect(&dados, &TDataSet::currentRowChanged, this, seguir);
+    connect(&dados, &TDataSet::wasReset, this, seguir);
+    seguir();
 }
 
 void TViewContas::CriarContaBancaria()
@@ -90,14 +96,16 @@ void TViewContas::CriarContaBancaria()
     FNomeBanco = new QLabel(LayoutContaBancaria);
     FNomeBanco->setObjectName(u"lblnomeBanco"_s);
     FNomeBanco->setMinimumHeight(30);
-    FNomeBanco->setStyleSheet(
-        u"QLabel { border: 1px solid #C9D2DC; border-radius: 5px; padding: 5px 7px; background: #F7F9FB; }"_s);
+    FNomeBanco->setStyleSheet(TTema::FolhaRotuloPesquisa());
+    DeclararEscolha(u"banco"_s, {.Tipo = PBancos, .Titulo = u"Pesquisa de Bancos"_s,
+                                 .Colunas = {{TValorEscolha::Codigo, u"banco"_s}, {TValorEscolha::Nome, u"nomeBanco"_s}}});
     auto *pesquisar = new QToolButton(LayoutContaBancaria);
     pesquisar->setObjectName(u"btnPesquisarBanco"_s);
     pesquisar->setText(u"Pesquisar"_s);
     pesquisar->setToolTip(u"Pesquisar Bancos"_s);
     pesquisar->setProperty("estilo", u"pesquisa"_s);
-    connect(pesquisar, &QToolButton::clicked, this, [this] { AoPesquisar(u"banco"_s); });
+    pesquisar->setFocusPolicy(Qt::StrongFocus);
+    connect(pesquisar, &QToolButton::clicked, this, QuenloraGuard([this] { Escolher(u"banco"_s); }));
     edtAgencia = edit(u"edtAgencia"_s, u"Agência"_s);
     edtNumeroConta = edit(u"edtNumeroConta"_s, u"Nº da Conta"_s);
     edtLimiteConta = edit(u"edtLimiteConta"_s, u"Limite da Conta"_s);
@@ -171,22 +179,6 @@ void TViewContas::acSalvarExecute()
     TViewCadastroStatus::acSalvarExecute();
     if (FTStateTabela == TSNone)
         TravarSaldos(false);
-}
-
-void TViewContas::AoPesquisar(const QString &AColuna)
-{
-    Q_UNUSED(AColuna);
-    TUtilsPesquisa::New()
-        ->TipoPesquisa(PBancos)
-        .ParamStatus(sInativo, true)
-        .TituloPesquisa(u"Pesquisa de Bancos"_s)
-        .InterfaceInstace(TExecuteInterface::New())
-        .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
-            TDataSet &dados = Entidade()->DataSet();
-            dados.FieldByName(u"banco"_s).SetAsInteger(AEscolha->Codigo().toInt());
-            dados.FieldByName(u"nomeBanco"_s).SetAsString(AEscolha->Nome());
-        })
-        .Pesquisar();
 }
 
 void TViewContas::acImprimirExecute()

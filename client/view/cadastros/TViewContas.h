@@ -27,7 +27,6 @@ public:
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
     QString TextoStatus(bool AAtivo) const override;
-    void AoPesquisar(const QString &AColuna) override;
 
 private:
     void CriarContaBancaria();

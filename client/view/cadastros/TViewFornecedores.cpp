@@ -52,10 +52,8 @@ TViewFornecedores::TViewFornecedores(QWidget *AParent) : TViewCadastroStatus(APa
     });
     // A CNPJ with its dots, slash and hyphen has 18 characters.
     TViewCadastroApoio::LimitarTamanho(Campo(u"edtCnpj"_s), 18);
-    recCNPJ = TViewCadastroApoio::BotaoAoLado(Campo(u"edtCnpj"_s), u"recCNPJ"_s, u"Buscar CNPJ"_s);
-    recCEP = TViewCadastroApoio::BotaoAoLado(Campo(u"edtCep"_s), u"recCEP"_s, u"Buscar CEP"_s);
-    connect(recCNPJ, &QToolButton::clicked, this, [this] { recCNPJClick(); });
-    connect(recCEP, &QToolButton::clicked, this, [this] { recCEPClick(); });
+    recCNPJ = BotaoAoLado(Campo(u"edtCnpj"_s), u"recCNPJ"_s, u"Buscar CNPJ"_s, [this] { recCNPJClick(); });
+    recCEP = BotaoAoLado(Campo(u"edtCep"_s), u"recCEP"_s, u"Buscar CEP"_s, [this] { recCEPClick(); });
     FormCreate();
     LigarStatus();
 }

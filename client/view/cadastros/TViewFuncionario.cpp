@@ -35,8 +35,7 @@ TViewFuncionario::TViewFuncionario(QWidget *AParent) : TViewCadastroStatus(APare
          .Nome = u"edtCelular"_s},
         CampoStatus(),
     });
-    recCEP = TViewCadastroApoio::BotaoAoLado(Campo(u"edtCep"_s), u"recCEP"_s, u"Buscar CEP"_s);
-    connect(recCEP, &QToolButton::clicked, this, [this] { recCEPClick(); });
+    recCEP = BotaoAoLado(Campo(u"edtCep"_s), u"recCEP"_s, u"Buscar CEP"_s, [this] { recCEPClick(); });
     FormCreate();
     LigarStatus();
 }

@@ -5,7 +5,6 @@
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/factory/TModelFactory.h"
 #include "model/reports/TModelRelatorio.h"
-#include "utils/search/TUtilsPesquisa.h"
 
 #include <QLabel>
 #include <QDateTime>
@@ -33,7 +32,9 @@ TViewPatrimonio::TViewPatrimonio(QWidget *AParent) : TViewCadastroStatus(AParent
         {.Legenda = u"Modelo"_s, .Coluna = u"MODELO"_s, .Hint = u"Modelo"_s, .Nome = u"edtModelo"_s},
         {.Legenda = u"Responsável *"_s, .Coluna = u"RESPONSAVEL"_s, .Tipo = TTipoCampo::Pesquisa,
          .Obrigatorio = true, .Hint = u"Buscar Funcionário Responsável"_s, .Nome = u"edtResponsavel"_s,
-         .ColunaExibicao = u"NOME_RESPONSAVEL"_s, .Texto = u"Responsável"_s},
+         .ColunaExibicao = u"NOME_RESPONSAVEL"_s, .Texto = u"Responsável"_s,
+         .Escolha = {.Tipo = PFuncionarios, .Titulo = u"Pesquisa de Funcionários"_s, .Status = sAtivo,
+                     .Colunas = {{TValorEscolha::Codigo, u"RESPONSAVEL"_s}, {TValorEscolha::Nome, u"NOME_RESPONSAVEL"_s}}}},
         {.Legenda = u"Departamento *"_s, .Coluna = u"DEPARTAMENTO"_s, .Obrigatorio = true,
          .Hint = u"Departamento"_s, .Nome = u"edtDepartamento"_s},
         {.Legenda = u"Conservação"_s, .Coluna = u"CONSERVACAO"_s, .Hint = u"Conservação"_s,
@@ -46,8 +47,6 @@ TViewPatrimonio::TViewPatrimonio(QWidget *AParent) : TViewCadastroStatus(AParent
          .Nome = u"edtCustoAtual"_s},
         CampoStatus(),
     });
-    // The button's hint names the search; the required-field message names the field.
-    Campo(u"RESPONSAVEL"_s)->setProperty("Hint", u"Responsável"_s);
     FormCreate();
     TViewCadastroApoio::TextoSemEscolha(qobject_cast<QLabel *>(Campo(u"NOME_RESPONSAVEL"_s)), Entidade()->DataSet(),
                                         u"Responsável"_s);
@@ -67,22 +66,6 @@ void TViewPatrimonio::acNovoExecute()
     dados.FieldByName(u"DATA_COMPRA"_s).SetAsDateTime(agora);
     dados.FieldByName(u"DATA_CADASTRO"_s).SetAsDateTime(agora);
     dados.FieldByName(u"EMUSO"_s).SetAsBoolean(false);
-}
-
-void TViewPatrimonio::AoPesquisar(const QString &AColuna)
-{
-    Q_UNUSED(AColuna);
-    TUtilsPesquisa::New()
-        ->TipoPesquisa(PFuncionarios)
-        .ParamStatus(sAtivo, true)
-        .TituloPesquisa(u"Pesquisa de Funcionários"_s)
-        .InterfaceInstace(TExecuteInterface::New())
-        .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
-            TDataSet &dados = Entidade()->DataSet();
-            dados.FieldByName(u"RESPONSAVEL"_s).SetAsInteger(AEscolha->Codigo().toInt());
-            dados.FieldByName(u"NOME_RESPONSAVEL"_s).SetAsString(AEscolha->Nome());
-        })
-        .Pesquisar();
 }
 
 void TViewPatrimonio::acImprimirExecute()

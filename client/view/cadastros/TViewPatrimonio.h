@@ -14,5 +14,4 @@ public:
 
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
-    void AoPesquisar(const QString &AColuna) override;
 };

@@ -1,10 +1,12 @@
 #include "view/config/TViewConfiguracaoServidor.h"
+#include "dialogs/TVKMessageDlg.h"
 
 #include "controller/TController.h"
 #include "model/config/TModelConfiguracao.h"
 #include "model/factory/TModelFactory.h"
 #include "utils/TQuenloraExceptions.h"
 #include "view/login/TLoginIcons.h"
+#include "view/tema/TTema.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,28 +31,18 @@ const QStringList kAuthOptions{QStringLiteral("rdwAONone"), QStringLiteral("rdwA
 const QStringList kTokenTypes{QStringLiteral("rdwJWT"), QStringLiteral("rdwPersonal"), QStringLiteral("rdwTS")};
 const QStringList kTokenRequestTypes{QStringLiteral("rdwtHeader"), QStringLiteral("rdwtRequest")};
 
-const char *const StyleSheet = R"(
-TViewConfiguracaoServidor, QWidget#ConfiguracaoServidorFundo { background: #eef2f6; }
-QLabel#lblTitulo { font-size: 16pt; font-weight: bold; color: #163250; }
-QLabel#lblSubtitulo { color: #5b6b7c; }
-QFrame#cardCampos { background: #ffffff; border: 1px solid #d5dce4; border-radius: 12px; }
-QLabel[secao="true"] { color: #086ffb; font-weight: bold; font-size: 10pt; padding-top: 6px; }
-QLabel[legenda="true"] { color: #3b4a5a; font-size: 9pt; }
-QLineEdit { border: 1px solid #c9d2dc; border-radius: 6px; padding: 5px 8px; background: #ffffff;
-    min-height: 20px; color: #1f2d3d; }
-QLineEdit:focus { border: 1px solid #086ffb; }
-QLineEdit:disabled { background: #f3f5f8; color: #6a7a8b; }
-QComboBox { min-height: 30px; padding-left: 8px; }
-QToolButton[barra="true"] { background: #ffffff; border: 1px solid #c9d2dc; border-radius: 6px; padding: 6px 16px;
-    color: #1f2d3d; font-weight: bold; }
-QToolButton[barra="true"]:hover { background: #e3ebf5; }
-QToolButton[barra="true"]:disabled { color: #a3adb8; background: #f3f5f8; }
-QToolButton#btnSalvar:enabled { background: #0ca950; border-color: #0ca950; color: #ffffff; }
-QToolButton#btnSalvar:enabled:hover { background: #12bf5d; }
-QToolButton[icone="true"] { border: 1px solid #c9d2dc; border-radius: 6px; padding: 4px; background: #ffffff; }
-QToolButton[icone="true"]:hover { background: #e3ebf5; }
-QCheckBox { color: #1f2d3d; }
-)";
+// The window's own rules; buttons and fields take the registrations' look.
+const QString StyleSheet = QStringLiteral(R"(
+TViewConfiguracaoServidor, QWidget#ConfiguracaoServidorFundo { background: @Fundo; }
+QLabel#lblTitulo { font-size: 16pt; font-weight: bold; color: @Titulo; }
+QLabel#lblSubtitulo { color: @TextoSuave; }
+QFrame#cardCampos { background: @Branco; border: 1px solid @Linha; border-radius: 12px; }
+QLabel[secao="true"] { color: @Primaria; font-weight: bold; font-size: 10pt; padding-top: 6px; }
+QLabel[legenda="true"] { color: @Rotulo; font-size: 9pt; }
+QToolButton[icone="true"] { border: 1px solid @Borda; border-radius: 5px; padding: 4px; background: @Branco; }
+QToolButton[icone="true"]:hover { background: @FundoAlternado; }
+QCheckBox { color: @Texto; }
+)");
 
 QLabel *Legenda(const QString &AText, QWidget *AParent)
 {
@@ -123,7 +115,7 @@ TViewConfiguracaoServidor::TViewConfiguracaoServidor(QWidget *AParent)
     setObjectName(QStringLiteral("ViewConfiguracaoServidor"));
     setWindowTitle(QStringLiteral("Configurações Gerais do Servidor"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QString::fromUtf8(StyleSheet));
+    setStyleSheet(TTema::FolhaCadastro() + TTema::Folha(StyleSheet));
     KeyFileChooser = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Arquivo .Key"), QString(),
                                             QStringLiteral("Aquivo Key (*.Key)"));
@@ -161,7 +153,7 @@ void TViewConfiguracaoServidor::CreateFields()
 
     auto *header = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(TLoginIcons::Pixmap(TLoginIcons::TKind::Server, QColor(0x08, 0x6f, 0xfb), 34));
+    icon->setPixmap(TLoginIcons::Pixmap(TLoginIcons::TKind::Server, TTema::Cor(TTema::TCor::Primaria), 34));
     header->addWidget(icon);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
@@ -178,20 +170,21 @@ void TViewConfiguracaoServidor::CreateFields()
     auto *bar = new QHBoxLayout;
     bar->setSpacing(8);
     auto makeAction = [this, bar](QAction *&AAction, const QString &AName, const QString &AText,
-                                  const QString &AButton) {
+                                  const QString &AButton, const QString &AEstilo) {
         AAction = new QAction(AText, this);
         AAction->setObjectName(AName);
         auto *button = new QToolButton(this);
         button->setObjectName(AButton);
         button->setDefaultAction(AAction);
-        button->setProperty("barra", true);
+        button->setProperty("estilo", AEstilo);
+        button->setFocusPolicy(Qt::StrongFocus);
         button->setCursor(Qt::PointingHandCursor);
         bar->addWidget(button);
     };
-    makeAction(acNovo, QStringLiteral("acNovo"), QStringLiteral("Novo"), QStringLiteral("btnNovo"));
-    makeAction(acEditar, QStringLiteral("acEditar"), QStringLiteral("Editar"), QStringLiteral("btnEditar"));
-    makeAction(acCancelar, QStringLiteral("acCancelar"), QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"));
-    makeAction(acSalvar, QStringLiteral("acSalvar"), QStringLiteral("Salvar"), QStringLiteral("btnSalvar"));
+    makeAction(acNovo, QStringLiteral("acNovo"), QStringLiteral("Novo"), QStringLiteral("btnNovo"), QStringLiteral("sucesso"));
+    makeAction(acEditar, QStringLiteral("acEditar"), QStringLiteral("Editar"), QStringLiteral("btnEditar"), QStringLiteral("primario"));
+    makeAction(acCancelar, QStringLiteral("acCancelar"), QStringLiteral("Cancelar"), QStringLiteral("btnCancelar"), QStringLiteral("normal"));
+    makeAction(acSalvar, QStringLiteral("acSalvar"), QStringLiteral("Salvar"), QStringLiteral("btnSalvar"), QStringLiteral("sucesso"));
     bar->addStretch(1);
     root->addLayout(bar);
 
@@ -233,7 +226,7 @@ void TViewConfiguracaoServidor::CreateFields()
     btnRecarregarPooler = new QToolButton(lyCampos);
     btnRecarregarPooler->setObjectName(QStringLiteral("btnRecarregarPooler"));
     btnRecarregarPooler->setToolTip(QStringLiteral("Pesquisar Servidores"));
-    btnRecarregarPooler->setIcon(TLoginIcons::Icon(TLoginIcons::TKind::Refresh, QColor(0x08, 0x6f, 0xfb), 20));
+    btnRecarregarPooler->setIcon(TLoginIcons::Icon(TLoginIcons::TKind::Refresh, TTema::Cor(TTema::TCor::Primaria), 20));
     btnRecarregarPooler->setProperty("icone", true);
     btnRecarregarPooler->setCursor(Qt::PointingHandCursor);
     edtPoolerService = Edit(QStringLiteral("edtPoolerService"), lyCampos);
@@ -267,14 +260,14 @@ void TViewConfiguracaoServidor::CreateFields()
     edtUserName = Edit(QStringLiteral("edtUserName"), lyBasic);
     edtPassword = Edit(QStringLiteral("edtPassword"), lyBasic);
     edtPassword->setEchoMode(QLineEdit::Password);
-    auto *showPassword = edtPassword->addAction(TLoginIcons::Icon(TLoginIcons::TKind::Eye, QColor(0x5b, 0x6b, 0x7c), 18),
+    auto *showPassword = edtPassword->addAction(TLoginIcons::Icon(TLoginIcons::TKind::Eye, TTema::Cor(TTema::TCor::TextoSuave), 18),
                                                 QLineEdit::TrailingPosition);
     showPassword->setToolTip(QStringLiteral("Mostrar senha"));
     connect(showPassword, &QAction::triggered, this, [this, showPassword] {
         const bool hidden = edtPassword->echoMode() == QLineEdit::Password;
         edtPassword->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
         showPassword->setIcon(TLoginIcons::Icon(hidden ? TLoginIcons::TKind::EyeOff : TLoginIcons::TKind::Eye,
-                                                QColor(0x5b, 0x6b, 0x7c), 18));
+                                                TTema::Cor(TTema::TCor::TextoSuave), 18));
     });
     basic->addWidget(Campo(QStringLiteral("Usuário"), edtUserName, lyBasic), 1, 0);
     basic->addWidget(Campo(QStringLiteral("Senha"), edtPassword, lyBasic), 1, 1);
@@ -295,7 +288,7 @@ void TViewConfiguracaoServidor::CreateFields()
     btnKey = new QToolButton(lyToken);
     btnKey->setObjectName(QStringLiteral("btnKey"));
     btnKey->setToolTip(QStringLiteral("Procurar arquivo .Key"));
-    btnKey->setIcon(TLoginIcons::Icon(TLoginIcons::TKind::Folder, QColor(0x08, 0x6f, 0xfb), 20));
+    btnKey->setIcon(TLoginIcons::Icon(TLoginIcons::TKind::Folder, TTema::Cor(TTema::TCor::Primaria), 20));
     btnKey->setProperty("icone", true);
     btnKey->setCursor(Qt::PointingHandCursor);
     cbTokenType = Combo(QStringLiteral("cbTokenType"), kTokenTypes, lyToken);
@@ -391,7 +384,11 @@ void TViewConfiguracaoServidor::Carregar()
     SelectText(cbAuthOptions, params.AuthOptions());
     cbAuthOptionsChange();
     edtUserName->setText(params.UserName());
-    edtPassword->setText(params.Password());
+    // The stored password is never shown (the window opens from the login
+    // screen, before anyone is known): an empty field keeps it.
+    edtPassword->clear();
+    edtPassword->setPlaceholderText(params.Password().isEmpty() ? QString()
+                                                                : QStringLiteral("Senha gravada (em branco mantém a atual)"));
     edtGetTokenEvent->setText(params.TokenEvent());
     edtKey->setText(params.Key());
     SelectText(cbTokenType, params.TokenType());
@@ -406,8 +403,9 @@ void TViewConfiguracaoServidor::Carregar()
         cbPoolerName->addItem(params.PoolerName());
         cbPoolerName->setCurrentIndex(0);
     }
-    if (FConfig->VerificaPooler())
-        FillPoolers();
+    // The list of the service's poolers is asked for on demand ("Pesquisar
+    // Servidores"): opening the window to correct a wrong address must not
+    // wait for that address.
 }
 
 void TViewConfiguracaoServidor::FillPoolers()
@@ -482,7 +480,6 @@ void TViewConfiguracaoServidor::StoreFields()
         .Compression(ckCompression->isChecked() ? QStringLiteral("True") : QStringLiteral("False"))
         .AuthOptions(SelectedText(cbAuthOptions))
         .UserName(edtUserName->text())
-        .Password(edtPassword->text())
         .TokenEvent(edtGetTokenEvent->text())
         .GrantCodeEvent(edtGetTokenEvent->text())
         .Key(edtKey->text())
@@ -490,6 +487,8 @@ void TViewConfiguracaoServidor::StoreFields()
         .Token(edtToken->text())
         .TokenRequestType(SelectedText(cbTokenRequestType))
         .GrantTokenEvent(edtGrantTokenEvent->text());
+    if (!edtPassword->text().isEmpty())
+        FConfig->Params().Password(edtPassword->text());
     FConfig->Salvar();
 }
 
@@ -499,6 +498,15 @@ void TViewConfiguracaoServidor::acSalvarExecute()
     StoreFields();
     FConfigured = FConfig->VerificaConfig();
     SetEditing(false);
+    if (SelectedText(cbPoolerName).isEmpty())
+        TVKMessageDlg::New()
+            ->MsgTitle(QStringLiteral("Configurações Gerais do Servidor"))
+            .MsgQuestion(QStringLiteral("Nome do Servidor não escolhido."))
+            .MsgBody(QStringLiteral("As configurações foram salvas, mas sem o Nome do Servidor não é possível entrar "
+                                    "no sistema. Use \"Pesquisar Servidores\" para escolhê-lo."))
+            .MsgIcon(TiAttention)
+            .MsgType(TyOK)
+            .DisplayMessage();
 }
 
 void TViewConfiguracaoServidor::btnRecarregarPoolerClick()

@@ -9,6 +9,7 @@
 #include "utils/TQuenloraExceptions.h"
 #include "view/config/TViewConfiguracaoServidor.h"
 #include "view/login/TLoginIcons.h"
+#include "view/main/TViewMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -389,9 +390,13 @@ void TQuenloraViewLogin::closeEvent(QCloseEvent *AEvent)
 void TQuenloraViewLogin::Entrar()
 {
     // Without complete settings nothing is checked and nothing is saved:
-    // saving here would write empty server settings over the file.
-    if (!FConfigurado)
-        QUENLORA_RAISE(kSemConexao);
+    // saving here would write empty server settings over the file. The
+    // window's own notice says so; it is not an error of the program.
+    if (!FConfigurado) {
+        txtInformacao->setText(kSemConexao);
+        LyInfoConfig->setVisible(true);
+        return;
+    }
     if (edtUsuario->text().isEmpty() || edtSenha->text().isEmpty())
         QUENLORA_RAISE(QStringLiteral("Usuário e Senha precisa ser preenchido!"));
 
@@ -407,7 +412,13 @@ void TQuenloraViewLogin::Entrar()
     FLogin->Usuario(edtUsuario->text()).Senha(edtSenha->text());
     // The controller may close (and free) this window on success.
     std::shared_ptr<iControllerLogin> login = FLogin;
+    QPointer<TQuenloraViewLogin> janela(this);
     login->Login();
+    // Refused: the password goes, ready for the next try.
+    if (janela && janela->isVisible() && !(TViewMain::Current() && TViewMain::Current()->isVisible())) {
+        edtSenha->clear();
+        edtSenha->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TQuenloraViewLogin::imgConfiguracaoClick()

@@ -6,6 +6,7 @@
 #include "controller/forms/TControllerForms.h"
 #include "core/TQuenloraUtilsGlobal.h"
 #include "utils/TQuenloraExceptions.h"
+#include "view/template/TViewTemplate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -403,7 +405,23 @@ void TViewMain::CreateSideMenu()
     FTabControlForms->setDocumentMode(true);
     FTabControlForms->setIconSize(QSize(16, 16));
     FTabControlForms->tabBar()->setExpanding(false);
-    FTabControlForms->tabBar()->setElideMode(Qt::ElideRight);
+    // Whole captions and scroll buttons: a strip that does not shift under
+    // the mouse as windows open.
+    FTabControlForms->tabBar()->setElideMode(Qt::ElideNone);
+    FTabControlForms->setUsesScrollButtons(true);
+    FBtnJanelas = new QToolButton(FTabControlForms);
+    FBtnJanelas->setObjectName(QStringLiteral("btnJanelas"));
+    FBtnJanelas->setText(QStringLiteral("Janelas ▾"));
+    FBtnJanelas->setToolTip(QStringLiteral("Janelas abertas"));
+    FBtnJanelas->setAutoRaise(true);
+    FBtnJanelas->setCursor(Qt::PointingHandCursor);
+    FTabControlForms->setCornerWidget(FBtnJanelas, Qt::TopRightCorner);
+    connect(FBtnJanelas, &QToolButton::clicked, this, QuenloraGuard([this] { MostrarListaJanelas(); }));
+    for (const QKeySequence &atalho : {QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::CTRL | Qt::Key_F4)}) {
+        auto *fechar = new QShortcut(atalho, this);
+        fechar->setContext(Qt::WindowShortcut);
+        connect(fechar, &QShortcut::activated, this, QuenloraGuard([this] { FecharAbaAtual(); }));
+    }
 
     mainLayout->addWidget(side);
     mainLayout->addWidget(FTabControlForms, 1);
@@ -546,6 +564,10 @@ void TViewMain::showEvent(QShowEvent *AEvent)
 
 void TViewMain::closeEvent(QCloseEvent *AEvent)
 {
+    if (!PodeFecharPaginas(PageKeys())) {
+        AEvent->ignore();
+        return;
+    }
     if (GViewMain == this)
         GViewMain = nullptr;
     QMainWindow::closeEvent(AEvent);
@@ -642,10 +664,57 @@ void TViewMain::FecharAba(QObject *ASender)
     ClosePage(ASender->property("TagString").toString());
 }
 
+void TViewMain::FecharAbaAtual()
+{
+    const QWidget *page = FTabControlForms->currentWidget();
+    if (page && page != FTabHome)
+        ClosePage(page->objectName());
+}
+
+void TViewMain::MostrarListaJanelas()
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("mnuJanelas"));
+    for (int i = 0; i < FTabControlForms->count(); ++i) {
+        QAction *item = menu.addAction(FTabControlForms->tabText(i));
+        item->setCheckable(true);
+        item->setChecked(i == FTabControlForms->currentIndex());
+        connect(item, &QAction::triggered, this, [this, i] { FTabControlForms->setCurrentIndex(i); });
+    }
+    menu.exec(FBtnJanelas->mapToGlobal(QPoint(0, FBtnJanelas->height())));
+}
+
+bool TViewMain::PodeFecharPaginas(const QStringList &AKeys)
+{
+    for (const QString &key : AKeys) {
+        QWidget *page = FindPage(key);
+        if (!page)
+            continue;
+        const auto janelas = page->findChildren<TViewTemplate *>();
+        for (TViewTemplate *janela : janelas) {
+            if (!janela->TemAlteracoes())
+                continue;
+            // Show what the question is about: the page and, for a child
+            // window, its page inside the parent.
+            FTabControlForms->setCurrentWidget(page);
+            for (QWidget *w = janela; w && w != page; w = w->parentWidget()) {
+                QWidget *pilha = w->parentWidget();
+                if (auto *abas = pilha ? qobject_cast<QTabWidget *>(pilha->parentWidget()) : nullptr)
+                    abas->setCurrentWidget(w);
+            }
+            if (!janela->PodeFechar())
+                return false;
+        }
+    }
+    return true;
+}
+
 void TViewMain::ClosePage(const QString &AKey)
 {
     const int index = TabIndexOf(AKey);
     if (index < 0 || FTabControlForms->widget(index) == FTabHome)
+        return;
+    if (!PodeFecharPaginas({AKey}))
         return;
     const auto remove = [this](const QString &AKeyToRemove) {
         if (FRemoveForm)
@@ -757,11 +826,15 @@ void TViewMain::BtnAtualizarClick()
 
 void TViewMain::PMSistemaLogoffClick()
 {
+    if (!PodeFecharPaginas(PageKeys()))
+        return;
     CloseAllPages();
     emit LogOffRequested();
 }
 
 void TViewMain::PMSistemaFecharClick()
 {
+    if (!PodeFecharPaginas(PageKeys()))
+        return;
     QApplication::quit();
 }

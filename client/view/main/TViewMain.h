@@ -47,6 +47,14 @@ class iController;
 //                                    background page keeps the active one;
 //                                    both remove through RemoveForm().
 //   CloseAllPages()                  log-off: removes every page but "Inicio".
+//   PodeFecharPaginas(keys)          asks, page by page, about unsaved edits of
+//                                    the registration windows on them (the
+//                                    page is shown while asked); false when the
+//                                    user cancels. The close button, Ctrl+W /
+//                                    Ctrl+F4, log-off and exit ask first.
+//
+// The tab strip keeps the windows' short captions whole and scrolls; the
+// button at its right lists the open windows.
 //   SetRemoveForm(proc)              what the close rules call to remove a page
 //                                    (default: RemovePage); the form manager
 //                                    installs its RemoveForm so that it frees
@@ -79,6 +87,7 @@ public:
     void ClosePage(const QString &AKey);
     // Raises "Erro ao fechar as telas. ..." when removing a page fails.
     void CloseAllPages();
+    [[nodiscard]] bool PodeFecharPaginas(const QStringList &AKeys);
     void SetRemoveForm(std::function<void(const QString &)> AProc);
     void SetFormOpener(std::function<void(const QString &)> AProc);
 
@@ -147,6 +156,8 @@ private:
     void CreateHomePage();
     void OpenForm(const QString &AKey);
     int TabIndexOf(const QString &AKey) const;
+    void FecharAbaAtual();
+    void MostrarListaJanelas();
     QAction *MenuItem(QMenu *AMenu, const QString &AName, const QString &ACaption,
                       void (TViewMain::*AHandler)());
     QMenu *SubMenu(QMenu *AParent, const QString &AName, const QString &ACaption);
@@ -162,6 +173,7 @@ private:
 
     QTabWidget *FTabControlForms = nullptr;
     QWidget *FTabHome = nullptr;
+    QToolButton *FBtnJanelas = nullptr;
     QMenu *FPopupMenu = nullptr;
     QList<QAction *> FActionList;
 

@@ -1,4 +1,5 @@
 #include "view/pesquisa/TViewPesquisa.h"
+#include "view/tema/TTema.h"
 #include "model/data/TDataSet.h"
 #include "model/data/TDataSetModel.h"
 #include "model/search/TModelPesquisaFactory.h"
@@ -35,8 +36,8 @@ public:
     {
         APainter->save();
         const bool selected = AOption.state.testFlag(QStyle::State_Selected);
-        APainter->fillRect(AOption.rect, selected ? QColor(0xDCEBFD) : (AIndex.row() % 2 ? QColor(0xF7F9FB) : Qt::white));
-        APainter->setPen(QColor(0xE3E7EC));
+        APainter->fillRect(AOption.rect, selected ? TTema::Cor(TTema::TCor::Selecao) : (AIndex.row() % 2 ? TTema::Cor(TTema::TCor::FundoAlternado) : Qt::white));
+        APainter->setPen(TTema::Cor(TTema::TCor::Linha));
         APainter->drawLine(AOption.rect.bottomLeft(), AOption.rect.bottomRight());
 
         const QRect area = AOption.rect.adjusted(14, 6, -14, -6);
@@ -44,7 +45,7 @@ public:
         nome.setBold(true);
         nome.setPointSizeF(nome.pointSizeF() + 1);
         APainter->setFont(nome);
-        APainter->setPen(QColor(0x1F2D3D));
+        APainter->setPen(TTema::Cor(TTema::TCor::Texto));
         const QString codInterno = AIndex.data(TViewPesquisa::RoleCodInterno).toString();
         const int reserva = codInterno.isEmpty() ? 0 : 140;
         APainter->drawText(area.adjusted(0, 0, -reserva, 0), Qt::AlignLeft | Qt::AlignTop,
@@ -59,11 +60,11 @@ public:
                 linha.append(text);
         }
         APainter->setFont(AOption.font);
-        APainter->setPen(QColor(0x5B6B7B));
+        APainter->setPen(TTema::Cor(TTema::TCor::TextoSuave));
         APainter->drawText(area, Qt::AlignLeft | Qt::AlignBottom,
                            APainter->fontMetrics().elidedText(linha.join(u"  ·  "_s), Qt::ElideRight, area.width()));
         if (!codInterno.isEmpty()) {
-            APainter->setPen(QColor(0x086FFB));
+            APainter->setPen(TTema::Cor(TTema::TCor::Primaria));
             APainter->drawText(area, Qt::AlignRight | Qt::AlignTop, codInterno);
         }
         APainter->restore();
@@ -93,18 +94,19 @@ TViewPesquisa::~TViewPesquisa() = default;
 void TViewPesquisa::CriarTela()
 {
     resize(800, 500);
-    setStyleSheet(uR"(
-        TViewPesquisa { background: #FFFFFF; border: 1px solid #C9D2DC; }
-        #TitleBar { background: #0B4F6C; }
+    setStyleSheet(TTema::Folha(uR"(
+        TViewPesquisa { background: @Branco; border: 1px solid @Borda; }
+        #TitleBar { background: @Titulo; }
         #txtTitulo { color: white; font-size: 15px; font-weight: 600; }
         #btnFechar { color: white; border: none; font-size: 16px; padding: 4px 10px; }
-        #btnFechar:hover { background: #C0392B; }
-        #edtPesquisa { border: 1px solid #C9D2DC; border-radius: 6px; padding: 7px 10px; font-size: 13px; }
-        #edtPesquisa:focus { border-color: #086FFB; }
-        #btnPesquisar { background: #086FFB; color: white; border: none; border-radius: 6px; padding: 7px 16px; }
-        #btnPesquisar:hover { background: #0A5ED3; }
-        QListWidget { border: 1px solid #E3E7EC; outline: none; }
-    )"_s);
+        #btnFechar:hover { background: @Perigo; }
+        #edtPesquisa { border: 1px solid @Borda; border-radius: 6px; padding: 7px 10px; font-size: 13px; }
+        #edtPesquisa:focus { border-color: @Primaria; }
+        #btnPesquisar { background: @Primaria; color: white; border: none; border-radius: 6px; padding: 7px 16px; }
+        #btnPesquisar:hover { background: @PrimariaEscura; }
+        #btnPesquisar:focus { border: 2px solid @Titulo; }
+        QListWidget { border: 1px solid @Linha; outline: none; }
+    )"_s));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);

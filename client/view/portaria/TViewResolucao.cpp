@@ -37,33 +37,16 @@ TViewResolucao::TViewResolucao(QWidget *AParent) : TViewTemplate(AParent)
          .Hint = u"Descrição da Resolução"_s, .Nome = u"edtResolucao"_s, .Largura = 0},
     });
 
-    acAdicional1->setText(u"Add Parâmetros"_s);
-    acAdicional1->setToolTip(u"Add Parâmetros"_s);
-    acAdicional3->setText(u"Copiar Resolução"_s);
-    acAdicional3->setToolTip(u"Copiar Resolução"_s);
-    TViewAuxiliar::Botao(LayoutBotoesLista, acAdicional1, u"primario"_s);
-    TViewAuxiliar::Botao(LayoutBotoesLista, acAdicional3);
-    connect(acAdicional1, &QAction::triggered, this, [this] { acAdicional1Execute(); });
-    connect(acAdicional3, &QAction::triggered, this, [this] { acAdicional3Execute(); });
+    AdicionarAcao(acAdicional1, u"Add Parâmetros"_s, [this] { acAdicional1Execute(); }, u"primario"_s);
+    AdicionarAcao(acAdicional3, u"Copiar Resolução"_s, [this] { acAdicional3Execute(); });
     Progresso = TViewAuxiliar::Progresso(this, u"Progresso"_s);
-
-    TExecuteOnClose::Default().RegisterEventToBack(u"Resolucao"_s, this);
+    RegistrarVoltar(u"Resolucao"_s);
     FormCreate();
-}
-
-TViewResolucao::~TViewResolucao()
-{
-    TExecuteOnClose::Default().UnRegisterEventToBack(u"Resolucao"_s, this);
 }
 
 std::shared_ptr<IModelEntidade> TViewResolucao::Entidade()
 {
     return FController->Model()->Entidade()->Portaria();
-}
-
-void TViewResolucao::ExecuteOnEnventClose()
-{
-    TabControlMain->setCurrentWidget(TabItemMain);
 }
 
 void TViewResolucao::acImprimirExecute()
@@ -78,13 +61,15 @@ void TViewResolucao::acAdicional1Execute()
     const int codigo = TViewAuxiliar::Inteiro(Entidade()->DataSet(), u"CODIGO"_s);
     auto eventos = FController->Events(TabControlMain);
     eventos->GetViewPortaria(this);
+    if (auto *parametros = findChild<TViewTemplateFilho *>(u"TViewPortariaParametros"_s))
+        parametros->SetNomePai(TViewAuxiliar::Texto(Entidade()->DataSet(), u"DESCRICAO"_s));
     eventos->GetEvent()->EventPortaria()->CodigoPortaria(codigo).NotifyPortaria();
 }
 
 void TViewResolucao::acAdicional3Execute()
 {
     // One operation at a time: the window's operation objects are reused.
-    if (const QThread *tarefa = FControllerThread->GetThread(); tarefa && tarefa->isRunning())
+    if (FControllerThread->Ocupado())
         return;
     TDataSet &dados = Entidade()->DataSet();
     const QString antiga = TViewAuxiliar::Texto(dados, u"DESCRICAO"_s);
@@ -111,6 +96,8 @@ void TViewResolucao::acAdicional3Execute()
                     .MsgType(TyOK)
                     .DisplayMessage();
             Search();
+            // The copy is the selected resolution.
+            SelecionarRegistro(u"DESCRICAO"_s, nova);
         })
         .Thread([copia, progresso, codigo, nova] {
             copia->OldIdPortaria(codigo).Progresso(progresso).Descricao(nova).CriarPortaria();

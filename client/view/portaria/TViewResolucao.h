@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controller/events/TExecuteOnClose.h"
 #include "view/template/TViewTemplate.h"
 
 class QProgressBar;
@@ -12,10 +11,6 @@ class TViewResolucao final : public TViewTemplate {
     QUENLORA_UNIT("TViewResolucao", "Quenlora.View.Resolucao")
 public:
     explicit TViewResolucao(QWidget *AParent = nullptr);
-    ~TViewResolucao() override;
-
-    // Back notification of the parameters window: shows this window's own page.
-    Q_INVOKABLE EventToBack void ExecuteOnEnventClose();
 
     void acImprimirExecute() override;
     // "Add Parâmetros": opens the parameters of the selected resolution.

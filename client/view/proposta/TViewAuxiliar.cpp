@@ -2,6 +2,7 @@
 
 #include "model/data/TDataSet.h"
 #include "model/data/TField.h"
+#include "view/tema/TTema.h"
 #include "view/template/TViewTemplate.h"
 
 #include <QAction>
@@ -13,37 +14,13 @@
 
 namespace TViewAuxiliar {
 
-QToolButton *Botao(QWidget *ABarra, QAction *AAcao, const QString &AEstilo)
-{
-    auto *botao = new QToolButton(ABarra);
-    botao->setDefaultAction(AAcao);
-    botao->setProperty("estilo", AEstilo);
-    botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    botao->setCursor(Qt::PointingHandCursor);
-    botao->setObjectName(QStringLiteral("btn") + AAcao->objectName().mid(2));
-    if (auto *layout = qobject_cast<QBoxLayout *>(ABarra->layout())) {
-        // Before the stretch that ends the bar's own buttons.
-        int posicao = layout->count();
-        for (int i = layout->count() - 1; i >= 0; --i) {
-            if (layout->itemAt(i)->spacerItem()) {
-                posicao = i;
-                break;
-            }
-        }
-        layout->insertWidget(posicao, botao);
-    }
-    return botao;
-}
-
 QProgressBar *Progresso(TViewTemplate *AView, const QString &AName)
 {
     auto *barra = new QProgressBar(AView->TabLista);
     barra->setObjectName(AName);
     barra->setTextVisible(true);
     barra->setFixedHeight(16);
-    barra->setStyleSheet(QStringLiteral(
-        "QProgressBar { border: 1px solid #C9D2DC; border-radius: 4px; background: #F2F4F7; text-align: center; font-size: 10px; }"
-        "QProgressBar::chunk { background: #086FFB; border-radius: 3px; }"));
+    barra->setStyleSheet(TTema::FolhaProgresso());
     barra->hide();
     if (auto *layout = qobject_cast<QBoxLayout *>(AView->TabLista->layout()))
         layout->addWidget(barra);

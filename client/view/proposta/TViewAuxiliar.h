@@ -1,8 +1,8 @@
 #pragma once
 
 // Small pieces that the resolution and proposal windows add to the
-// registration template: extra buttons, a progress bar under the list, names
-// for the search buttons, and the codes of the current row.
+// registration template: a progress bar under the list, names for the search
+// buttons, and the codes of the current row.
 
 #include <QString>
 
@@ -14,11 +14,6 @@ class TDataSet;
 class TViewTemplate;
 
 namespace TViewAuxiliar {
-
-// A button for AAcao in a button bar of the template (LayoutBotoesLista or
-// LayoutBotoesCadastro), placed after the bar's own buttons. AEstilo is one
-// of the template's button styles ("primario", "normal", "sucesso", "perigo").
-QToolButton *Botao(QWidget *ABarra, QAction *AAcao, const QString &AEstilo = QStringLiteral("normal"));
 
 // A hidden progress bar, named AName, under the list of AView.
 QProgressBar *Progresso(TViewTemplate *AView, const QString &AName);

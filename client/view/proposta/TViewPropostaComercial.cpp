@@ -12,6 +12,7 @@
 #include "model/factory/TModelFactory.h"
 #include "model/utils/proposta/iModelUtilsProposta.h"
 #include "report/TControllerImpressao.h"
+#include "report/TReportPreview.h"
 #include "utils/TUtilsInputMensagem.h"
 #include "utils/search/TUtilsPesquisa.h"
 #include "view/proposta/TViewAuxiliar.h"
@@ -39,8 +40,6 @@ TViewPropostaComercial::TViewPropostaComercial(QWidget *AParent) : TViewTemplate
     lblTitulo->setText(u"Proposta Comercial"_s);
     FParamsPesquisa = {u"Consulta"_s};
     UsarFiltroData(true);
-    lblFiltro->hide();
-    cbFiltro->hide();
     SetTextosLista({{.Coluna = u"Razao_Social"_s},
                     {.Coluna = u"N_PROPOSTA"_s},
                     {.Coluna = u"DATA"_s},
@@ -49,10 +48,12 @@ TViewPropostaComercial::TViewPropostaComercial(QWidget *AParent) : TViewTemplate
     CriarCampos({
         {.Legenda = u"Data Proposta"_s, .Coluna = u"DATA"_s, .Tipo = TTipoCampo::Data, .Nome = u"edtDataProposta"_s},
         {.Legenda = u"Número Proposta *"_s, .Coluna = u"N_PROPOSTA"_s, .Obrigatorio = true,
-         .Hint = u"Buscar Matriz"_s, .Nome = u"edtNumeroProposta"_s},
+         .Hint = u"Número Proposta"_s, .Nome = u"edtNumeroProposta"_s},
         {.Legenda = u"Cliente *"_s, .Coluna = u"COD_CLIENTE"_s, .Tipo = TTipoCampo::Pesquisa, .Obrigatorio = true,
          .Hint = u"Buscar Matriz"_s, .Nome = u"edtCliente"_s, .Largura = 0, .ColunaExibicao = u"Razao_Social"_s,
-         .Texto = u"Escolha o cliente"_s},
+         .Texto = u"Escolha o cliente"_s,
+         .Escolha = {.Tipo = PClientes, .Titulo = u"Pesquisa de Clientes"_s,
+                     .Colunas = {{TValorEscolha::Codigo, u"COD_CLIENTE"_s}, {TValorEscolha::Nome, u"Razao_Social"_s}}}},
         {.Legenda = u"Dist. Laboratório"_s, .Coluna = u"DIST_LABORATORIO"_s, .Hint = u"Distância do Laboratório"_s,
          .Nome = u"edtDistLaboratorio"_s},
         {.Legenda = u"Qtd Pontos"_s, .Coluna = u"QTD_PONTO"_s, .Hint = u"Modelo"_s, .Nome = u"edtQTDPontos"_s},
@@ -73,52 +74,13 @@ TViewPropostaComercial::TViewPropostaComercial(QWidget *AParent) : TViewTemplate
     CriarBotoesLaterais();
     Progress = TViewAuxiliar::Progresso(this, u"Progress"_s);
 
-    TExecuteOnClose::Default().RegisterEventToBack(u"PropostaComercial"_s, this);
+    RegistrarVoltar(u"PropostaComercial"_s);
     FormCreate();
     HabilitarAcoes();
 }
 
-TViewPropostaComercial::~TViewPropostaComercial()
-{
-    TExecuteOnClose::Default().UnRegisterEventToBack(u"PropostaComercial"_s, this);
-}
-
 void TViewPropostaComercial::CriarBotoesLaterais()
 {
-    const auto acao = [this](QAction *&AField, const QString &AName, const QString &AText, const QString &AHint) {
-        if (!AField) {
-            AField = new QAction(AText, this);
-            AField->setObjectName(AName);
-            addAction(AField);
-        }
-        AField->setText(AText);
-        AField->setToolTip(AHint);
-        FAcoesLista.append(AField);
-    };
-    acao(acAdicional1, u"acAdicional1"_s, u"Considerações"_s, u"Considerações"_s);
-    acao(acAdicional2, u"acAdicional2"_s, u"Ponto de Coleta"_s, u"Ponto de Coleta"_s);
-    acao(acAdicional3, u"acAdicional3"_s, u"Copiar Proposta"_s, u"Copiar Proposta"_s);
-    acao(acImprimirProposta, u"acImprimirProposta"_s, u"Proposta"_s, u"Imprimir Proposta"_s);
-    acao(acImprimirValorParametro, u"acImprimirValorParametro"_s, u"Valor Parâmetro"_s, u"Imprimir Valor Parâmetro"_s);
-    acao(acImprimirValorPonto, u"acImprimirValorPonto"_s, u"Valor Ponto"_s, u"Imprimir Valor Ponto"_s);
-    acao(acImprimirValorFinal, u"acImprimirValorFinal"_s, u"Valor Final"_s, u"Imprimir Valor Final"_s);
-    acao(acImprimirAssinatura, u"acImprimirAssinatura"_s, u"Assinatura"_s, u"Imprimir com Assinatura"_s);
-
-    connect(acAdicional1, &QAction::triggered, this, [this] { acAdicional1Execute(); });
-    connect(acAdicional2, &QAction::triggered, this, [this] { acAdicional2Execute(); });
-    connect(acAdicional3, &QAction::triggered, this, [this] { acAdicional3Execute(); });
-    const auto imprimir = [this](QAction *AAcao, void (iControllerImpressao::*ARelatorio)()) {
-        connect(AAcao, &QAction::triggered, this, [this, ARelatorio] {
-            auto impressao = TControllerImpressao::New();
-            (impressao->ParamByValue(u"Codigo"_s, CodigoAtual()).*ARelatorio)();
-        });
-    };
-    imprimir(acImprimirProposta, &iControllerImpressao::FO047);
-    imprimir(acImprimirValorParametro, &iControllerImpressao::FO047ValorUnitario);
-    imprimir(acImprimirValorPonto, &iControllerImpressao::FO047ValorPontoColeta);
-    imprimir(acImprimirValorFinal, &iControllerImpressao::FO047ValorTotal);
-    imprimir(acImprimirAssinatura, &iControllerImpressao::FO047Assinatura);
-
     // The eight buttons stand in a column beside the list.
     auto *lista = qobject_cast<QBoxLayout *>(TabLista->layout());
     const int posicao = lista->indexOf(ListView);
@@ -133,22 +95,50 @@ void TViewPropostaComercial::CriarBotoesLaterais()
     auto *vertical = new QVBoxLayout(coluna);
     vertical->setContentsMargins(0, 0, 0, 0);
     vertical->setSpacing(6);
-    for (QAction *a : std::as_const(FAcoesLista)) {
-        auto *botao = new QToolButton(coluna);
-        botao->setDefaultAction(a);
-        botao->setObjectName(u"btn"_s + a->objectName().mid(2));
-        botao->setProperty("estilo", a == acAdicional2 ? u"primario"_s : u"normal"_s);
-        botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        botao->setCursor(Qt::PointingHandCursor);
-        botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        vertical->addWidget(botao);
-        if (a == acAdicional3)
-            vertical->addSpacing(12);
-    }
-    vertical->addStretch(1);
     coluna->setFixedWidth(170);
     horizontal->addWidget(coluna);
     lista->insertWidget(posicao, linha, 1);
+
+    const auto acao = [this, coluna](QAction *&AField, const QString &AName, const QString &AText, const QString &AHint,
+                                     std::function<void()> AExecutar, const QString &AEstilo = u"normal"_s) {
+        if (!AField) {
+            AField = new QAction(this);
+            AField->setObjectName(AName);
+        }
+        QToolButton *botao = AdicionarAcao(AField, AText, std::move(AExecutar), AEstilo, coluna);
+        AField->setToolTip(AHint);
+        botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        FAcoesLista.append(AField);
+    };
+    const auto imprimir = [this](void (iControllerImpressao::*ARelatorio)()) {
+        return [this, ARelatorio] {
+            // "Proposta 002-2025.pdf" when the user exports it.
+            QString numero = TViewAuxiliar::Texto(Entidade()->DataSet(), u"N_PROPOSTA"_s);
+            TReportPreview::SetNomeArquivo(u"Proposta "_s + numero.replace(u'/', u'-'));
+            auto impressao = TControllerImpressao::New();
+            (impressao->ParamByValue(u"Codigo"_s, CodigoAtual()).*ARelatorio)();
+        };
+    };
+    acao(acAdicional1, u"acAdicional1"_s, u"Considerações"_s, u"Considerações"_s, [this] { acAdicional1Execute(); });
+    acao(acAdicional2, u"acAdicional2"_s, u"Ponto de Coleta"_s, u"Ponto de Coleta"_s, [this] { acAdicional2Execute(); },
+         u"primario"_s);
+    acao(acAdicional3, u"acAdicional3"_s, u"Copiar Proposta"_s, u"Copiar Proposta"_s, [this] { acAdicional3Execute(); });
+    // A gap between the actions and the printouts (a widget: the buttons go in
+    // before the column's first spacer).
+    auto *separador = new QWidget(coluna);
+    separador->setFixedHeight(12);
+    vertical->addWidget(separador);
+    acao(acImprimirProposta, u"acImprimirProposta"_s, u"Proposta"_s, u"Imprimir Proposta"_s,
+         imprimir(&iControllerImpressao::FO047));
+    acao(acImprimirValorParametro, u"acImprimirValorParametro"_s, u"Valor Parâmetro"_s, u"Imprimir Valor Parâmetro"_s,
+         imprimir(&iControllerImpressao::FO047ValorUnitario));
+    acao(acImprimirValorPonto, u"acImprimirValorPonto"_s, u"Valor Ponto"_s, u"Imprimir Valor Ponto"_s,
+         imprimir(&iControllerImpressao::FO047ValorPontoColeta));
+    acao(acImprimirValorFinal, u"acImprimirValorFinal"_s, u"Valor Final"_s, u"Imprimir Valor Final"_s,
+         imprimir(&iControllerImpressao::FO047ValorTotal));
+    acao(acImprimirAssinatura, u"acImprimirAssinatura"_s, u"Assinatura"_s, u"Imprimir com Assinatura"_s,
+         imprimir(&iControllerImpressao::FO047Assinatura));
+    vertical->addStretch(1);
 }
 
 std::shared_ptr<IModelEntidade> TViewPropostaComercial::Entidade()
@@ -180,35 +170,16 @@ void TViewPropostaComercial::Search()
     HabilitarAcoes();
 }
 
-void TViewPropostaComercial::ExecuteOnCloseEvent()
-{
-    TabControlMain->setCurrentWidget(TabItemMain);
-}
-
 void TViewPropostaComercial::acNovoExecute()
 {
     TViewTemplate::acNovoExecute();
     Entidade()->DataSet().FieldByName(u"DATA"_s).SetValue(QDateTime::currentDateTime());
 }
 
-void TViewPropostaComercial::AoPesquisar(const QString &AColuna)
+void TViewPropostaComercial::NotificarProposta(TViewTemplateFilho *AFilho)
 {
-    Q_UNUSED(AColuna);
-    TUtilsPesquisa::New()
-        ->TipoPesquisa(PClientes)
-        .ParamStatus(sInativo, false)
-        .TituloPesquisa(u"Pesquisa de Clientes"_s)
-        .InterfaceInstace(TExecuteInterface::New())
-        .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
-            TDataSet &dados = Entidade()->DataSet();
-            dados.FieldByName(u"COD_CLIENTE"_s).SetValue(AEscolha->Codigo());
-            dados.FieldByName(u"Razao_Social"_s).SetValue(AEscolha->Nome());
-        })
-        .Pesquisar();
-}
-
-void TViewPropostaComercial::NotificarProposta()
-{
+    if (AFilho)
+        AFilho->SetNomePai(u"Proposta "_s + TViewAuxiliar::Texto(Entidade()->DataSet(), u"N_PROPOSTA"_s));
     // Codes this window does not know go out as 0 and empty, so that an open
     // parameters window shows no point rather than the last one.
     FController->Events(TabControlMain)
@@ -223,19 +194,19 @@ void TViewPropostaComercial::NotificarProposta()
 void TViewPropostaComercial::acAdicional1Execute()
 {
     FController->Events(TabControlMain)->GetViewPropostaConsideracao(this);
-    NotificarProposta();
+    NotificarProposta(findChild<TViewTemplateFilho *>(u"TViewPropostaConsideracao"_s));
 }
 
 void TViewPropostaComercial::acAdicional2Execute()
 {
     FController->Events(TabControlMain)->GetViewPropostaPontoColeta(this);
-    NotificarProposta();
+    NotificarProposta(findChild<TViewTemplateFilho *>(u"TViewPropostaPontoColeta"_s));
 }
 
 void TViewPropostaComercial::acAdicional3Execute()
 {
     // One operation at a time: the window's operation objects are reused.
-    if (const QThread *tarefa = FControllerThread->GetThread(); tarefa && tarefa->isRunning())
+    if (FControllerThread->Ocupado())
         return;
     const QString antigo = TViewAuxiliar::Texto(Entidade()->DataSet(), u"N_PROPOSTA"_s);
     const int codigo = CodigoAtual().toInt();
@@ -262,6 +233,8 @@ void TViewPropostaComercial::acAdicional3Execute()
                     .MsgType(TyOK)
                     .DisplayMessage();
             Search();
+            // The copy is the selected proposal.
+            SelecionarRegistro(u"N_PROPOSTA"_s, novo);
         })
         .Thread([copia, progresso, codigo, novo] {
             copia->Progress(progresso).IDPropostaPesquisa(codigo).NewNumeroProposta(novo).SalvarComo();

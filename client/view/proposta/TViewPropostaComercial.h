@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controller/events/TExecuteOnClose.h"
 #include "view/template/TViewTemplate.h"
 
 class QProgressBar;
@@ -13,10 +12,6 @@ class TViewPropostaComercial final : public TViewTemplate {
     QUENLORA_UNIT("TViewPropostaComercial", "Quenlora.View.Proposta.Comercial")
 public:
     explicit TViewPropostaComercial(QWidget *AParent = nullptr);
-    ~TViewPropostaComercial() override;
-
-    // Back notification of the child windows: shows this window's own page.
-    Q_INVOKABLE EventToBack void ExecuteOnCloseEvent();
 
     void Search() override;
     void SetEntidade() override;
@@ -38,12 +33,11 @@ public:
 
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
-    void AoPesquisar(const QString &AColuna) override;
 
 private:
     void CriarBotoesLaterais();
     void HabilitarAcoes();
-    void NotificarProposta();
+    void NotificarProposta(TViewTemplateFilho *AFilho);
     QString CodigoAtual();
     QList<QAction *> FAcoesLista;
 };

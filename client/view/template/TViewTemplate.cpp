@@ -1,16 +1,24 @@
 #include "view/template/TViewTemplate.h"
 #include "view/historico/TViewHistorico.h"
 #include "controller/TController.h"
+#include "controller/TControllerThread.h"
 #include "controller/events/TExecuteOnClose.h"
 #include "model/data/TDataSet.h"
 #include "model/data/TDataSetModel.h"
+#include "model/data/TField.h"
 #include "model/entities/IModelEntidade.h"
 #include "model/factory/TModelFactory.h"
 #include "utils/TQuenloraExceptions.h"
 #include "utils/validation/EAbort.h"
+#include "utils/search/TUtilsPesquisa.h"
 #include "utils/validation/TUtilsFactory.h"
+#include "view/tema/TTema.h"
+#include "dialogs/TDialogoAlteracoes.h"
 
 #include <QAction>
+#include <QBoxLayout>
+#include <QPointer>
+#include <QSignalBlocker>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -38,8 +46,9 @@ namespace {
 
 const QString kSemData = u"__/__/____"_s;
 
-// Draws a list item as up to four lines: the first bold, the others muted.
-// Each model column is one line; prefixes come from the window.
+// Draws a list item as its text lines (the first bold, the others muted)
+// after the picture of an icon column, when the window declares one. Model
+// column i is declaration entry i.
 class TListaDelegate final : public QStyledItemDelegate {
 public:
     TListaDelegate(const QList<TTextoLista> *ATextos, QObject *AParent)
@@ -48,31 +57,51 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
     {
         Q_UNUSED(AIndex);
-        const int linhas = std::max<qsizetype>(1, FTextos->size());
-        return {AOption.rect.width(), 16 + linhas * (AOption.fontMetrics.height() + 3)};
+        int linhas = 0;
+        for (const auto &texto : *FTextos)
+            linhas += texto.Icones.isEmpty() ? 1 : 0;
+        return {AOption.rect.width(), 16 + std::max(1, linhas) * (AOption.fontMetrics.height() + 3)};
     }
 
     void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
     {
+        using TTema::Cor;
+        using TTema::TCor;
         APainter->save();
         const bool selected = AOption.state.testFlag(QStyle::State_Selected);
-        APainter->fillRect(AOption.rect, selected ? QColor(0xDCEBFD) : (AIndex.row() % 2 ? QColor(0xF7F9FB) : Qt::white));
+        APainter->fillRect(AOption.rect, Cor(selected ? TCor::Selecao : (AIndex.row() % 2 ? TCor::FundoAlternado : TCor::Branco)));
         if (selected)
-            APainter->fillRect(QRect(AOption.rect.topLeft(), QSize(4, AOption.rect.height())), QColor(0x086FFB));
-        APainter->setPen(QColor(0xE3E7EC));
+            APainter->fillRect(QRect(AOption.rect.topLeft(), QSize(4, AOption.rect.height())), Cor(TCor::Primaria));
+        APainter->setPen(Cor(TCor::Linha));
         APainter->drawLine(AOption.rect.bottomLeft(), AOption.rect.bottomRight());
 
-        QRect linha = AOption.rect.adjusted(16, 8, -16, 0);
-        linha.setHeight(AOption.fontMetrics.height() + 3);
+        int esquerda = 16;
         for (int i = 0; i < FTextos->size(); ++i) {
+            const auto &icones = FTextos->at(i).Icones;
+            if (icones.isEmpty())
+                continue;
+            const QString valor = AIndex.siblingAtColumn(i).data().toString();
+            TTema::DesenharIcone(APainter, QRect(AOption.rect.left() + 16, AOption.rect.top(), 26, AOption.rect.height()),
+                                 icones.value(valor, TIconeLista::Nenhum));
+            esquerda = 56;
+            break;
+        }
+
+        QRect linha = AOption.rect.adjusted(esquerda, 8, -16, 0);
+        linha.setHeight(AOption.fontMetrics.height() + 3);
+        bool primeira = true;
+        for (int i = 0; i < FTextos->size(); ++i) {
+            if (!FTextos->at(i).Icones.isEmpty())
+                continue;
             QFont fonte = AOption.font;
-            fonte.setBold(i == 0);
+            fonte.setBold(primeira);
             APainter->setFont(fonte);
-            APainter->setPen(i == 0 ? QColor(0x1F2D3D) : QColor(0x5B6B7B));
+            APainter->setPen(Cor(primeira ? TCor::Texto : TCor::TextoSuave));
             const QString texto = FTextos->at(i).Prefixo + AIndex.siblingAtColumn(i).data().toString();
             APainter->drawText(linha, Qt::AlignLeft | Qt::AlignVCenter,
                                QFontMetrics(fonte).elidedText(texto, Qt::ElideRight, linha.width()));
             linha.translate(0, linha.height());
+            primeira = false;
         }
         APainter->restore();
     }
@@ -81,29 +110,18 @@ private:
     const QList<TTextoLista> *FTextos;
 };
 
-const QString kEstilo = uR"(
-    TViewTemplate { background: #F4F6F9; }
-    #lblTitulo { color: #0B4F6C; font-size: 20px; font-weight: 600; padding: 4px 2px; }
-    #TabLista, #TabCadastro { background: #FFFFFF; border: 1px solid #DDE3EA; border-radius: 8px; }
-    #LayoutCadastroEdit { background: #FFFFFF; }
-    #LayoutCadastroEdit QLabel { color: #3C4B5C; }
-    QLineEdit, QPlainTextEdit, QComboBox, QDateEdit, QDateTimeEdit {
-        border: 1px solid #C9D2DC; border-radius: 5px; padding: 5px 7px; background: #FFFFFF; }
-    QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QDateEdit:focus { border-color: #086FFB; }
-    QLineEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled, QDateEdit:disabled {
-        background: #F2F4F7; color: #4A5868; }
-    QToolButton[estilo="primario"] { background: #086FFB; color: white; border: none; border-radius: 5px; padding: 7px 16px; }
-    QToolButton[estilo="primario"]:hover { background: #0A5ED3; }
-    QToolButton[estilo="perigo"] { background: #FFFFFF; color: #C0392B; border: 1px solid #E3B5AF; border-radius: 5px; padding: 7px 16px; }
-    QToolButton[estilo="perigo"]:hover { background: #FBEDEB; }
-    QToolButton[estilo="normal"] { background: #FFFFFF; color: #1F2D3D; border: 1px solid #C9D2DC; border-radius: 5px; padding: 7px 16px; }
-    QToolButton[estilo="normal"]:hover { background: #EEF3F8; }
-    QToolButton[estilo="sucesso"] { background: #0CA950; color: white; border: none; border-radius: 5px; padding: 7px 16px; }
-    QToolButton[estilo="sucesso"]:hover { background: #0A9446; }
-    QToolButton:disabled { background: #EDF0F3; color: #A3ADB8; border: 1px solid #E1E5EA; }
-    QToolButton[estilo="pesquisa"] { background: #EEF3F8; border: 1px solid #C9D2DC; border-radius: 5px; padding: 5px 10px; }
-    QListView { border: 1px solid #E3E7EC; border-radius: 6px; outline: none; background: #FFFFFF; }
-)"_s;
+// A button for an action, in the look of the template's own buttons.
+QToolButton *NovoBotao(QAction *AAction, const QString &AEstilo, QWidget *AParent)
+{
+    auto *botao = new QToolButton(AParent);
+    botao->setDefaultAction(AAction);
+    botao->setProperty("estilo", AEstilo);
+    botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    botao->setCursor(Qt::PointingHandCursor);
+    botao->setFocusPolicy(Qt::StrongFocus);
+    botao->setObjectName(QStringLiteral("btn") + AAction->objectName().mid(2));
+    return botao;
+}
 
 } // namespace
 
@@ -112,24 +130,92 @@ TViewTemplate::TViewTemplate(QWidget *AParent) : QWidget(AParent)
     setObjectName(u"TViewTemplate"_s);
     setWindowTitle(u"Cadastro"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(kEstilo);
+    setStyleSheet(TTema::FolhaCadastro());
     DataSource = new TDataSetModel(this);
     FController = TController::New();
     CriarAcoes();
     CriarTela();
 }
 
-TViewTemplate::~TViewTemplate() = default;
+TViewTemplate::~TViewTemplate()
+{
+    if (!FChaveRegistrada.isEmpty())
+        TExecuteOnClose::Default().UnRegisterEventToBack(FChaveRegistrada, this);
+}
 
 QToolButton *TViewTemplate::Botao(QAction *AAction, const QString &AEstilo, QWidget *AParent)
 {
-    auto *botao = new QToolButton(AParent);
-    botao->setDefaultAction(AAction);
-    botao->setProperty("estilo", AEstilo);
-    botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    botao->setCursor(Qt::PointingHandCursor);
-    botao->setObjectName(u"btn"_s + AAction->objectName().mid(2));
+    return NovoBotao(AAction, AEstilo, AParent);
+}
+
+QToolButton *TViewTemplate::AdicionarAcao(QAction *AAcao, const QString &ATexto, std::function<void()> AExecutar,
+                                          const QString &AEstilo, QWidget *ABarra)
+{
+    if (!ABarra)
+        ABarra = LayoutBotoesLista;
+    if (!ATexto.isEmpty()) {
+        AAcao->setText(ATexto);
+        AAcao->setToolTip(ATexto);
+    }
+    if (!actions().contains(AAcao))
+        addAction(AAcao);
+    auto *botao = NovoBotao(AAcao, AEstilo, ABarra);
+    if (auto *layout = qobject_cast<QBoxLayout *>(ABarra->layout())) {
+        // Before the stretch that ends the bar's own buttons.
+        int posicao = layout->count();
+        for (int i = layout->count() - 1; i >= 0; --i) {
+            if (layout->itemAt(i)->spacerItem()) {
+                posicao = i;
+                break;
+            }
+        }
+        layout->insertWidget(posicao, botao);
+    }
+    if (AExecutar)
+        connect(AAcao, &QAction::triggered, this, QuenloraGuard(std::move(AExecutar)));
     return botao;
+}
+
+QToolButton *TViewTemplate::BotaoAoLado(QWidget *AControle, const QString &ANome, const QString &ATexto,
+                                        std::function<void()> AExecutar)
+{
+    QWidget *area = AControle->parentWidget();
+    auto *botao = new QToolButton(area);
+    botao->setObjectName(ANome);
+    botao->setText(ATexto);
+    botao->setToolTip(ATexto);
+    botao->setProperty("estilo", u"pesquisa"_s);
+    botao->setCursor(Qt::PointingHandCursor);
+    // Reached with Tab; a click leaves the focus (and the typed text) where it is.
+    botao->setFocusPolicy(Qt::TabFocus);
+    if (AExecutar)
+        connect(botao, &QToolButton::clicked, this, QuenloraGuard(std::move(AExecutar)));
+    if (auto *grade = qobject_cast<QGridLayout *>(area->layout())) {
+        if (const int indice = grade->indexOf(AControle); indice >= 0) {
+            int linha = 0, coluna = 0, linhas = 1, colunas = 1;
+            grade->getItemPosition(indice, &linha, &coluna, &linhas, &colunas);
+            grade->removeWidget(AControle);
+            auto *linhaBotao = new QHBoxLayout();
+            linhaBotao->setSpacing(6);
+            linhaBotao->addWidget(AControle, 1);
+            linhaBotao->addWidget(botao);
+            grade->addLayout(linhaBotao, linha, coluna, linhas, colunas);
+        }
+    }
+    // Tab goes from the field to its button, then on as before.
+    QWidget::setTabOrder(AControle, botao);
+    return botao;
+}
+
+void TViewTemplate::RegistrarVoltar(const QString &AKey)
+{
+    FChaveRegistrada = AKey;
+    TExecuteOnClose::Default().RegisterEventToBack(AKey, this);
+}
+
+void TViewTemplate::ExecuteOnEnventClose()
+{
+    TabControlMain->setCurrentWidget(TabItemMain);
 }
 
 void TViewTemplate::CriarAcoes()
@@ -340,7 +426,20 @@ void TViewTemplate::CriarTela()
             ChangeTab(TabCadastro);
     });
     connect(ListView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            QuenloraGuard([this](const QModelIndex &ACurrent, const QModelIndex &) { DataSource->SetCurrentFromIndex(ACurrent); }));
+            QuenloraGuard([this](const QModelIndex &ACurrent, const QModelIndex &APrevious) {
+                // Another row picked in the list while typed values wait:
+                // ask first; on Cancelar the list goes back to the row being
+                // edited. Rows the data set moves itself (a cancel, a
+                // reload) are not the user's choice and ask nothing.
+                const TDataSet *dados = DataSource->DataSet();
+                if (dados && ListView->isVisible() && ACurrent.row() != dados->CurrentRow() && TemAlteracoes()
+                    && !PodeFechar()) {
+                    const QSignalBlocker bloqueio(ListView->selectionModel());
+                    ListView->setCurrentIndex(APrevious);
+                    return;
+                }
+                DataSource->SetCurrentFromIndex(ACurrent);
+            }));
 }
 
 // ------------------------------------------------------------------ fields
@@ -418,13 +517,16 @@ QWidget *TViewTemplate::CriarCampo(const TCampo &ACampo)
         auto *nome = new QLabel(ACampo.Texto, LayoutCadastroEdit);
         nome->setObjectName(u"lbl"_s + ACampo.ColunaExibicao);
         nome->setMinimumHeight(30);
-        nome->setStyleSheet(u"QLabel { border: 1px solid #C9D2DC; border-radius: 5px; padding: 5px 7px; background: #F7F9FB; }"_s);
+        nome->setStyleSheet(TTema::FolhaRotuloPesquisa());
         auto *botao = new QToolButton(LayoutCadastroEdit);
         botao->setText(u"Pesquisar"_s);
         botao->setToolTip(ACampo.Hint);
         botao->setProperty("estilo", u"pesquisa"_s);
         botao->setCursor(Qt::PointingHandCursor);
+        botao->setFocusPolicy(Qt::StrongFocus);
         const QString nomeColuna = ACampo.Coluna;
+        if (!ACampo.Escolha.Colunas.isEmpty())
+            FEscolhas.insert(nomeColuna.toLower(), ACampo.Escolha);
         connect(botao, &QToolButton::clicked, this, QuenloraGuard([this, nomeColuna] { AoPesquisar(nomeColuna); }));
         auto *linhaPesquisa = new QHBoxLayout();
         linhaPesquisa->addWidget(nome, 1);
@@ -440,11 +542,16 @@ QWidget *TViewTemplate::CriarCampo(const TCampo &ACampo)
     controle->setObjectName(ACampo.Nome.isEmpty() ? u"edt"_s + ACampo.Coluna : ACampo.Nome);
     if (ACampo.Obrigatorio)
         controle->setProperty("Tag", 2);
-    if (!ACampo.Hint.isEmpty()) {
-        controle->setProperty("Hint", ACampo.Hint);
-        if (ACampo.Tipo != TTipoCampo::Pesquisa)
-            controle->setToolTip(ACampo.Hint);
-    }
+    // The required-field message names the field. A picker's hint belongs
+    // to its search button ("Buscar Engenheiro"), so the field goes by its
+    // caption without the "*"; so does a field declared without a hint.
+    QString legenda = ACampo.Legenda;
+    legenda.remove(u'*');
+    legenda = legenda.trimmed();
+    const bool nomePelaLegenda = ACampo.Tipo == TTipoCampo::Pesquisa || ACampo.Hint.isEmpty();
+    controle->setProperty("Hint", nomePelaLegenda && !legenda.isEmpty() ? legenda : ACampo.Hint);
+    if (ACampo.Tipo != TTipoCampo::Pesquisa && !ACampo.Hint.isEmpty())
+        controle->setToolTip(ACampo.Hint);
     if (visivel)
         FGradeCampos->addWidget(visivel, linha + 1, coluna, 1, largura);
     if (ACampo.Tipo != TTipoCampo::Memo && ACampo.Tipo != TTipoCampo::Rotulo)
@@ -489,6 +596,68 @@ void TViewTemplate::UsarFiltroData(bool AUsar)
 {
     FUsaData = AUsar;
     lyFiltroData->setVisible(AUsar);
+    // The combo shows only when a window declares it.
+    lblFiltro->setVisible(!FFiltroCombo.Parametro.isEmpty());
+    cbFiltro->setVisible(!FFiltroCombo.Parametro.isEmpty());
+}
+
+void TViewTemplate::UsarFiltroCombo(const TFiltroCombo &AFiltro)
+{
+    FFiltroCombo = AFiltro;
+    lblFiltro->setText(AFiltro.Legenda);
+    const QSignalBlocker bloqueio(cbFiltro);
+    cbFiltro->clear();
+    for (const auto &opcao : AFiltro.Opcoes)
+        cbFiltro->addItem(opcao.Texto, opcao.Valor);
+    cbFiltro->setCurrentIndex(AFiltro.Opcoes.isEmpty() ? -1 : AFiltro.Inicial);
+    UsarFiltroData(true);
+}
+
+QString TViewTemplate::ValorFiltro() const
+{
+    return cbFiltro->currentIndex() < 0 ? FFiltroCombo.SemEscolha : cbFiltro->currentData().toString();
+}
+
+void TViewTemplate::DeclararEscolha(const QString &AColuna, const TEscolha &AEscolha)
+{
+    FEscolhas.insert(AColuna.toLower(), AEscolha);
+}
+
+void TViewTemplate::Escolher(const QString &AColuna)
+{
+    const auto encontrada = FEscolhas.constFind(AColuna.toLower());
+    if (encontrada == FEscolhas.constEnd())
+        return;
+    const TEscolha escolha = *encontrada;
+    auto pesquisa = TUtilsPesquisa::New();
+    pesquisa->TipoPesquisa(escolha.Tipo)
+        .ParamStatus(escolha.Status, escolha.Ativo)
+        .TituloPesquisa(escolha.Titulo)
+        .InterfaceInstace(TExecuteInterface::New());
+    if (escolha.IdPesquisa)
+        pesquisa->IdPesquisa(escolha.IdPesquisa());
+    QPointer<TViewTemplate> janela(this);
+    pesquisa->ExecuteOnCloseInt([janela, escolha](const std::shared_ptr<iExecuteInterface> &AEscolhido) {
+        if (!janela)
+            return;
+        TDataSet &dados = janela->Entidade()->DataSet();
+        for (const auto &copia : escolha.Colunas) {
+            QString valor;
+            switch (copia.Valor) {
+            case TValorEscolha::Codigo: valor = AEscolhido->Codigo(); break;
+            case TValorEscolha::Id: valor = AEscolhido->Id(); break;
+            case TValorEscolha::Nome: valor = AEscolhido->Nome(); break;
+            case TValorEscolha::Descricao: valor = AEscolhido->Descricao(); break;
+            case TValorEscolha::Campo1: valor = AEscolhido->Campo1(); break;
+            case TValorEscolha::Campo2: valor = AEscolhido->Campo2(); break;
+            case TValorEscolha::Campo3: valor = AEscolhido->Campo3(); break;
+            }
+            dados.FieldByName(copia.Coluna).SetValue(valor);
+        }
+        if (escolha.Depois)
+            escolha.Depois(AEscolhido);
+    });
+    pesquisa->Pesquisar();
 }
 
 void TViewTemplate::LigarCampos()
@@ -593,13 +762,48 @@ bool TViewTemplate::eventFilter(QObject *AWatched, QEvent *AEvent)
                 return true;
             }
             if (AWatched->isWidgetType()) {
-                // Enter acts as Tab and is swallowed.
-                focusNextChild();
+                // Enter acts as Tab and is swallowed. It stays among the
+                // visible controls of the edit area (with their buttons), so
+                // typed text never lands on a control the user cannot see.
+                auto *atual = static_cast<QWidget *>(AWatched);
+                QWidget *area = LayoutCadastroEdit->isAncestorOf(atual) ? LayoutCadastroEdit : this;
+                QWidget *proximo = atual->nextInFocusChain();
+                while (proximo && proximo != atual
+                       && !(proximo->isVisible() && proximo->isEnabled()
+                            && (proximo->focusPolicy() & Qt::TabFocus) && area->isAncestorOf(proximo)))
+                    proximo = proximo->nextInFocusChain();
+                if (proximo)
+                    proximo->setFocus(Qt::TabFocusReason);
                 return true;
             }
         }
     }
     return QWidget::eventFilter(AWatched, AEvent);
+}
+
+void TViewTemplate::keyPressEvent(QKeyEvent *AEvent)
+{
+    // Escape leaves an edit (asking when there are changes) or the edit
+    // page. The innermost window gets it first: a child page's Escape is
+    // its own.
+    if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
+        if (FTStateTabela != TSNone) {
+            AEvent->accept();
+            QuenloraRun([this] {
+                if (TemAlteracoes())
+                    PodeFechar();
+                else
+                    acCancelarExecute();
+            });
+            return;
+        }
+        if (TabControl->currentWidget() == TabCadastro) {
+            AEvent->accept();
+            QuenloraRun([this] { acVoltarExecute(); });
+            return;
+        }
+    }
+    QWidget::keyPressEvent(AEvent);
 }
 
 bool TViewTemplate::Executar(const std::function<void()> &AProc)
@@ -618,7 +822,21 @@ void TViewTemplate::FormCreate()
     FStatus = u"1"_s;
     TabControl->setCurrentWidget(TabLista);
     TabControlMain->setTabText(0, windowTitle());
+    // A search box that filters nothing is not offered.
+    if (FParamsPesquisa.isEmpty() && FParamStatus.isEmpty() && !FUsaData)
+        LayoutListaNavegacao->hide();
     FControllerThread = FController->Thread();
+    // Completions of this window's tasks are dropped once it is closed.
+    FControllerThread->Contexto(this);
+    if (FFiltroCombo.Carregar) {
+        const QSignalBlocker bloqueio(cbFiltro);
+        for (const auto &opcao : FFiltroCombo.Carregar())
+            cbFiltro->addItem(opcao.Texto, opcao.Valor);
+        if (cbFiltro->count() > 0)
+            cbFiltro->setCurrentIndex(std::clamp(FFiltroCombo.Inicial, 0, static_cast<int>(cbFiltro->count()) - 1));
+    }
+    if (!FFiltroCombo.Parametro.isEmpty())
+        connect(cbFiltro, &QComboBox::currentIndexChanged, this, QuenloraGuard([this] { Search(); }));
     SetEntidade();
     ChekButtonsAdditional();
     acExcluir->setEnabled(ChekRecord());
@@ -637,6 +855,8 @@ void TViewTemplate::ColetarParametros(IModelEntidade &AEntidade)
         AEntidade.Params(u"DataInicial"_s, DataInicial->date().toString(u"dd/MM/yyyy"_s));
         AEntidade.Params(u"DataFinal"_s, DataFinal->date().toString(u"dd/MM/yyyy"_s));
     }
+    if (!FFiltroCombo.Parametro.isEmpty())
+        AEntidade.Params(FFiltroCombo.Parametro, ValorFiltro());
 }
 
 void TViewTemplate::SetEntidade()
@@ -704,12 +924,32 @@ void TViewTemplate::acSalvarExecute()
     auto entidade = Entidade();
     entidade->Post();
     entidade->ApplyUpdates();
+    // The saved row (a new one has its generated key by now) stays the
+    // selected one, so the next action works on it.
+    TDataSet &dados = entidade->DataSet();
+    const QString chave = dados.KeyFieldName();
+    const TField *campoChave = chave.isEmpty() || dados.IsEmpty() ? nullptr : dados.FindField(chave);
+    const QVariant salvo = campoChave ? campoChave->Value() : QVariant();
     entidade->Refresh();
     entidade->SetConfig();
     SetStatusBTN(true);
     ChangeTab(TabLista);
     Search();
     FTStateTabela = TSNone;
+    SelecionarRegistro(chave, salvo);
+}
+
+bool TViewTemplate::SelecionarRegistro(const QString &AColuna, const QVariant &AValor)
+{
+    TDataSet &dados = Entidade()->DataSet();
+    if (AColuna.isEmpty() || !AValor.isValid() || AValor.isNull() || !dados.Active() || dados.IsEmpty()
+        || !dados.FindField(AColuna))
+        return false;
+    if (!dados.Locate(AColuna, AValor))
+        return false;
+    SeguirLinhaAtual(dados.CurrentRow());
+    ListView->scrollTo(ListView->currentIndex());
+    return true;
 }
 
 void TViewTemplate::acExcluirExecute()
@@ -748,4 +988,129 @@ void TViewTemplate::acVoltarFormExecute()
 {
     if (!FChaveVoltar.isEmpty())
         TControllerEventsNotify::Default().NotiFyEvent(FChaveVoltar);
+}
+
+// ------------------------------------------------------------------ unsaved edits
+
+bool TViewTemplate::TemAlteracoes() const
+{
+    if (FTStateTabela == TSNone)
+        return false;
+    if (FBinder)
+        FBinder->Flush();
+    const TDataSet *dados = DataSource->DataSet();
+    return dados && dados->Modified();
+}
+
+bool TViewTemplate::PodeFechar()
+{
+    if (!TemAlteracoes())
+        return true;
+    switch (TDialogoAlteracoes::Perguntar(this, windowTitle())) {
+    case TDialogoAlteracoes::Salvar:
+        QuenloraRun([this] { acSalvarExecute(); });
+        return FTStateTabela == TSNone;
+    case TDialogoAlteracoes::Descartar:
+        QuenloraRun([this] { acCancelarExecute(); });
+        return true;
+    case TDialogoAlteracoes::Cancelar:
+        break;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------ child windows
+
+TViewTemplateFilho::TViewTemplateFilho(QWidget *AParent) : TViewTemplate(AParent) {}
+
+void TViewTemplateFilho::IniciarFilho(const QString &AChaveVoltar, const QStringList &ANomes)
+{
+    SetChaveVoltar(AChaveVoltar);
+    FNomesPai = ANomes;
+    btnImprimir->hide();
+    if (!btnVoltarForm)
+        btnVoltarForm = AdicionarAcao(acVoltarForm, QString(), {});
+    FTituloBase = lblTitulo->text();
+}
+
+QString TViewTemplateFilho::ParametroPai(const QString &ANome) const
+{
+    for (int i = 0; i < FNomesPai.size(); ++i)
+        if (FNomesPai.at(i).compare(ANome, Qt::CaseInsensitive) == 0)
+            return FValoresPai.value(i);
+    return {};
+}
+
+void TViewTemplateFilho::SetNomePai(const QString &ANome)
+{
+    FNomePai = ANome;
+    if (FTituloBase.isEmpty())
+        FTituloBase = lblTitulo->text();
+    lblTitulo->setText(ANome.isEmpty() ? FTituloBase : FTituloBase + u" — "_s + ANome);
+}
+
+void TViewTemplateFilho::ReceberPai(const QStringList &AValores)
+{
+    // A page left in the middle of an edit for another parent drops it.
+    if (FTStateTabela != TSNone)
+        acCancelarExecute();
+    FValoresPai = AValores;
+    TabControl->setCurrentWidget(TabLista);
+    Search();
+    AoEventoPai();
+}
+
+void TViewTemplateFilho::ColetarParametros(IModelEntidade &AEntidade)
+{
+    const QString texto = u"%"_s + edtPesquisa->text() + u"%"_s;
+    for (const auto &nome : std::as_const(FParamsPesquisa))
+        AEntidade.Params(nome, texto);
+    for (int i = 0; i < FNomesPai.size(); ++i) {
+        const QString valor = FValoresPai.value(i);
+        AEntidade.Params(FNomesPai.at(i), valor.isEmpty() ? u"0"_s : valor);
+    }
+}
+
+void TViewTemplateFilho::AntesDePostar()
+{
+    TDataSet &dados = Entidade()->DataSet();
+    for (const auto &[coluna, parametro] : std::as_const(FColunasPai)) {
+        const QString valor = ParametroPai(parametro);
+        dados.FieldByName(coluna).SetValue(valor.isEmpty() ? u"0"_s : valor);
+    }
+}
+
+void TViewTemplateFilho::SetEntidade()
+{
+    // Binds the edit page to the entity's columns on an empty list: the
+    // parent's event names the record to show.
+    FValoresPai.clear();
+    TViewTemplate::SetEntidade();
+    HabilitarFilho();
+}
+
+void TViewTemplateFilho::Search()
+{
+    TViewTemplate::Search();
+    HabilitarFilho();
+}
+
+void TViewTemplateFilho::acNovoExecute()
+{
+    TViewTemplate::acNovoExecute();
+    HabilitarFilho();
+}
+
+void TViewTemplateFilho::acEditarExecute()
+{
+    TViewTemplate::acEditarExecute();
+    HabilitarFilho();
+}
+
+void TViewTemplateFilho::HabilitarFilho()
+{
+    const bool navegando = ChekRecord() && !LayoutCadastroEdit->isEnabled();
+    for (QAction *acao : {acExcluir, acAdicional1, acAdicional2, acAdicional3})
+        acao->setEnabled(navegando);
+    acImprimir->setEnabled(false);
 }

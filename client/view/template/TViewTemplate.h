@@ -1,6 +1,9 @@
 #pragma once
 
+#include "controller/events/TEventBus.h"
+#include "controller/events/TExecuteOnClose.h"
 #include "core/ExceptionQuenlora.h"
+#include "utils/search/TUtilsPesquisaAuxiliares.h"
 #include "view/binding/TDataBinder.h"
 
 #include <QHash>
@@ -9,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -44,6 +48,32 @@ enum class TTipoCampo {
               // (Hint is its tool tip) that runs the window's AoPesquisar(Coluna)
 };
 
+// Which value of the search dialog's choice a picker copies.
+enum class TValorEscolha { Codigo, Id, Nome, Descricao, Campo1, Campo2, Campo3 };
+
+// One copy of a picker: the choice's value into a column of the current row.
+struct TColunaEscolha {
+    TValorEscolha Valor = TValorEscolha::Codigo;
+    QString Coluna = {};
+};
+
+// A picker: the common search dialog that fills the columns of a related
+// record in the row being edited.
+//   {.Tipo = PMatriz, .Titulo = u"Pesquisa de Matriz"_s,
+//    .Colunas = {{TValorEscolha::Codigo, u"COD_MATRIZ"_s}, {TValorEscolha::Nome, u"Matriz"_s}}}
+struct TEscolha {
+    TTipoPesquisa Tipo = PGenerica;
+    QString Titulo = {};
+    TParamStatus Status = sInativo;   // sAtivo: only rows whose status is Ativo
+    bool Ativo = true;
+    QList<TColunaEscolha> Colunas = {};
+    // The parent code that restricts the search (the client of an engineer
+    // search); asked when the dialog opens.
+    std::function<QString()> IdPesquisa = {};
+    // Runs after the columns were copied (window rules on the choice).
+    std::function<void(const std::shared_ptr<iExecuteInterface> &)> Depois = {};
+};
+
 // One field of an edit page, as a window declares it:
 //   {.Legenda = u"Nome do banco *"_s, .Coluna = u"banco"_s, .Obrigatorio = true, .Hint = u"Nome do Banco"_s}
 struct TCampo {
@@ -51,7 +81,7 @@ struct TCampo {
     QString Coluna = {};           // bound column of the entity's data set ("" for none)
     TTipoCampo Tipo = TTipoCampo::Texto;
     bool Obrigatorio = false;      // checked before every save; Tag 2
-    QString Hint = {};             // the field's name in the required-field message
+    QString Hint = {};             // tool tip (and the search button's for Pesquisa)
     QString Mascara = {};          // input mask of a line edit
     QStringList Itens = {};        // combo items
     QString Nome = {};             // object name of the control (edtXxx)
@@ -60,12 +90,38 @@ struct TCampo {
     QString ColunaExibicao = {};   // Pesquisa: the looked-up name's column
     QString Texto = {};            // Check caption; Pesquisa/Rotulo text before a value
     int TamanhoMaximo = 0;         // maximum length of a line edit (0: none)
+    TEscolha Escolha = {};         // Pesquisa: the picker its button opens
 };
 
-// One line of a list item: the column's display text after a prefix.
+// The pictures an icon column of the list can show.
+enum class TIconeLista { Nenhum, Concluido, Pendente, Alerta, Cancelado, Receita, Despesa };
+
+// One line of a list item: the column's display text after a prefix. With
+// Icones the column is drawn as a picture before the lines instead:
+//   {.Coluna = u"ICONE"_s, .Icones = {{u"1"_s, TIconeLista::Concluido}, {u"2"_s, TIconeLista::Pendente}}}
 struct TTextoLista {
     QString Coluna = {};
     QString Prefixo = {};
+    QHash<QString, TIconeLista> Icones = {};
+};
+
+// One item of the date-filter area's combo: what it shows and what the
+// search receives.
+struct TOpcaoFiltro {
+    QString Texto = {};
+    QString Valor = {};
+};
+
+// The combo of the date-filter area ("Situação", or an account combo):
+//   UsarFiltroCombo({.Parametro = u"SITUACAO"_s, .Opcoes = {{u"TODOS"_s, u"%%"_s}, {u"ABERTO"_s, u"A"_s}}, .Inicial = 1});
+// Every change of the choice reloads the list.
+struct TFiltroCombo {
+    QString Legenda = QStringLiteral("Situação");
+    QString Parametro = {};                     // the search parameter that gets the chosen value
+    QList<TOpcaoFiltro> Opcoes = {};            // fixed items
+    int Inicial = 0;                            // the item chosen at opening
+    std::function<QList<TOpcaoFiltro>()> Carregar = {};  // items read when the window opens
+    QString SemEscolha = QStringLiteral("0");   // sent while nothing is chosen
 };
 
 // The registration window template: a list page (search box, status and
@@ -118,6 +174,20 @@ public:
     // The control bound to a column (or named so), or nullptr.
     [[nodiscard]] QWidget *Campo(const QString &AColunaOuNome) const;
     [[nodiscard]] TDataBinder *Binder() const { return FBinder; }
+    // The value the date-filter combo sends (its SemEscolha when none).
+    [[nodiscard]] QString ValorFiltro() const;
+
+    // True while an insert or edit holds typed values not yet saved.
+    [[nodiscard]] bool TemAlteracoes() const;
+    // Before the window goes away (tab closed, log-off, exit): with unsaved
+    // changes asks whether to save them; false when the user cancels or the
+    // save fails, and the window is then left exactly as it was.
+    bool PodeFechar();
+    // Runs the declared picker of AColuna (nothing when none is declared).
+    void Escolher(const QString &AColuna);
+
+    // Back notification from a child window: shows this window's own page.
+    Q_INVOKABLE EventToBack void ExecuteOnEnventClose();
 
     // --- the form, by the names windows refer to ------------------------
     QTabWidget *TabControlMain = nullptr;
@@ -191,8 +261,9 @@ protected:
     // Window-specific column copies, after the required-field check and
     // before the entity's Post.
     virtual void AntesDePostar() {}
-    // The search button of a Pesquisa field was pressed.
-    virtual void AoPesquisar(const QString &AColuna) { Q_UNUSED(AColuna); }
+    // The search button of a Pesquisa field was pressed: runs the field's
+    // declared picker.
+    virtual void AoPesquisar(const QString &AColuna) { Escolher(AColuna); }
 
     // Creation: state TSNone, FStatus "1", list page, controller, SetEntidade,
     // button rules. Windows call it at the end of their constructor.
@@ -206,10 +277,32 @@ protected:
     void UsarFiltroStatus(const QString &AParam);
     // Shows the date filter and sends "DataInicial"/"DataFinal".
     void UsarFiltroData(bool AUsar = true);
+    // The combo of the date-filter area, declared (see TFiltroCombo).
+    void UsarFiltroCombo(const TFiltroCombo &AFiltro);
+    // A picker for a column that is not a Pesquisa field of the declaration
+    // (a control the window builds itself).
+    void DeclararEscolha(const QString &AColuna, const TEscolha &AEscolha);
     // The key that the child window's "Voltar" notifies (its parent's).
     void SetChaveVoltar(const QString &AKey) { FChaveVoltar = AKey; }
+    // Registers this window as a parent under AKey in the back registry
+    // (until it is destroyed): its children's "Voltar" shows its own page.
+    void RegistrarVoltar(const QString &AKey);
+
+    // Gives an action (a spare one or the window's own) its text and a button
+    // in ABarra (LayoutBotoesLista by default), and connects AExecutar to it.
+    // The handler is guarded: an exception reaches the application's error
+    // display, never Qt's frames.
+    QToolButton *AdicionarAcao(QAction *AAcao, const QString &ATexto, std::function<void()> AExecutar,
+                               const QString &AEstilo = QStringLiteral("normal"), QWidget *ABarra = nullptr);
+    // A button at the right of a control of the edit area (look-ups such as
+    // "Buscar CNPJ"), reachable with Tab, its handler guarded like above.
+    QToolButton *BotaoAoLado(QWidget *AControle, const QString &ANome, const QString &ATexto,
+                             std::function<void()> AExecutar);
     // Runs AProc, swallowing a silent stop.
     static bool Executar(const std::function<void()> &AProc);
+    // Makes the row whose AColuna holds AValor the current one (list and
+    // edit page follow); false when the list has no such row.
+    bool SelecionarRegistro(const QString &AColuna, const QVariant &AValor);
 
     TStateTabela FTStateTabela = TSNone;
     QString FStatus = QStringLiteral("1");
@@ -219,6 +312,7 @@ protected:
     QString FParamStatus;
 
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    void keyPressEvent(QKeyEvent *AEvent) override;
 
 private:
     void CriarTela();
@@ -235,6 +329,80 @@ private:
     QHash<QString, QPointer<QWidget>> FControles;   // column or name -> data control
     QList<TTextoLista> FTextosLista;
     bool FUsaData = false;
+    TFiltroCombo FFiltroCombo;
+    QHash<QString, TEscolha> FEscolhas;   // column (lower case) -> picker
     QString FChaveVoltar;
+    QString FChaveRegistrada;
     QPointer<QWidget> FAbaDestino;
+};
+
+// A child window: a page inside its parent window that works on the parent
+// record named by the parent's event (the points of a proposal, the
+// engineers of a client). It subscribes to the event, keeps the parent's
+// codes as named parameters sent with every search ("0" before the first
+// event, so the first load lists nothing), copies them into the row's
+// columns on save, and gets a "Voltar" button that returns to the parent:
+//
+//   OuvirPai<iEventPortaria>(u"Resolucao"_s, {u"Codigo"_s}, [](const iEventPortaria &AEvento) {
+//       return QStringList{QString::number(AEvento.CodigoPortaria())};
+//   });
+//   ColunasDoPai({{u"COD_PORTARIA"_s, u"Codigo"_s}});
+class TViewTemplateFilho : public TViewTemplate {
+    Q_OBJECT
+public:
+    explicit TViewTemplateFilho(QWidget *AParent = nullptr);
+
+    // A parent parameter as the last event gave it ("" before any).
+    [[nodiscard]] QString ParametroPai(const QString &ANome) const;
+    // The parent named on the page ("" before any event).
+    [[nodiscard]] QString NomePai() const { return FNomePai; }
+    // Names the parent on the page ("Proposta 002/2025"): the title ends
+    // with it. The parent window calls it when it opens the page.
+    void SetNomePai(const QString &ANome);
+
+    void SetEntidade() override;
+    void Search() override;
+    void acNovoExecute() override;
+    void acEditarExecute() override;
+
+protected:
+    // Subscribes to the parent's event E (once). AChaveVoltar is the key the
+    // "Voltar" button notifies; ANomes the search parameters that carry the
+    // parent's codes; AValores reads their values from an event, in the same
+    // order. On each event: an edit left open is cancelled, the values are
+    // taken, the list page is shown and reloaded, then AoEventoPai runs.
+    template<class E>
+    void OuvirPai(const QString &AChaveVoltar, const QStringList &ANomes,
+                  std::function<QStringList(const E &)> AValores)
+    {
+        IniciarFilho(AChaveVoltar, ANomes);
+        if (TEventBus::Default().IsRegistered<E>(this))
+            return;
+        TEventBus::Default().Subscribe<E>(this, [this, ler = std::move(AValores)](const std::shared_ptr<E> &AEvento) {
+            ReceberPai(ler(*AEvento));
+        });
+    }
+    // Columns of the row written from parent parameters before each save:
+    // {column, parameter}.
+    void ColunasDoPai(const QList<QPair<QString, QString>> &AColunas) { FColunasPai = AColunas; }
+    // After the parent changed and the list was reloaded.
+    virtual void AoEventoPai() {}
+
+    // Search text under FParamsPesquisa, then every parent parameter.
+    void ColetarParametros(IModelEntidade &AEntidade) override;
+    void AntesDePostar() override;
+
+    QToolButton *btnVoltarForm = nullptr;
+
+private:
+    void IniciarFilho(const QString &AChaveVoltar, const QStringList &ANomes);
+    void ReceberPai(const QStringList &AValores);
+    // Excluir and the spare actions follow the rows while browsing.
+    void HabilitarFilho();
+
+    QStringList FNomesPai;
+    QStringList FValoresPai;
+    QList<QPair<QString, QString>> FColunasPai;
+    QString FNomePai;
+    QString FTituloBase;
 };

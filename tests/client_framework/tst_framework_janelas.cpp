@@ -1,0 +1,537 @@
+// The pieces every window is built from: the task runner bound to its
+// window, guarded buttons, pickers, child pages, the icon column, the
+// date-filter combo, the unsaved-edit question, the saved row staying
+// selected and the keyboard. Real widgets against the private service.
+
+#include "FrameworkTestSupport.h"
+#include "controller/TControllerThread.h"
+#include "controller/events/TEventBus.h"
+#include "controller/events/iEvents.h"
+#include "controller/TController.h"
+#include "controller/events/TEvents.h"
+#include "core/ExceptionQuenlora.h"
+#include "core/TRequisicaoUi.h"
+#include "model/data/TDataSet.h"
+#include "model/data/TDataSetModel.h"
+#include "model/entities/IModelEntidade.h"
+#include "model/factory/TModelEntidadeFactory.h"
+#include "model/factory/TModelFactory.h"
+#include "view/cadastros/TViewBancos.h"
+#include "view/main/TViewMain.h"
+#include "view/pesquisa/TViewPesquisa.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Banks, with a spare action whose handler fails and a background task the
+// test controls.
+class JanelaBancos final : public TViewTemplate {
+public:
+    JanelaBancos()
+    {
+        setWindowTitle(u"Bancos"_s);
+        lblTitulo->setText(u"Cadastro de Bancos"_s);
+        FParamsPesquisa = {u"Consulta"_s};
+        SetTextosLista({{.Coluna = u"banco"_s}, {.Coluna = u"codCOMPE"_s}});
+        CriarCampos({
+            {.Legenda = u"Código COMPE *"_s, .Coluna = u"codCOMPE"_s, .Obrigatorio = true, .Hint = u"Código COMPE"_s,
+             .Nome = u"edtCodCompe"_s},
+            {.Legenda = u"Nome do banco *"_s, .Coluna = u"banco"_s, .Obrigatorio = true, .Hint = u"Nome do Banco"_s,
+             .Nome = u"edtBanco"_s},
+        });
+        AdicionarAcao(acAdicional1, u"Falhar"_s, [] {
+            throw ExceptionQuenlora(u"A consulta falhou: sem rede."_s, u"JanelaBancos"_s, u"Teste"_s);
+        });
+        FormCreate();
+    }
+    // Starts a task that waits for ALibera and counts its completion.
+    void Tarefa(QSemaphore *ALibera, std::atomic<int> *AConcluidas)
+    {
+        auto tarefa = FControllerThread;
+        tarefa->OnFinalyProc([this, AConcluidas] {
+                  ++*AConcluidas;
+                  Search();
+              })
+            .Thread([ALibera] { ALibera->acquire(); });
+    }
+    std::shared_ptr<iControllerThread> Runner() const { return FControllerThread; }
+
+protected:
+    std::shared_ptr<IModelEntidade> Entidade() override { return FController->Model()->Entidade()->Bancos(); }
+};
+
+// Accounts of one bank, as a child page: the icon column, the picker and
+// the parent's parameters.
+class JanelaContasDoBanco final : public TViewTemplateFilho {
+public:
+    JanelaContasDoBanco()
+    {
+        setObjectName(u"JanelaContasDoBanco"_s);
+        setWindowTitle(u"Contas"_s);
+        lblTitulo->setText(u"Contas do banco"_s);
+        FParamsPesquisa = {u"CONSULTA"_s};
+        UsarFiltroStatus(u"STATUS"_s);
+        SetTextosLista({{.Coluna = u"NOME_CONTA"_s},
+                        {.Coluna = u"CONTA_BANCARIA"_s, .Icones = {{u"1"_s, TIconeLista::Concluido},
+                                                                  {u"true"_s, TIconeLista::Concluido}}}});
+        CriarCampos({{.Legenda = u"Nome da Conta *"_s, .Coluna = u"NOME_CONTA"_s, .Obrigatorio = true,
+                      .Hint = u"Nome da Conta"_s},
+                     {.Legenda = u"Banco *"_s, .Coluna = u"banco"_s, .Tipo = TTipoCampo::Pesquisa, .Obrigatorio = true,
+                      .Hint = u"Pesquisar Bancos"_s, .ColunaExibicao = u"nomeBanco"_s, .Texto = u"Escolha o banco"_s,
+                      .Escolha = {.Tipo = PBancos, .Titulo = u"Pesquisa de Bancos"_s,
+                                  .Colunas = {{TValorEscolha::Codigo, u"banco"_s},
+                                              {TValorEscolha::Nome, u"nomeBanco"_s}}}}});
+        OuvirPai<iEventCliente>(u"ChaveDeTeste"_s, {u"Pai"_s}, [](const iEventCliente &AEvento) {
+            return QStringList{QString::number(AEvento.CodigoCliente())};
+        });
+        FormCreate();
+    }
+    int Eventos = 0;
+
+protected:
+    // The accounts statement knows CONSULTA and STATUS only: the parent's
+    // value is kept, not sent.
+    void ColetarParametros(IModelEntidade &AEntidade) override { TViewTemplate::ColetarParametros(AEntidade); }
+    void AoEventoPai() override { ++Eventos; }
+    std::shared_ptr<IModelEntidade> Entidade() override { return FController->Model()->Entidade()->Contas(); }
+};
+
+// Payables with the situation combo declared.
+class JanelaSituacao final : public TViewTemplate {
+public:
+    JanelaSituacao()
+    {
+        setWindowTitle(u"Situação"_s);
+        FParamsPesquisa = {u"CONSULTA"_s};
+        UsarFiltroData(true);
+        DataInicial->setDate(QDate(2000, 1, 1));
+        DataFinal->setDate(QDate(2100, 1, 1));
+        UsarFiltroCombo({.Parametro = u"SITUACAO"_s,
+                         .Opcoes = {{u"TODOS"_s, u"%%"_s}, {u"ABERTO"_s, u"A"_s}, {u"VENCIDO"_s, u"V"_s},
+                                    {u"PAGO"_s, u"P"_s}},
+                         .Inicial = 1});
+        SetTextosLista({{.Coluna = u"Razao_Social"_s}, {.Coluna = u"SITUACAO"_s}});
+        FormCreate();
+    }
+
+protected:
+    std::shared_ptr<IModelEntidade> Entidade() override { return FController->Model()->Entidade()->ContasPagar(); }
+};
+
+// Answers the next unsaved-edit question with the button named ABotao.
+void Responder(const QString &ABotao, bool *APerguntou)
+{
+    QTimer::singleShot(0, [ABotao, APerguntou] {
+        auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!caixa || caixa->objectName() != u"dlgAlteracoes"_s) {
+            Responder(ABotao, APerguntou);
+            return;
+        }
+        *APerguntou = true;
+        QTest::mouseClick(caixa->findChild<QPushButton *>(ABotao), Qt::LeftButton);
+    });
+}
+
+void Digitar(QWidget *ACampo, const QString &ATexto)
+{
+    auto *edit = qobject_cast<QLineEdit *>(ACampo);
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, ATexto);
+}
+
+// Picks, in the next search dialog, the first row whose name starts with ANome.
+void EscolherNaPesquisa(const QString &ANome, int ATentativas = 100)
+{
+    QTimer::singleShot(20, [ANome, ATentativas] {
+        auto *dialogo = qobject_cast<TViewPesquisa *>(QApplication::activeModalWidget());
+        if (!dialogo || dialogo->ListView()->count() == 0) {
+            if (ATentativas > 0)
+                EscolherNaPesquisa(ANome, ATentativas - 1);
+            return;
+        }
+        for (int i = 0; i < dialogo->ListView()->count(); ++i)
+            if (dialogo->ListView()->item(i)->data(TViewPesquisa::RoleNome).toString().startsWith(ANome)) {
+                dialogo->ListView()->setCurrentRow(i);
+                break;
+            }
+        dialogo->Selecionar();
+    });
+}
+
+QStringList Corpos()
+{
+    QStringList corpos;
+    for (const auto &m : std::as_const(FrameworkTest::Gravador().Mensagens))
+        corpos.append(m.Body);
+    return corpos;
+}
+
+} // namespace
+
+class TestJanelas : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void tarefaDeJanelaFechadaNaoVolta();
+    void tarefaEsperaRequisicaoDaInterface();
+    void acaoAdicionalComFalhaMostraMensagem();
+    void escolhaDeclaradaPreencheColunas();
+    void filhaRecebeOPaiEVolta();
+    void comboDeSituacaoDeclarado();
+    void fecharAbaComAlteracoes_data();
+    void fecharAbaComAlteracoes();
+    void sairComAlteracoesPergunta();
+    void registroSalvoFicaSelecionado();
+    void teclado();
+};
+
+void TestJanelas::initTestCase()
+{
+    FrameworkTest::LocalePadrao();
+    FrameworkTest::IniciarServico();
+    FrameworkTest::InstalarGravador();
+}
+
+void TestJanelas::init()
+{
+    FrameworkTest::RecarregarBanco();
+    FrameworkTest::Gravador().Mensagens.clear();
+    FrameworkTest::Gravador().Resposta = true;
+}
+
+void TestJanelas::tarefaDeJanelaFechadaNaoVolta()
+{
+    QSemaphore libera;
+    std::atomic<int> concluidas = 0;
+    auto *janela = new JanelaBancos();
+    janela->Tarefa(&libera, &concluidas);
+    const std::shared_ptr<iControllerThread> runner = janela->Runner();
+    QVERIFY(runner->Ocupado());
+    // Closed mid-task, as a tab closed or a log-off does.
+    delete janela;
+    libera.release();
+    QTRY_VERIFY(!runner->Ocupado());
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(concluidas.load(), 0);
+    QVERIFY(FrameworkTest::Gravador().Mensagens.isEmpty());
+
+    // A window that stays gets its completion.
+    JanelaBancos aberta;
+    aberta.Tarefa(&libera, &concluidas);
+    libera.release();
+    QTRY_COMPARE(concluidas.load(), 1);
+}
+
+void TestJanelas::tarefaEsperaRequisicaoDaInterface()
+{
+    QSemaphore libera;
+    std::atomic<int> concluidas = 0;
+    JanelaBancos janela;
+    janela.Tarefa(&libera, &concluidas);
+    {
+        // A request waits on the user-interface thread: the task ends
+        // meanwhile, but its completion (which reloads the list) waits.
+        const TRequisicaoUi requisicao;
+        libera.release();
+        QTRY_VERIFY(!janela.Runner()->GetThread() || janela.Runner()->GetThread()->isFinished());
+        QTest::qWait(50);
+        QCOMPARE(concluidas.load(), 0);
+        QVERIFY(TRequisicaoUi::Ocupada());
+    }
+    QVERIFY(!TRequisicaoUi::Ocupada());
+    QTRY_COMPARE(concluidas.load(), 1);
+}
+
+void TestJanelas::acaoAdicionalComFalhaMostraMensagem()
+{
+    JanelaBancos janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    auto *botao = janela.LayoutBotoesLista->findChild<QToolButton *>(u"btnAdicional1"_s);
+    QVERIFY(botao);
+    QCOMPARE(botao->text(), u"Falhar"_s);
+    QTest::mouseClick(botao, Qt::LeftButton);
+    QCOMPARE(Corpos(), QStringList{u"A consulta falhou: sem rede."_s});
+    // The window goes on working.
+    janela.acNovo->trigger();
+    QCOMPARE(janela.State(), TSInsert);
+}
+
+void TestJanelas::escolhaDeclaradaPreencheColunas()
+{
+    JanelaContasDoBanco janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.acNovo->trigger();
+    // The picker's field is named by its caption, not by its button's hint.
+    QCOMPARE(janela.Campo(u"banco"_s)->property("Hint").toString(), u"Banco"_s);
+    EscolherNaPesquisa(u"BRADESCO"_s);
+    QToolButton *pesquisar = nullptr;
+    for (auto *b : janela.LayoutCadastroEdit->findChildren<QToolButton *>())
+        if (b->toolTip() == u"Pesquisar Bancos"_s)
+            pesquisar = b;
+    QVERIFY(pesquisar);
+    QTest::mouseClick(pesquisar, Qt::LeftButton);
+    TDataSet &dados = *janela.DataSource->DataSet();
+    const QString codigo = dados.FieldByName(u"banco"_s).AsString();
+    QVERIFY(!codigo.isEmpty());
+    QCOMPARE(dados.FieldByName(u"nomeBanco"_s).AsString(),
+             FrameworkTest::Escalar(u"select banco from cad_bancos where CODIGO = "_s + codigo));
+    janela.acCancelar->trigger();
+}
+
+void TestJanelas::filhaRecebeOPaiEVolta()
+{
+    JanelaContasDoBanco janela;
+    QVERIFY(!janela.btnImprimir->isVisibleTo(&janela));
+    QVERIFY(janela.findChild<QToolButton *>(u"btnVoltarForm"_s));
+    QCOMPARE(janela.ParametroPai(u"Pai"_s), QString());
+    const int linhas = janela.DataSource->rowCount();
+
+    // An edit left open is dropped when another parent arrives.
+    janela.acNovo->trigger();
+    QCOMPARE(janela.State(), TSInsert);
+    auto evento = TEventCliente::New();
+    evento->CodigoCliente(7).NomeCliente(u"Sete"_s);
+    TEventBus::Default().Post(evento);
+    QCOMPARE(janela.State(), TSNone);
+    QCOMPARE(janela.TabControl->currentWidget(), janela.TabLista);
+    QCOMPARE(janela.ParametroPai(u"Pai"_s), u"7"_s);
+    QCOMPARE(janela.Eventos, 1);
+    QCOMPARE(janela.DataSource->rowCount(), linhas);
+    // "Excluir" and the spare actions follow the rows while browsing.
+    QCOMPARE(janela.acExcluir->isEnabled(), linhas > 0);
+    janela.SetNomePai(u"Cliente Sete"_s);
+    QVERIFY(janela.lblTitulo->text().endsWith(u"Cliente Sete"_s));
+
+    // "Voltar" notifies the parent's key: unregistered, it says so.
+    janela.acVoltarForm->trigger();
+    QCOMPARE(Corpos(), QStringList{u"ChaveDeTeste Não registrado para receber o evento!"_s});
+    // A registered parent shows its own page again.
+    FrameworkTest::Gravador().Mensagens.clear();
+    JanelaBancos pai;
+    QTabWidget *abas = pai.TabControlMain;
+    auto *outra = new QWidget();
+    abas->addTab(outra, u"Filha"_s);
+    abas->setCurrentWidget(outra);
+    TExecuteOnClose::Default().RegisterEventToBack(u"ChaveDeTeste"_s, &pai);
+    janela.acVoltarForm->trigger();
+    QCOMPARE(abas->currentWidget(), pai.TabItemMain);
+    TExecuteOnClose::Default().UnRegisterEventToBack(u"ChaveDeTeste"_s, &pai);
+    QVERIFY(Corpos().isEmpty());
+}
+
+void TestJanelas::comboDeSituacaoDeclarado()
+{
+    FrameworkTest::Executar(u"insert into finan_contas_pagar (DESCRICAO, FORNECEDOR, SITUACAO, DATA_VENCIMENTO, VALOR) "
+                            "values ('a', 1, 'A', '2026-01-10', 1), ('p', 1, 'P', '2026-01-11', 2), "
+                            "('v', 1, 'V', '2026-01-12', 3)"_s);
+    JanelaSituacao janela;
+    QVERIFY(janela.cbFiltro->isVisibleTo(&janela));
+    QCOMPARE(janela.lblFiltro->text(), u"Situação"_s);
+    QCOMPARE(janela.cbFiltro->currentText(), u"ABERTO"_s);
+    const auto situacoes = [&janela] {
+        QStringList lista;
+        for (int i = 0; i < janela.DataSource->rowCount(); ++i)
+            lista.append(janela.DataSource->index(i, 1).data().toString());
+        lista.removeDuplicates();
+        lista.sort();
+        return lista;
+    };
+    QCOMPARE(situacoes(), QStringList{u"A"_s});
+    // Every change of the choice reloads.
+    janela.cbFiltro->setCurrentIndex(3);
+    QCOMPARE(janela.ValorFiltro(), u"P"_s);
+    QCOMPARE(situacoes(), QStringList{u"P"_s});
+    janela.cbFiltro->setCurrentIndex(0);
+    QVERIFY(situacoes().size() >= 3);
+}
+
+void TestJanelas::fecharAbaComAlteracoes_data()
+{
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<bool>("fechada");
+    QTest::addColumn<QString>("gravado");
+    QTest::newRow("cancel keeps the edit") << u"btnCancelar"_s << false << u"0"_s;
+    QTest::newRow("discard closes") << u"btnDescartar"_s << true << u"0"_s;
+    QTest::newRow("save saves and closes") << u"btnSalvar"_s << true << u"1"_s;
+}
+
+void TestJanelas::fecharAbaComAlteracoes()
+{
+    QFETCH(QString, resposta);
+    QFETCH(bool, fechada);
+    QFETCH(QString, gravado);
+    TViewMain principal;
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+    QPointer<JanelaBancos> janela = new JanelaBancos();
+    principal.AddPage(u"Bancos"_s, janela->windowTitle(), janela);
+    janela->acNovo->trigger();
+    Digitar(janela->Campo(u"edtCodCompe"_s), u"999"_s);
+    Digitar(janela->Campo(u"edtBanco"_s), u"BANCO NOVO"_s);
+
+    bool perguntou = false;
+    Responder(resposta, &perguntou);
+    principal.ClosePage(u"Bancos"_s);
+    QVERIFY(perguntou);
+    QCOMPARE(principal.FindPage(u"Bancos"_s) == nullptr, fechada);
+    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from cad_bancos where codCOMPE = '999'"_s), gravado);
+    if (!fechada) {
+        // Everything as it was: still inserting, the typed values there.
+        QVERIFY(janela);
+        QCOMPARE(janela->State(), TSInsert);
+        QCOMPARE(qobject_cast<QLineEdit *>(janela->Campo(u"edtBanco"_s))->text(), u"BANCO NOVO"_s);
+        janela->acCancelar->trigger();
+    }
+    // Nothing typed: no question.
+    if (!fechada) {
+        perguntou = false;
+        principal.ClosePage(u"Bancos"_s);
+        QVERIFY(!principal.FindPage(u"Bancos"_s));
+    }
+}
+
+void TestJanelas::sairComAlteracoesPergunta()
+{
+    TViewMain principal;
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+    auto *janela = new JanelaBancos();
+    principal.AddPage(u"Bancos"_s, janela->windowTitle(), janela);
+    principal.AddPage(u"Outra"_s, u"Outra"_s, new QWidget());
+    QCOMPARE(principal.ActivePageKey(), u"Outra"_s);
+    janela->acNovo->trigger();
+    Digitar(janela->Campo(u"edtBanco"_s), u"BANCO NOVO"_s);
+
+    // Log-off cancelled: every page stays, the edited one is shown.
+    bool perguntou = false;
+    int logoffs = 0;
+    connect(&principal, &TViewMain::LogOffRequested, this, [&logoffs] { ++logoffs; });
+    Responder(u"btnCancelar"_s, &perguntou);
+    principal.PMSistemaLogoffClick();
+    QVERIFY(perguntou);
+    QCOMPARE(logoffs, 0);
+    QCOMPARE(principal.PageKeys(), (QStringList{u"Bancos"_s, u"Outra"_s}));
+    QCOMPARE(principal.ActivePageKey(), u"Bancos"_s);
+    QCOMPARE(janela->State(), TSInsert);
+
+    // Closing the main window asks as well; discarding lets it go.
+    perguntou = false;
+    Responder(u"btnCancelar"_s, &perguntou);
+    QVERIFY(!principal.close());
+    QVERIFY(perguntou);
+    perguntou = false;
+    Responder(u"btnDescartar"_s, &perguntou);
+    principal.PMSistemaLogoffClick();
+    QVERIFY(perguntou);
+    QCOMPARE(logoffs, 1);
+    QVERIFY(principal.PageKeys().isEmpty());
+}
+
+void TestJanelas::registroSalvoFicaSelecionado()
+{
+    JanelaBancos janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    // A name that does not sort first.
+    janela.acNovo->trigger();
+    Digitar(janela.Campo(u"edtCodCompe"_s), u"998"_s);
+    Digitar(janela.Campo(u"edtBanco"_s), u"ZZ BANCO NOVO"_s);
+    janela.acSalvar->trigger();
+    QCOMPARE(janela.State(), TSNone);
+    TDataSet &dados = *janela.DataSource->DataSet();
+    QCOMPARE(dados.FieldByName(u"codCOMPE"_s).AsString(), u"998"_s);
+    QCOMPARE(janela.ListView->currentIndex().row(), dados.CurrentRow());
+    QCOMPARE(janela.ListView->currentIndex().data().toString(), u"ZZ BANCO NOVO"_s);
+
+    // An edit of another row keeps that row.
+    janela.ListView->setCurrentIndex(janela.DataSource->index(1, 0));
+    const QString codigo = dados.FieldByName(u"CODIGO"_s).AsString();
+    janela.ChangeTab(janela.TabCadastro);
+    janela.acEditar->trigger();
+    Digitar(janela.Campo(u"edtBanco"_s), u"AAA PRIMEIRO"_s);
+    janela.acSalvar->trigger();
+    QCOMPARE(dados.FieldByName(u"CODIGO"_s).AsString(), codigo);
+    QCOMPARE(janela.ListView->currentIndex().data().toString(), u"AAA PRIMEIRO"_s);
+}
+
+void TestJanelas::teclado()
+{
+    TViewMain principal;
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+    principal.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&principal));
+    auto *janela = new JanelaBancos();
+    principal.AddPage(u"Bancos"_s, janela->windowTitle(), janela);
+    QWidget *compe = janela->Campo(u"edtCodCompe"_s);
+
+    // Escape leaves an edit without changes at once...
+    janela->acNovo->trigger();
+    QTRY_COMPARE(QApplication::focusWidget(), compe);
+    QTest::keyClick(compe, Qt::Key_Escape);
+    QCOMPARE(janela->State(), TSNone);
+    QCOMPARE(janela->TabControl->currentWidget(), janela->TabLista);
+
+    // ...and asks when there are; Enter in the last field stays on the page.
+    janela->acNovo->trigger();
+    Digitar(janela->Campo(u"edtCodCompe"_s), u"997"_s);
+    QTest::keyClick(janela->Campo(u"edtCodCompe"_s), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), janela->Campo(u"edtBanco"_s));
+    QTest::keyClick(janela->Campo(u"edtBanco"_s), Qt::Key_Return);
+    QVERIFY(janela->LayoutCadastroEdit->isAncestorOf(QApplication::focusWidget()));
+    bool perguntou = false;
+    Responder(u"btnCancelar"_s, &perguntou);
+    QTest::keyClick(janela->Campo(u"edtBanco"_s), Qt::Key_Escape);
+    QVERIFY(perguntou);
+    QCOMPARE(janela->State(), TSInsert);
+
+    // Ctrl+W closes the tab under the same rules.
+    perguntou = false;
+    Responder(u"btnDescartar"_s, &perguntou);
+    // The question's dialog took the activation; the user is back in the window.
+    principal.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&principal));
+    janela->Campo(u"edtBanco"_s)->setFocus();
+    QTest::keyClick(janela->Campo(u"edtBanco"_s), Qt::Key_W, Qt::ControlModifier);
+    QVERIFY(perguntou);
+    QVERIFY(!principal.FindPage(u"Bancos"_s));
+    // Ctrl+F4 on a page without changes closes it straight away.
+    principal.AddPage(u"Outra"_s, u"Outra"_s, new QLineEdit());
+    auto *outra = principal.FindPage(u"Outra"_s)->findChild<QLineEdit *>();
+    principal.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&principal));
+    outra->setFocus();
+    QTest::keyClick(outra, Qt::Key_F4, Qt::ControlModifier);
+    QVERIFY(!principal.FindPage(u"Outra"_s));
+}
+
+QTEST_MAIN(TestJanelas)
+#include "tst_framework_janelas.moc"
