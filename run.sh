@@ -162,6 +162,12 @@ start_server() {
     basic_password="$(random_secret 20)"
     write_pooler_config "$basic_password"
     write_app_config "$basic_password"
+  else
+    # An installation made when the service's account had more rights
+    # (temporary tables, locks) gets the narrow set again.
+    sql -e "REVOKE ALL PRIVILEGES ON quenlora.* FROM 'quenlora'@'localhost'" 2>/dev/null || true
+    sql -e "GRANT SELECT, INSERT, UPDATE, DELETE ON quenlora.* TO 'quenlora'@'localhost'" ||
+      die "cannot set the rights of the service's database account"
   fi
   if [ ! -f "$HOME_DIR/.admin" ]; then
     first_admin=1

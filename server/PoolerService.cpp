@@ -296,6 +296,7 @@ bool PoolerService::start(QString *error)
     }
 
     std::vector<MHD_OptionItem> options = {
+        {MHD_OPTION_EXTERNAL_LOGGER, intptr_t(&logMessage), nullptr}, // first, or early messages miss it
         {MHD_OPTION_SOCK_ADDR, 0, const_cast<sockaddr *>(address)},
         {MHD_OPTION_THREAD_POOL_SIZE, FConfig.threads, nullptr},
         {MHD_OPTION_CONNECTION_LIMIT, intptr_t(connectionLimit), nullptr},
@@ -305,7 +306,6 @@ bool PoolerService::start(QString *error)
         {MHD_OPTION_LISTEN_BACKLOG_SIZE, 1024, nullptr},
         {MHD_OPTION_NOTIFY_COMPLETED, intptr_t(&ServiceCallbacks::completed), this},
         {MHD_OPTION_UNESCAPE_CALLBACK, intptr_t(&keepEscapes), nullptr},
-        {MHD_OPTION_EXTERNAL_LOGGER, intptr_t(&logMessage), nullptr},
         {MHD_OPTION_SIGPIPE_HANDLED_BY_APP, 1, nullptr},
     };
     if (tls) {

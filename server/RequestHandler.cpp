@@ -200,6 +200,17 @@ constexpr qint64 kMaxTokenBodyBytes = 8 * 1024;
 
 std::optional<HttpReply> RequestHandler::screen(const HttpRequest &head, qint64 announcedLength) const
 {
+    std::optional<HttpReply> refusal = screened(head, announcedLength);
+    if (refusal && FConfig.logRequests) {
+        const QByteArray method = printable(head.method);
+        const QByteArray path = printable(head.path());
+        qInfo("%s %s %d 0ms", method.constData(), path.constData(), refusal->status);
+    }
+    return refusal;
+}
+
+std::optional<HttpReply> RequestHandler::screened(const HttpRequest &head, qint64 announcedLength) const
+{
     try {
         QList<QByteArray> parts;
         const Kind kind = classify(head, parts);

@@ -58,6 +58,7 @@ public:
 
 private:
     HttpReply route(const HttpRequest &request) const;
+    std::optional<HttpReply> screened(const HttpRequest &head, qint64 announcedLength) const;
 
     const PoolerConfig &FConfig;
     Authenticator &FAuth;

@@ -182,6 +182,29 @@ private slots:
             QVERIFY(answer.contains("\"error\""));
     }
 
+    void controlBytesNeverReachTheLogRaw()
+    {
+        QuenloraPoolerOptions options;
+        options.logRequests = true;
+        stack().restartPooler(options);
+        QByteArray answers;
+        for (const QByteArray &target : {QByteArray("/api/v1/\x1b[2J\x7f-forged"), QByteArray("/api/v1/a\rb-forged")}) {
+            QTcpSocket socket;
+            socket.connectToHost(stack().host(), stack().port());
+            QVERIFY(socket.waitForConnected(5000));
+            answers += exchange(socket, "GET " + target + " HTTP/1.1\r\nHost: x\r\n\r\n", 2000).left(40) + " | ";
+        }
+        QTest::qWait(300);
+        QFile log(stack().poolerLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray text = log.readAll();
+        QVERIFY2(text.contains("\\x1B[2J\\x7F-forged"), QByteArray(answers + text.right(500)).constData());
+        QVERIFY(!text.contains('\x1b'));
+        QVERIFY(!text.contains('\x7f'));
+        QVERIFY(!text.contains('\r'));
+        stack().restartPooler();
+    }
+
     void hugeBodyRefusedBeforeItIsSent()
     {
         // Only the headers go out: the answer must not wait for a gigabyte.
