@@ -81,8 +81,10 @@ QString FolhaCadastro()
     QLineEdit, QPlainTextEdit, QComboBox, QDateEdit, QDateTimeEdit {
         border: 1px solid @Borda; border-radius: 5px; padding: 5px 7px; background: @Branco; }
     QComboBox::drop-down, QDateEdit::drop-down, QDateTimeEdit::drop-down {
-        subcontrol-origin: padding; subcontrol-position: top right; width: 22px;
-        border: none; border-left: 1px solid @Linha; background: transparent; }
+        subcontrol-origin: padding; subcontrol-position: center right; width: 22px;
+        border: none; background: transparent; }
+    QComboBox::down-arrow, QDateEdit::down-arrow, QDateTimeEdit::down-arrow {
+        image: url(:/icons/seta-baixo.svg); width: 12px; height: 12px; }
     QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QDateEdit:focus, QDateTimeEdit:focus { border-color: @Primaria; }
     QLineEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled, QDateEdit:disabled, QDateTimeEdit:disabled {
         background: @FundoDesativado; color: @Rotulo; }
