@@ -7,6 +7,18 @@
 -- client) and deletes children itself before their parent. Every reference
 -- column is indexed instead.
 --
+-- History: every business table is system-versioned (WITH SYSTEM VERSIONING):
+-- the database itself keeps each earlier version of a row, with the time it
+-- stopped being current, for inserts, updates and deletes. The row's user
+-- column (ID_USUARIO, USUARIO in expedicao_saida) names the lab user of each
+-- version; the service writes it before a delete, in the same transaction.
+-- `verify` (the program's own bookkeeping) and cad_usuarios_permissoes (whose
+-- ID_USUARIO is the holder of the right, not its author) are not versioned;
+-- nor is cad_usuario.SENHA, so that earlier passwords are not kept. Changing
+-- the structure of a versioned table needs
+-- SET SESSION system_versioning_alter_history = KEEP first.
+-- db/upgrade-2026-12-system-versioning.sql turns versioning on for a database made by an earlier version.
+--
 -- Money: DECIMAL(15,2). Numeric flags: INT (1/0). Flags that must read back
 -- as true/false: BOOLEAN (TINYINT(1)).
 
@@ -24,7 +36,7 @@ CREATE TABLE IF NOT EXISTS cad_analise (
   PRIMARY KEY (CODIGO),
   KEY ix_cad_analise_cod_interno (COD_INTERNO),
   KEY ix_cad_analise_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_bancos (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -35,7 +47,7 @@ CREATE TABLE IF NOT EXISTS cad_bancos (
   PRIMARY KEY (CODIGO),
   KEY ix_cad_bancos_banco (banco),
   KEY ix_cad_bancos_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_clientes (
   CODIGO              INT NOT NULL AUTO_INCREMENT,
@@ -67,7 +79,7 @@ CREATE TABLE IF NOT EXISTS cad_clientes (
   KEY ix_cad_clientes_cnpj (CNPJ),
   KEY ix_cad_clientes_cod_interno (COD_INTERNO),
   KEY ix_cad_clientes_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_engenheiro (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -80,7 +92,7 @@ CREATE TABLE IF NOT EXISTS cad_engenheiro (
   PRIMARY KEY (CODIGO),
   KEY ix_cad_engenheiro_nome (NOME),
   KEY ix_cad_engenheiro_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_clientes_engenheiro (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -93,7 +105,7 @@ CREATE TABLE IF NOT EXISTS cad_clientes_engenheiro (
   KEY ix_cad_cli_eng_cliente (ID_CLIENTE),
   KEY ix_cad_cli_eng_engenheiro (ID_ENGENHEIRO),
   KEY ix_cad_cli_eng_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_fornecedor (
   CODIGO              INT NOT NULL AUTO_INCREMENT,
@@ -123,7 +135,7 @@ CREATE TABLE IF NOT EXISTS cad_fornecedor (
   KEY ix_cad_fornecedor_cnpj (CNPJ),
   KEY ix_cad_fornecedor_status (STATUS),
   KEY ix_cad_fornecedor_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_funcionarios (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -144,7 +156,7 @@ CREATE TABLE IF NOT EXISTS cad_funcionarios (
   KEY ix_cad_funcionarios_nome (NOME),
   KEY ix_cad_funcionarios_status (STATUS),
   KEY ix_cad_funcionarios_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_forma_pagamento (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -156,7 +168,7 @@ CREATE TABLE IF NOT EXISTS cad_forma_pagamento (
   KEY ix_cad_forma_pagamento_nome (FORMA_PAGAMENTO),
   KEY ix_cad_forma_pagamento_status (STATUS),
   KEY ix_cad_forma_pagamento_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_condicao_pagamento (
   CODIGO             INT NOT NULL AUTO_INCREMENT,
@@ -172,7 +184,7 @@ CREATE TABLE IF NOT EXISTS cad_condicao_pagamento (
   KEY ix_cad_condicao_pagamento_forma (FORMA_PAGAMENTO),
   KEY ix_cad_condicao_pagamento_status (STATUS),
   KEY ix_cad_condicao_pagamento_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_contas (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -193,7 +205,7 @@ CREATE TABLE IF NOT EXISTS cad_contas (
   KEY ix_cad_contas_banco (BANCO),
   KEY ix_cad_contas_status (STATUS),
   KEY ix_cad_contas_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_matriz (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -203,7 +215,7 @@ CREATE TABLE IF NOT EXISTS cad_matriz (
   PRIMARY KEY (CODIGO),
   KEY ix_cad_matriz_descricao (DESCRICAO),
   KEY ix_cad_matriz_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_parametros (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -219,7 +231,7 @@ CREATE TABLE IF NOT EXISTS cad_parametros (
   KEY ix_cad_parametros_metodologia (METODOLOGIA),
   KEY ix_cad_parametros_cod_interno (COD_INTERNO),
   KEY ix_cad_parametros_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_consideracoes (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -230,7 +242,7 @@ CREATE TABLE IF NOT EXISTS cad_consideracoes (
   PRIMARY KEY (CODIGO),
   KEY ix_cad_consideracoes_cod_interno (COD_INTERNO),
   KEY ix_cad_consideracoes_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_patrimonio (
   CODIGO              INT NOT NULL AUTO_INCREMENT,
@@ -258,7 +270,7 @@ CREATE TABLE IF NOT EXISTS cad_patrimonio (
   KEY ix_cad_patrimonio_cod_interno (COD_INTERNO),
   KEY ix_cad_patrimonio_status (STATUS),
   KEY ix_cad_patrimonio_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_portaria (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -269,7 +281,7 @@ CREATE TABLE IF NOT EXISTS cad_portaria (
   PRIMARY KEY (CODIGO),
   KEY ix_cad_portaria_descricao (DESCRICAO),
   KEY ix_cad_portaria_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_portaria_param (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -285,7 +297,7 @@ CREATE TABLE IF NOT EXISTS cad_portaria_param (
   KEY ix_cad_portaria_param_param (COD_PARAM),
   KEY ix_cad_portaria_param_parametro (PARAMETRO),
   KEY ix_cad_portaria_param_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS cad_emitente (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -308,7 +320,7 @@ CREATE TABLE IF NOT EXISTS cad_emitente (
   KEY ix_cad_emitente_fantasia (NOME_FANTASIA),
   KEY ix_cad_emitente_razao (RAZAO_SOCIAL),
   KEY ix_cad_emitente_cnpj (CNPJ)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 -- Configuration and control ---------------------------------------------------
 
@@ -342,7 +354,7 @@ CREATE TABLE IF NOT EXISTS configuracoes (
   ID_USUARIO             INT NULL,
   DATA_ALTERACAO         DATETIME NULL,
   PRIMARY KEY (CODIGO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS verify (
   Codigo                      INT NOT NULL,
@@ -356,7 +368,7 @@ CREATE TABLE IF NOT EXISTS verify (
 CREATE TABLE IF NOT EXISTS cad_usuario (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
   USUARIO         VARCHAR(60) NULL,
-  SENHA           VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NULL,
+  SENHA           VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin NULL WITHOUT SYSTEM VERSIONING,
   NOME_COMPLETO   VARCHAR(150) NULL,
   FUNCIONARIO     INT NULL,
   FUNCAO          VARCHAR(80) NULL,
@@ -368,7 +380,7 @@ CREATE TABLE IF NOT EXISTS cad_usuario (
   KEY ix_cad_usuario_nome (NOME_COMPLETO),
   KEY ix_cad_usuario_funcionario (FUNCIONARIO),
   KEY ix_cad_usuario_status (STATUS)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 -- Permission keys are component names and are compared exactly.
 CREATE TABLE IF NOT EXISTS cad_usuarios_permissoes (
@@ -398,7 +410,7 @@ CREATE TABLE IF NOT EXISTS proposta_comercial (
   KEY ix_proposta_comercial_cliente (COD_CLIENTE),
   KEY ix_proposta_comercial_data (DATA),
   KEY ix_proposta_comercial_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS proposta_ponto_coleta (
   CODIGO                 INT NOT NULL AUTO_INCREMENT,
@@ -420,7 +432,7 @@ CREATE TABLE IF NOT EXISTS proposta_ponto_coleta (
   KEY ix_proposta_ponto_identificador (COD_IDENTIFICADOR),
   KEY ix_proposta_ponto_local (LOCAL_COLETA),
   KEY ix_proposta_ponto_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS proposta_parametro (
   CODIGO                    INT NOT NULL AUTO_INCREMENT,
@@ -435,7 +447,7 @@ CREATE TABLE IF NOT EXISTS proposta_parametro (
   KEY ix_proposta_parametro_parametro (COD_PARAMETRO),
   KEY ix_proposta_parametro_identificador (COD_IDENTIFICADOR),
   KEY ix_proposta_parametro_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS proposta_consideracao (
   CODIGO           INT NOT NULL AUTO_INCREMENT,
@@ -447,7 +459,7 @@ CREATE TABLE IF NOT EXISTS proposta_consideracao (
   KEY ix_proposta_consideracao_proposta (COD_PROPOSTA, COD_CONSIDERACAO),
   KEY ix_proposta_consideracao_consideracao (COD_CONSIDERACAO),
   KEY ix_proposta_consideracao_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 -- Test requests -------------------------------------------------------------------
 
@@ -499,7 +511,7 @@ CREATE TABLE IF NOT EXISTS solicitacao_ensaio (
   KEY ix_solicitacao_status (STATUS),
   KEY ix_solicitacao_financeiro (FINANCEIRO, DATA),
   KEY ix_solicitacao_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS solicitacao_ponto_coleta (
   CODIGO                 INT NOT NULL AUTO_INCREMENT,
@@ -523,7 +535,7 @@ CREATE TABLE IF NOT EXISTS solicitacao_ponto_coleta (
   KEY ix_solicitacao_ponto_identificador (COD_IDENTIFICADOR),
   KEY ix_solicitacao_ponto_local (LOCAL_COLETA),
   KEY ix_solicitacao_ponto_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS solicitacao_parametro (
   CODIGO                       INT NOT NULL AUTO_INCREMENT,
@@ -538,7 +550,7 @@ CREATE TABLE IF NOT EXISTS solicitacao_parametro (
   KEY ix_solicitacao_parametro_parametro (COD_PARAMETRO),
   KEY ix_solicitacao_parametro_identificador (COD_IDENTIFICADOR),
   KEY ix_solicitacao_parametro_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS solicitacao_analise (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -550,7 +562,7 @@ CREATE TABLE IF NOT EXISTS solicitacao_analise (
   KEY ix_solicitacao_analise_solicitacao (COD_SOLICITACAO),
   KEY ix_solicitacao_analise_analise (COD_ANALISE),
   KEY ix_solicitacao_analise_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 -- Equipment dispatch ----------------------------------------------------------------
 
@@ -577,7 +589,7 @@ CREATE TABLE IF NOT EXISTS expedicao_saida (
   KEY ix_expedicao_saida_datasaida (DATASAIDA),
   KEY ix_expedicao_saida_usuario (USUARIO),
   KEY ix_expedicao_saida_usuario_retorno (USUARIO_RETORNO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS expedicao_patrimonio (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -595,7 +607,7 @@ CREATE TABLE IF NOT EXISTS expedicao_patrimonio (
   KEY ix_expedicao_patrimonio_patrimonio (PATRIMONIO),
   KEY ix_expedicao_patrimonio_usuario_saida (USUARIO_SAIDA),
   KEY ix_expedicao_patrimonio_usuario_entrada (USUARIO_ENTRADA)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 -- Finance -----------------------------------------------------------------------------
 
@@ -627,7 +639,7 @@ CREATE TABLE IF NOT EXISTS finan_contas_pagar (
   KEY ix_finan_cp_condicao (CONDICAO_PAGAMENTO),
   KEY ix_finan_cp_conta (ID_CONTA),
   KEY ix_finan_cp_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS finan_contas_receber (
   CODIGO             INT NOT NULL AUTO_INCREMENT,
@@ -658,7 +670,7 @@ CREATE TABLE IF NOT EXISTS finan_contas_receber (
   KEY ix_finan_cr_condicao (CONDICAO_PAGAMENTO),
   KEY ix_finan_cr_conta (ID_CONTA),
   KEY ix_finan_cr_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS finan_faturamento (
   CODIGO             INT NOT NULL AUTO_INCREMENT,
@@ -680,7 +692,7 @@ CREATE TABLE IF NOT EXISTS finan_faturamento (
   KEY ix_finan_faturamento_forma (FORMA_PAGAMENTO),
   KEY ix_finan_faturamento_condicao (CONDICAO_PAGAMENTO),
   KEY ix_finan_faturamento_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS finan_transacoes (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -700,7 +712,7 @@ CREATE TABLE IF NOT EXISTS finan_transacoes (
   KEY ix_finan_transacoes_cliente (ID_CLIENTE),
   KEY ix_finan_transacoes_fornecedor (ID_FORNECEDOR),
   KEY ix_finan_transacoes_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 CREATE TABLE IF NOT EXISTS finan_trans_contas (
   CODIGO          INT NOT NULL AUTO_INCREMENT,
@@ -715,7 +727,7 @@ CREATE TABLE IF NOT EXISTS finan_trans_contas (
   KEY ix_finan_trans_contas_sai (ID_CONTA_SAI),
   KEY ix_finan_trans_contas_entra (ID_CONTA_ENTRA),
   KEY ix_finan_trans_contas_usuario (ID_USUARIO)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci WITH SYSTEM VERSIONING;
 
 -- The service's own bookkeeping ---------------------------------------------
 

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -777,6 +778,16 @@ SqlStatement parseForSharedConnection(const QString &sql)
     return st;
 }
 
+// The value an insert gives for a column (names compare without case).
+QJsonValue values(const QJsonObject &change, const QString &name)
+{
+    const QJsonObject given = change.value(QStringLiteral("values")).toObject();
+    for (auto it = given.begin(); it != given.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+            return it.value();
+    return QJsonValue::Null;
+}
+
 QString quoteIdentifier(const QString &name)
 {
     QString n = name;
@@ -871,6 +882,57 @@ QByteArray open(const PoolerTarget &target, const QJsonObject &request)
             c.requireReset();
         c.query(sql);
         return resultJson(c);
+    });
+}
+
+QByteArray openMany(const PoolerTarget &target, const QJsonObject &request)
+{
+    const QJsonValue listValue = request.value(QStringLiteral("statements"));
+    if (!listValue.isArray() || listValue.toArray().isEmpty())
+        throw ServiceError::badRequest(QStringLiteral("'statements' is missing or empty"));
+    const QJsonArray list = listValue.toArray();
+    std::vector<std::pair<SqlStatement, QJsonObject>> items;
+    items.reserve(size_t(list.size()));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        try {
+            if (!list.at(i).isObject())
+                throw ServiceError::badRequest(QStringLiteral("a statement must be an object"));
+            const QJsonObject o = list.at(i).toObject();
+            SqlStatement st = parseForSharedConnection(requireString(o, QStringLiteral("sql")));
+            // The read-only transaction below refuses writes; statements that
+            // would end it by themselves are refused here.
+            const QString first = st.firstKeyword().toLower();
+            if (st.commitsImplicitly()
+                || (first != QLatin1String("select") && first != QLatin1String("with") && first != QLatin1String("(")))
+                throw ServiceError::badRequest(
+                    QStringLiteral("only SELECT statements can be opened together (got %1)").arg(st.firstKeyword()));
+            items.emplace_back(std::move(st), requireObject(o, QStringLiteral("params")));
+        } catch (ServiceError &e) {
+            throw e.with(QStringLiteral("statement"), double(i));
+        }
+    }
+    return withConnection(target, [&](Connection &c) {
+        // One snapshot for every statement: the data sets of a report agree
+        // with each other.
+        run(c, "START TRANSACTION READ ONLY");
+        QByteArray out = "{\"results\":[";
+        for (size_t i = 0; i < items.size(); ++i) {
+            try {
+                const QByteArray sql =
+                    items[i].first.bind(items[i].second, [&](const QJsonValue &v) { return renderValue(c, v); });
+                if (items[i].first.touchesSession())
+                    c.requireReset();
+                c.query(sql);
+                if (i)
+                    out += ',';
+                out += resultJson(c);
+            } catch (ServiceError &e) {
+                throw e.with(QStringLiteral("statement"), double(i));
+            }
+        }
+        run(c, "COMMIT");
+        out += "]}";
+        return out;
     });
 }
 
@@ -973,12 +1035,41 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
         const QString key = column(keyField);
         const QString quotedTable = quoteIdentifier(tableName);
 
-        QList<QByteArray> statements;
+        // "where": the values the client read; the change is written only
+        // while the row still holds them (<=> so that null matches null).
+        auto conditions = [&](const QJsonObject &ch) {
+            QByteArray out;
+            const QJsonObject where = ch.value(QStringLiteral("where")).toObject();
+            for (auto it = where.begin(); it != where.end(); ++it)
+                out += " AND " + column(it.key()).toUtf8() + " <=> " + renderValue(c, it.value());
+            return out;
+        };
+        auto keyCondition = [&](const QJsonObject &ch) -> QByteArray {
+            return " WHERE " + key.toUtf8() + " = " + renderValue(c, ch.value(QStringLiteral("key")));
+        };
+        auto assignmentsOf = [&](const QJsonObject &values) {
+            QByteArray assignments;
+            for (auto it = values.begin(); it != values.end(); ++it) {
+                if (!assignments.isEmpty())
+                    assignments += ", ";
+                assignments += column(it.key()).toUtf8() + " = " + renderValue(c, it.value());
+            }
+            return assignments;
+        };
+
+        struct Planned {
+            QByteArray stamp;   // deletes: the user column set first, in the same transaction
+            QByteArray sql;
+            bool guarded = false;
+        };
+        std::vector<Planned> statements;
         for (const QJsonValue &value : changes) {
             const QJsonObject ch = value.toObject();
             const QString op = ch.value(QStringLiteral("op")).toString();
             const QJsonObject values = ch.value(QStringLiteral("values")).toObject();
-            QByteArray sql;
+            Planned p;
+            p.guarded = ch.value(QStringLiteral("where")).isObject()
+                        && !ch.value(QStringLiteral("where")).toObject().isEmpty();
             if (op == QLatin1String("insert")) {
                 // A null value on insert means "not given": the column's
                 // default applies, as for a row the client never filled in.
@@ -994,52 +1085,97 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
                     names += name;
                     literals += renderValue(c, it.value());
                 }
-                sql = "INSERT INTO " + quotedTable.toUtf8() + " (" + names + ") VALUES (" + literals + ")";
+                p.sql = "INSERT INTO " + quotedTable.toUtf8() + " (" + names + ") VALUES (" + literals + ")";
             } else if (op == QLatin1String("update")) {
-                QByteArray assignments;
-                for (auto it = values.begin(); it != values.end(); ++it) {
-                    if (!assignments.isEmpty())
-                        assignments += ", ";
-                    assignments += column(it.key()).toUtf8() + " = " + renderValue(c, it.value());
-                }
+                const QByteArray assignments = assignmentsOf(values);
                 if (!assignments.isEmpty())
-                    sql = "UPDATE " + quotedTable.toUtf8() + " SET " + assignments + " WHERE " + key.toUtf8()
-                          + " = " + renderValue(c, ch.value(QStringLiteral("key")));
+                    p.sql = "UPDATE " + quotedTable.toUtf8() + " SET " + assignments + keyCondition(ch)
+                            + conditions(ch);
             } else {
-                sql = "DELETE FROM " + quotedTable.toUtf8() + " WHERE " + key.toUtf8() + " = "
-                      + renderValue(c, ch.value(QStringLiteral("key")));
+                // Values given with a delete (the user who deletes) are
+                // written first, so the row's last version names them.
+                // The stamp checks the values read and locks the row; the
+                // delete that follows in the same transaction needs no check.
+                const QByteArray assignments = assignmentsOf(values);
+                if (!assignments.isEmpty())
+                    p.stamp = "UPDATE " + quotedTable.toUtf8() + " SET " + assignments + keyCondition(ch)
+                              + conditions(ch);
+                p.sql = "DELETE FROM " + quotedTable.toUtf8() + keyCondition(ch)
+                        + (assignments.isEmpty() ? conditions(ch) : QByteArray());
             }
-            statements.append(sql);
+            statements.push_back(std::move(p));
         }
+        const bool returnRows = request.value(QStringLiteral("returnRows")).toBool();
+        QJsonArray rowFields;
+        // The row as it stands now (null when it is gone), in the same
+        // transaction: the answer to a save and the reload after a conflict.
+        auto currentRow = [&](const QJsonValue &keyValue) -> QJsonValue {
+            c.query("SELECT * FROM " + quotedTable.toUtf8() + " WHERE " + key.toUtf8() + " = "
+                    + renderValue(c, keyValue));
+            QJsonObject res;
+            readResult(c, res);
+            rowFields = res.value(QStringLiteral("fields")).toArray();
+            const QJsonArray rows = res.value(QStringLiteral("rows")).toArray();
+            return rows.isEmpty() ? QJsonValue(QJsonValue::Null) : rows.at(0);
+        };
 
         run(c, "START TRANSACTION");
         QJsonArray results;
-        for (qsizetype i = 0; i < statements.size(); ++i) {
+        for (qsizetype i = 0; i < qsizetype(statements.size()); ++i) {
+            const Planned &p = statements.at(size_t(i));
+            const QJsonObject ch = changes.at(i).toObject();
+            const bool insert = ch.value(QStringLiteral("op")).toString() == QLatin1String("insert");
             QJsonObject r;
-            if (statements.at(i).isEmpty()) {
+            if (p.sql.isEmpty()) {
                 r.insert(QStringLiteral("rowsAffected"), 0);
                 r.insert(QStringLiteral("generatedKey"), QJsonValue::Null);
+                if (returnRows)
+                    r.insert(QStringLiteral("row"), currentRow(ch.value(QStringLiteral("key"))));
                 results.append(r);
                 continue;
             }
+            double affected = 0;
             try {
-                run(c, statements.at(i));
+                double stamped = -1;
+                if (!p.stamp.isEmpty()) {
+                    run(c, p.stamp);
+                    stamped = rowsAffected(c);
+                }
+                run(c, p.sql);
+                affected = stamped >= 0 ? std::min(stamped, rowsAffected(c)) : rowsAffected(c);
             } catch (ServiceError &e) {
                 throw e.with(QStringLiteral("change"), double(i));
             }
-            r.insert(QStringLiteral("rowsAffected"), rowsAffected(c));
-            const bool insert = changes.at(i).toObject().value(QStringLiteral("op")).toString()
-                                == QLatin1String("insert");
+            if (p.guarded && affected == 0) {
+                const QJsonValue now = currentRow(ch.value(QStringLiteral("key")));
+                throw ServiceError(409, QStringLiteral("conflict"),
+                                   QStringLiteral("change %1: the row was changed or deleted by someone else since it was read")
+                                       .arg(i))
+                    .with(QStringLiteral("change"), double(i))
+                    .with(QStringLiteral("fields"), rowFields)
+                    .with(QStringLiteral("row"), now);
+            }
+            r.insert(QStringLiteral("rowsAffected"), affected);
             const my_ulonglong id = mysql_insert_id(c.handle());
-            r.insert(QStringLiteral("generatedKey"),
-                     insert && hasAutoIncrement && id ? QJsonValue(double(id)) : QJsonValue(QJsonValue::Null));
+            const QJsonValue generated =
+                insert && hasAutoIncrement && id ? QJsonValue(double(id)) : QJsonValue(QJsonValue::Null);
+            r.insert(QStringLiteral("generatedKey"), generated);
+            if (returnRows && ch.value(QStringLiteral("op")).toString() != QLatin1String("delete")) {
+                const QJsonValue keyValue = insert ? (generated.isNull() ? values(ch, keyField) : generated)
+                                                   : ch.value(QStringLiteral("key"));
+                if (!keyValue.isNull())
+                    r.insert(QStringLiteral("row"), currentRow(keyValue));
+            }
             results.append(r);
         }
         QJsonObject out;
         out.insert(QStringLiteral("results"), results);
+        if (returnRows)
+            out.insert(QStringLiteral("fields"), rowFields);
         return commitRecorded(c, requestId, out);
     });
 }
+
 
 QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
 {
@@ -1053,6 +1189,7 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
         QJsonObject params;
         QHash<QString, int> refs; // parameter -> index of the statement whose key it takes
         bool returnRows = false;
+        int expectRows = -1;      // a guarded change: anything else is a conflict
     };
     std::vector<Item> items;
     items.reserve(size_t(list.size()));
@@ -1067,7 +1204,13 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
                     QStringLiteral("%1 statements commit by themselves and cannot be part of an atomic batch")
                         .arg(st.firstKeyword()));
             Item item{std::move(st), requireObject(o, QStringLiteral("params")), {},
-                      o.value(QStringLiteral("returnRows")).toBool()};
+                      o.value(QStringLiteral("returnRows")).toBool(), -1};
+            if (o.contains(QStringLiteral("expectRows"))) {
+                const QJsonValue expect = o.value(QStringLiteral("expectRows"));
+                if (!expect.isDouble() || expect.toInt(-1) < 0)
+                    throw ServiceError::badRequest(QStringLiteral("'expectRows' must be a number of rows"));
+                item.expectRows = expect.toInt();
+            }
             for (auto it = item.params.begin(); it != item.params.end(); ++it) {
                 if (!it.value().isObject())
                     continue;
@@ -1110,7 +1253,16 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
             } catch (ServiceError &e) {
                 throw e.with(QStringLiteral("statement"), double(i));
             }
-            r.insert(QStringLiteral("rowsAffected"), rowsAffected(c));
+            const double affected = rowsAffected(c);
+            if (item.expectRows >= 0 && affected != double(item.expectRows))
+                throw ServiceError(409, QStringLiteral("conflict"),
+                                   QStringLiteral("statement %1 changed %2 rows instead of %3: the rows were changed "
+                                                  "by someone else since they were read")
+                                       .arg(i)
+                                       .arg(affected)
+                                       .arg(item.expectRows))
+                    .with(QStringLiteral("statement"), double(i));
+            r.insert(QStringLiteral("rowsAffected"), affected);
             const double id = double(mysql_insert_id(c.handle()));
             r.insert(QStringLiteral("lastInsertId"), id);
             insertIds.push_back(id);

@@ -29,6 +29,9 @@ namespace Database {
 // The answer's JSON text: open results can be large and are written
 // straight from the rows.
 QByteArray open(const PoolerTarget &target, const QJsonObject &request);
+// Several read-only statements in one read-only transaction (one snapshot);
+// the answer is {"results":[<open answer>, ...]} in the order given.
+QByteArray openMany(const PoolerTarget &target, const QJsonObject &request);
 QJsonObject execute(const PoolerTarget &target, const QJsonObject &request);
 QJsonObject apply(const PoolerTarget &target, const QJsonObject &request);
 QJsonObject batch(const PoolerTarget &target, const QJsonObject &request);

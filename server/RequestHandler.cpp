@@ -181,7 +181,7 @@ Kind classify(const HttpRequest &request, QList<QByteArray> &parts)
     } else if (api && parts.size() == 4 && parts[2] == "token") {
         kind = Kind::Token;
     } else if (api && parts.size() == 5 && parts[2] == "pooler"
-               && (parts[4] == "open" || parts[4] == "execute" || parts[4] == "apply" || parts[4] == "batch")) {
+               && (parts[4] == "open" || parts[4] == "openMany" || parts[4] == "execute" || parts[4] == "apply" || parts[4] == "batch")) {
         kind = Kind::Pooler;
     } else {
         throw ServiceError(404, QStringLiteral("not_found"),
@@ -292,6 +292,11 @@ HttpReply RequestHandler::route(const HttpRequest &request) const
     if (op == "open") {
         HttpReply r;
         r.body = Database::open(*target, payload);
+        return r;
+    }
+    if (op == "openMany") {
+        HttpReply r;
+        r.body = Database::openMany(*target, payload);
         return r;
     }
     if (op == "execute")

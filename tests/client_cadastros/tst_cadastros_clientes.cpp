@@ -8,6 +8,7 @@
 #include "view/cadastros/TViewEmitente.h"
 #include "view/cadastros/TViewFornecedores.h"
 #include "view/cadastros/TViewFuncionario.h"
+#include "view/historico/TViewHistorico.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +19,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTcpServer>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <memory>
 
@@ -97,6 +100,8 @@ private slots:
     void emitenteListaEEdita();
     void emitenteTabelaVazia();
     void fotos();
+    void salvarSobreAlteracaoDeOutroUsuario();
+    void historicoDoCliente();
 
 private:
     TestBrasilApiServer FServidor;
@@ -552,6 +557,73 @@ void TestCadastrosClientes::fotos()
     contas->ListView->setCurrentIndex(contas->DataSource->index(0, 0));
     QTest::keyClick(contas->ListView, Qt::Key_Return);
     foto(contas.get(), u"fornecedores-edicao"_s);
+}
+
+void TestCadastrosClientes::salvarSobreAlteracaoDeOutroUsuario()
+{
+    TViewCliente janela;
+    Exibir(&janela);
+    SelecionarCodigo(&janela, 1);
+    AbrirEditando(&janela);
+    Digitar(janela.Campo(u"edtFantasia"_s), u"Nome desta janela"_s);
+    // Another user saves the same field meanwhile.
+    Executar(u"update cad_clientes set NOME_FANTASIA = 'Nome do outro usuário', ID_USUARIO = 1 where CODIGO = 1"_s);
+    Clicar(&janela, u"acSalvar"_s);
+    const QStringList corpos = Gravador().Corpos();
+    QVERIFY2(corpos.join(u' ').contains(u"alterado por outro usuário desde que foi aberto"_s),
+             qPrintable(corpos.join(u" | "_s)));
+    QCOMPARE(Escalar(u"select NOME_FANTASIA from cad_clientes where CODIGO = 1"_s), u"Nome do outro usuário"_s);
+    // The window shows the current values.
+    QCOMPARE(janela.DataSource->DataSet()->FieldByName(u"NOME_FANTASIA"_s).AsString(), u"Nome do outro usuário"_s);
+    QCOMPARE(qobject_cast<QLineEdit *>(janela.Campo(u"edtFantasia"_s))->text(), u"Nome do outro usuário"_s);
+}
+
+void TestCadastrosClientes::historicoDoCliente()
+{
+    TViewCliente janela;
+    Exibir(&janela);
+    for (const QString &nome : {u"Primeira edição"_s, u"Segunda edição"_s}) {
+        SelecionarCodigo(&janela, 2);
+        AbrirEditando(&janela);
+        Digitar(janela.Campo(u"edtFantasia"_s), nome);
+        Clicar(&janela, u"acSalvar"_s);
+        QCOMPARE(janela.State(), TSNone);
+    }
+    SelecionarCodigo(&janela, 2);
+    QVERIFY(janela.btnHistorico->isVisible());
+    int versoes = -1;
+    QStringList linhas;
+    // The dialog shows after its request: look for it until it is there.
+    QTimer vigia;
+    vigia.setInterval(20);
+    connect(&vigia, &QTimer::timeout, &janela, [&] {
+        auto *historico = qobject_cast<TViewHistorico *>(QApplication::activeModalWidget());
+        if (!historico)
+            return;
+        vigia.stop();
+        versoes = historico->Versoes->topLevelItemCount();
+        for (int i = 0; i < versoes; ++i) {
+            const QTreeWidgetItem *v = historico->Versoes->topLevelItem(i);
+            QString linha = v->text(1) + u'|' + v->text(2);
+            for (int c = 0; c < v->childCount(); ++c)
+                linha += u'|' + v->child(c)->text(2) + u':' + v->child(c)->text(3) + u'>' + v->child(c)->text(4);
+            linhas.append(linha);
+        }
+        const QString pasta = qEnvironmentVariable("QUENLORA_SHOTS_DIR");
+        if (!pasta.isEmpty()) {
+            QTest::qWait(200);
+            historico->grab().save(pasta + u"/historico-cliente.png"_s);
+        }
+        historico->reject();
+    });
+    vigia.start();
+    Clicar(&janela, u"acHistorico"_s);
+    // Newest first: the two edits, then the row as the demo data created it.
+    QCOMPARE(versoes, 3);
+    QCOMPARE(linhas[0], u"Administrador|Alteração|Nome Fantasia:Primeira edição>Segunda edição"_s);
+    QVERIFY2(linhas[1].startsWith(u"Administrador|Alteração|Nome Fantasia:"_s), qPrintable(linhas[1]));
+    QVERIFY2(linhas[1].endsWith(u">Primeira edição"_s), qPrintable(linhas[1]));
+    QVERIFY2(linhas[2].contains(u"|Inclusão|"_s), qPrintable(linhas[2]));
 }
 
 QUENLORA_CADASTROS_TEST_MAIN(TestCadastrosClientes)

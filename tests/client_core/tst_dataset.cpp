@@ -24,15 +24,15 @@ public:
     QList<QVariantList> RefreshRows;
     TDataSet *Target = nullptr;
 
-    QList<QVariant> ApplyChanges(const QString &, const QString &, const QJsonArray &AChanges) override
+    TApplyAnswer ApplyChanges(const QString &, const QString &, const QJsonArray &AChanges, bool) override
     {
         Sent.append(AChanges);
         if (!FailWith.isEmpty())
             throw ExceptionQuenlora(FailWith);
-        QList<QVariant> keys;
+        TApplyAnswer answer;
         for (const auto &c : AChanges)
-            keys.append(c.toObject().value(u"op").toString() == u"insert" ? QVariant(qlonglong(NextKey++)) : QVariant());
-        return keys;
+            answer.Keys.append(c.toObject().value(u"op").toString() == u"insert" ? QVariant(qlonglong(NextKey++)) : QVariant());
+        return answer;
     }
     void RefreshDataSet() override { Target->Reload(RefreshFields, RefreshRows); }
 };

@@ -7,9 +7,11 @@
 #include "model/connection/TModelConnectionQueryRDW.h"
 #include "model/connection/TModelConnectionRDW.h"
 #include "model/data/TDataSetModel.h"
+#include "model/reports/TModelRelatorio.h"
 
 #include "CoreTestMain.h"
 #include "QuenloraTestStack.h"
+#include "TRequestRelay.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -73,6 +75,9 @@ private slots:
     void otherAuthenticationModes_data();
     void otherAuthenticationModes();
     void poolerList();
+    void queriesShareOneChannelWithoutHandshakes();
+    void reportDataSetsInOneRequest();
+    void saveAnswersTheRowAsWritten();
 
 private:
     void WriteConfig(const QMap<QString, QString> &AOverrides = {});
@@ -127,7 +132,9 @@ void TestQuery::connectFailures()
     QFETCH(QString, value);
     QFETCH(QString, reasonPart);
     WriteConfig({{key, value}});
-    const ExceptionQuenlora e = Raised([] { (void)TModelConnectionQueryRDW::New(); });
+    // Settings are checked when the query is made, the service on its first
+    // statement: either way the failure reads as a failure to connect.
+    const ExceptionQuenlora e = Raised([] { TModelConnectionQueryRDW::New()->OpenSQL(u"select 1"_s); });
     QVERIFY2(e.Mensagem().startsWith(ConnectPrefix), qPrintable(e.Mensagem()));
     QVERIFY2(e.Mensagem().size() > ConnectPrefix.size(), "the reason follows the prefix");
     QVERIFY2(e.Mensagem().contains(reasonPart), qPrintable(e.Mensagem()));
@@ -482,7 +489,7 @@ void TestQuery::otherAuthenticationModes()
 
     if (mode == u"bearer" || mode == u"token") {
         WriteConfig({{u"Key"_s, u"chave-errada"_s}});
-        const ExceptionQuenlora e = Raised([] { (void)TModelConnectionQueryRDW::New(); });
+        const ExceptionQuenlora e = Raised([] { TModelConnectionQueryRDW::New()->OpenSQL(u"select 1"_s); });
         QVERIFY2(e.Mensagem().startsWith(ConnectPrefix), qPrintable(e.Mensagem()));
         QVERIFY(!e.Mensagem().contains(FStack->tokenKey()));
     }
@@ -521,6 +528,83 @@ void TestQuery::poolerList()
     client->Port(QString::number(FStack->port()));
     QCOMPARE(client->Poolers(), QStringList({u"quenlora"_s}));
     FStack->restartPooler();
+}
+
+void TestQuery::queriesShareOneChannelWithoutHandshakes()
+{
+    TRequestRelay relay(FStack->port());
+    WriteConfig({{u"PoolerPort"_s, QString::number(relay.Port())}});
+    auto first = TModelConnectionQueryRDW::New();
+    auto second = TModelConnectionQueryRDW::New();
+    QCOMPARE(relay.Requests(), 0);
+    first->OpenSQL(u"select 1 as x"_s);
+    second->OpenSQL(u"select 2 as x"_s);
+    first->OpenSQL(u"select 3 as x"_s);
+    QCOMPARE(first->DataSet().FieldByName(u"x"_s).AsInteger(), 3);
+    QCOMPARE(second->DataSet().FieldByName(u"x"_s).AsInteger(), 2);
+    QCOMPARE(relay.Requests(), 3);
+    // Both query objects talk over the process's one keep-alive channel.
+    QCOMPARE(relay.Connections(), 1);
+
+    // An unknown pooler is still told by the statement, after its prefix.
+    WriteConfig({{u"PoolerPort"_s, QString::number(relay.Port())}, {u"PoolerName"_s, u"nao_existe"_s}});
+    const ExceptionQuenlora e = Raised([] { TModelConnectionQueryRDW::New()->OpenSQL(u"select 1"_s); });
+    QVERIFY2(e.Mensagem().startsWith(SqlPrefix), qPrintable(e.Mensagem()));
+    QVERIFY2(e.Mensagem().contains(u"nao_existe"_s), qPrintable(e.Mensagem()));
+}
+
+void TestQuery::reportDataSetsInOneRequest()
+{
+    TRequestRelay relay(FStack->port());
+    WriteConfig({{u"PoolerPort"_s, QString::number(relay.Port())}});
+    auto report = TModelRelatorioCadClientes::New();
+    report->Params(u"Codigo"_s, u"1"_s);
+    const TReportJob job = report->Prepare();
+    // Configuration, issuer, client and engineers: four data sets, one request.
+    QCOMPARE(relay.Requests(), 1);
+    QCOMPARE(job.Data.Names().size(), 4);
+    QCOMPARE(job.Data.Find(u"DBClientes"_s)->RowCount(), 1);
+    QCOMPARE(job.Data.Find(u"DBClientes"_s)->Value(0, job.Data.Find(u"DBClientes"_s)->ColumnIndex(u"CODIGO"_s)).toInt(), 1);
+    QVERIFY(job.Data.Find(u"DBEmitente"_s)->RowCount() >= 1);
+}
+
+void TestQuery::saveAnswersTheRowAsWritten()
+{
+    FStack->execSql(u"delete from cad_contas where NOME_CONTA like 'Conta do teste%'"_s);
+    TRequestRelay relay(FStack->port());
+    WriteConfig({{u"PoolerPort"_s, QString::number(relay.Port())}});
+    auto query = TModelConnectionQueryRDW::New();
+    query->OpenSQL(u"select * from cad_contas where CODIGO = -1"_s);
+    TDataSet &d = query->DataSet();
+    d.SetUpdateTableName(u"cad_contas"_s);
+    d.SetAutoIncFieldName(u"CODIGO"_s);
+    d.Append();
+    d.FieldByName(u"NOME_CONTA"_s).SetAsString(u"Conta do teste"_s);
+    d.FieldByName(u"LIMITE"_s).SetAsString(u"250,00"_s);
+    d.Post();
+    relay.ResetCounts();
+    QVERIFY2(d.ApplyUpdates(), qPrintable(d.LastError()));
+    QCOMPARE(relay.Requests(), 1);
+    // The generated key and the database's own defaults, without a refresh.
+    const int codigo = d.FieldByName(u"CODIGO"_s).AsInteger();
+    QVERIFY(codigo > 0);
+    QCOMPARE(d.FieldByName(u"STATUS"_s).AsInteger(), 1);
+    QVERIFY(!d.FieldByName(u"SALDO_ATUAL"_s).IsNull());
+    QCOMPARE(d.FieldByName(u"SALDO_ATUAL"_s).AsMoney(), TMoney());
+    QCOMPARE(d.FieldByName(u"LIMITE"_s).AsMoney(), TMoney::FromString(u"250.00"_s));
+    QVERIFY(d.TakeFreshFromApply());
+
+    // An update answers the same way: a value set by the database meanwhile
+    // (here: straight in SQL, as a trigger or another program would) shows.
+    FStack->execSql(u"update cad_contas set SALDO_ATUAL = 99.90 where CODIGO = %1"_s.arg(codigo));
+    d.Edit();
+    d.FieldByName(u"NOME_CONTA"_s).SetAsString(u"Conta do teste 2"_s);
+    d.Post();
+    relay.ResetCounts();
+    QVERIFY2(d.ApplyUpdates(), qPrintable(d.LastError()));
+    QCOMPARE(relay.Requests(), 1);
+    QCOMPARE(d.FieldByName(u"SALDO_ATUAL"_s).AsMoney(), TMoney::FromString(u"99.90"_s));
+    QCOMPARE(FStack->scalar(u"select NOME_CONTA from cad_contas where CODIGO = %1"_s.arg(codigo)), u"Conta do teste 2"_s);
 }
 
 QUENLORA_CORE_TEST_MAIN(TestQuery, QCoreApplication)

@@ -53,11 +53,9 @@ QStringList TModelClientPoolerRDW::Poolers()
         if (usesToken) {
             // A fixed token is used as given; otherwise one is asked for.
             client.SetUseFixedToken(!FToken.isEmpty());
-            if (FToken.isEmpty()) {
-                if (FTokenEvent.trimmed().isEmpty())
-                    throw TTransportError(0, QString(), QStringLiteral("O nome do evento de token não foi informado."));
-                client.Activate();
-            }
+            // Without a fixed token the request below asks for one first.
+            if (FToken.isEmpty() && FTokenEvent.trimmed().isEmpty())
+                throw TTransportError(0, QString(), QStringLiteral("O nome do evento de token não foi informado."));
         }
         const QJsonObject answer = client.Post(QStringLiteral("GetPoolerList"), QJsonObject());
         const QString result = answer.value(u"Result").toString();

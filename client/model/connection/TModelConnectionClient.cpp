@@ -2,12 +2,14 @@
 
 #include "core/TRequisicaoUi.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QThread>
@@ -97,33 +99,30 @@ TModelConnectionClient::TModelConnectionClient(const TConnectionSettings &ASetti
 {
 }
 
-TModelConnectionClient::~TModelConnectionClient()
-{
-    DropManager();
-}
+TModelConnectionClient::~TModelConnectionClient() = default;
 
-void TModelConnectionClient::DropManager()
+QNetworkAccessManager &TModelConnectionClient::SharedManager()
 {
-    if (!FManager)
-        return;
-    // A QObject is deleted by the thread it lives in.
-    if (FManagerThread == QThread::currentThread())
-        FManager.reset();
-    else
-        FManager.release()->deleteLater();
-    FManagerThread = nullptr;
-}
-
-QNetworkAccessManager &TModelConnectionClient::Manager()
-{
-    if (!FManager || FManagerThread != QThread::currentThread()) {
-        // A network access manager belongs to the thread that made it; a
-        // query used from a background task gets one of that thread.
-        DropManager();
-        FManager = std::make_unique<QNetworkAccessManager>();
-        FManagerThread = QThread::currentThread();
+    // A network access manager belongs to the thread that made it; a query
+    // used from a background task sends through the one of that thread.
+    static thread_local QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        auto *made = new QNetworkAccessManager;
+        QThread *thread = QThread::currentThread();
+        QCoreApplication *app = QCoreApplication::instance();
+        if (app && thread == app->thread())
+            made->setParent(app);
+        else
+            QObject::connect(thread, &QThread::finished, made, &QObject::deleteLater, Qt::DirectConnection);
+        manager = made;
     }
-    return *FManager;
+    return *manager;
+}
+
+bool TModelConnectionClient::UsesTokenEvent() const
+{
+    return (FSettings.Auth == TConnectionSettings::TAuth::Bearer || FSettings.Auth == TConnectionSettings::TAuth::Token)
+        && !FUseFixedToken;
 }
 
 void TModelConnectionClient::Activate()
@@ -134,15 +133,8 @@ void TModelConnectionClient::Activate()
     if (FSettings.Port <= 0 || FSettings.Port > 65535)
         throw TTransportError(0, QString(), QStringLiteral("Porta do servidor inválida: ")
                                                 + QString::number(FSettings.Port) + u'.');
-    const bool usesToken = FSettings.Auth == TConnectionSettings::TAuth::Bearer
-        || FSettings.Auth == TConnectionSettings::TAuth::Token;
-    if (usesToken && !FUseFixedToken) {
-        if (FSettings.TokenEvent.trimmed().isEmpty())
-            throw TTransportError(0, QString(), QStringLiteral("O nome do evento de token não foi informado."));
-        FetchToken();
-    }
-    // The pooler list checks reachability and credentials without a statement.
-    Post(QStringLiteral("GetPoolerList"), QJsonObject());
+    if (UsesTokenEvent() && FSettings.TokenEvent.trimmed().isEmpty())
+        throw TTransportError(0, QString(), QStringLiteral("O nome do evento de token não foi informado."));
     FActive = true;
 }
 
@@ -150,7 +142,6 @@ void TModelConnectionClient::Deactivate()
 {
     FActive = false;
     FToken.clear();
-    DropManager();
 }
 
 void TModelConnectionClient::FetchToken()
@@ -172,18 +163,32 @@ QJsonObject TModelConnectionClient::Post(const QString &APath, const QJsonObject
     const QByteArray body = QJsonDocument(ABody).toJson(QJsonDocument::Compact);
     int status = 0;
     QByteArray answer;
-    try {
-        answer = Send(APath, body, true, &status);
-    } catch (const TTransportError &e) {
-        const bool usesEvent = (FSettings.Auth == TConnectionSettings::TAuth::Bearer
-                                || FSettings.Auth == TConnectionSettings::TAuth::Token)
-            && !FUseFixedToken;
-        if (e.Status != 401 || !usesEvent || FToken.isEmpty())
+    auto token = [this] {
+        try {
+            FetchToken();
+        } catch (TTransportError &e) {
+            e.Token = true;
+            e.FirstContact = !FReached;
             throw;
-        // The token may have expired: one new token, one more try.
-        FetchToken();
-        answer = Send(APath, body, true, &status);
+        }
+    };
+    try {
+        if (UsesTokenEvent() && FToken.isEmpty())
+            token();
+        try {
+            answer = Send(APath, body, true, &status);
+        } catch (const TTransportError &e) {
+            if (e.Status != 401 || !UsesTokenEvent() || FToken.isEmpty())
+                throw;
+            // The token may have expired: one new token, one more try.
+            token();
+            answer = Send(APath, body, true, &status);
+        }
+    } catch (TTransportError &e) {
+        e.FirstContact = e.FirstContact || !FReached;
+        throw;
     }
+    FReached = true;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(answer, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
@@ -198,7 +203,7 @@ QJsonObject TModelConnectionClient::PoolerCall(const QString &AOperation, const 
     // A write carries an id of its own: sent again after a lost connection,
     // the service answers what it recorded for it instead of writing twice.
     QJsonObject body = ABody;
-    if (AOperation != u"open" && !body.contains(u"requestId"))
+    if (AOperation != u"open" && AOperation != u"openMany" && !body.contains(u"requestId"))
         body.insert(u"requestId", QUuid::createUuid().toString(QUuid::WithoutBraces));
     try {
         return Post(path, body);
@@ -281,7 +286,7 @@ QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &
     // On the user-interface thread the wait shows the busy indicator and
     // holds the program's deferred work back (see TRequisicaoUi).
     const TRequisicaoUi ocupada;
-    QNetworkReply *reply = Manager().post(request, payload);
+    QNetworkReply *reply = SharedManager().post(request, payload);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -334,8 +339,15 @@ QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &
             message = QStringLiteral("HTTP ") + QString::number(status) + QStringLiteral(" do servidor.");
         // "statement" for a batch, "change" for an apply: whichever was refused.
         const QJsonValue index = error.contains(u"statement") ? error.value(u"statement") : error.value(u"change");
-        throw TTransportError(status, error.value(u"code").toString(), message,
-                              index.isDouble() ? index.toInt(-1) : -1);
+        TTransportError failure(status, error.value(u"code").toString(), message,
+                                index.isDouble() ? index.toInt(-1) : -1);
+        if (error.contains(u"row"))
+            failure.Current = QJsonObject{{QStringLiteral("fields"), error.value(u"fields")},
+                                          {QStringLiteral("row"), error.value(u"row")}};
+        // Any answer, even a refusal, means the service was reached.
+        if (status != 401)
+            FReached = true;
+        throw failure;
     }
     return answer;
 }

@@ -7,7 +7,6 @@
 #include <memory>
 
 class QNetworkAccessManager;
-class QThread;
 
 // Settings of one connection to the service, as read from "appConfig.ini".
 struct TConnectionSettings {
@@ -36,18 +35,29 @@ class TTransportError final {
 public:
     TTransportError(int AStatus, const QString &ACode, const QString &AMessage, int AStatement = -1)
         : Status(AStatus), Code(ACode), Message(AMessage), Statement(AStatement) {}
+    // The failure of a connection's first contact with the service: not
+    // reached, credentials or token refused. Callers report it as a failure
+    // to connect, as when connections were checked up front.
+    [[nodiscard]] bool Connecting() const { return FirstContact && (Status == 0 || Status == 401 || Token); }
     int Status;       // HTTP status; 0 when the service was not reached
     QString Code;     // protocol error code ("database", "unauthenticated", ...); "timeout" when no answer came in time
     QString Message;
     // Index of the refused statement of a batch or change of an apply, as the
     // service reported it; -1 when the failure belongs to no single one.
     int Statement;
+    // The row as the service holds it now, for a refused (conflicting)
+    // change: {"fields": [...], "row": [...] or null}. Empty otherwise.
+    QJsonObject Current;
+    bool FirstContact = false;   // no answer had come on this connection yet
+    bool Token = false;          // failed while asking for a token
 };
 
 // One connection: settings plus a synchronous HTTP transport. Calls block the
 // calling thread (with a local event loop) until the answer arrives. A
-// connection is used by one thread at a time; it rebuilds its network access
-// manager when called from another thread than the last one.
+// connection is used by one thread at a time. The HTTP channel below it is
+// shared: every connection of a thread sends through that thread's one
+// network access manager, so requests reuse its keep-alive sockets and TLS
+// sessions instead of opening their own.
 class TModelConnectionClient final {
 public:
     explicit TModelConnectionClient(const TConnectionSettings &ASettings);
@@ -56,10 +66,15 @@ public:
     TModelConnectionClient &operator=(const TModelConnectionClient &) = delete;
 
     [[nodiscard]] const TConnectionSettings &Settings() const { return FSettings; }
+    // The calling thread's shared network access manager (made on first use,
+    // deleted with the thread or the application).
+    static QNetworkAccessManager &SharedManager();
 
-    // Checks what can be checked without a statement: host and port present,
-    // token event named for bearer/token (and fetches the token). Throws
-    // TTransportError.
+    // Checks the settings locally, without a round trip: host and port
+    // present, token event named for bearer/token. Throws TTransportError.
+    // An unreachable or refusing service is found by the first request,
+    // whose TTransportError then says Connecting(). The token of the
+    // bearer/token modes is fetched by that first request.
     void Activate();
     [[nodiscard]] bool Active() const { return FActive; }
     void Deactivate();
@@ -78,13 +93,11 @@ public:
 private:
     QByteArray Send(const QString &APath, const QByteArray &ABody, bool AWithAuth, int *AStatus);
     void FetchToken();
-    QNetworkAccessManager &Manager();
-    void DropManager();
+    bool UsesTokenEvent() const;
 
     TConnectionSettings FSettings;
-    std::unique_ptr<QNetworkAccessManager> FManager;
-    QThread *FManagerThread = nullptr;
     QString FToken;
+    bool FReached = false;
     bool FActive = false;
     bool FUseFixedToken = false;
 };

@@ -12,6 +12,7 @@
 namespace {
 
 const QString SqlErrorPrefix = QStringLiteral("Erro ao executar o SQL. Retorno do servidor: ");
+const QString ConnectErrorPrefix = QStringLiteral("Erro ao se conectar no servidor. Retorno do servidor: ");
 const QString TableErrorPrefix = QStringLiteral("Erro ao abrir tabela. Retorno do servidor: ");
 
 TFieldType TypeFromText(const QString &AType)
@@ -152,6 +153,14 @@ iModelConnectionQuery &TModelConnectionQueryRDW::ParamNull(const QString &AName)
     return *this;
 }
 
+void TModelConnectionQueryRDW::RaiseTransport(const TTransportError &AError, const QString &APrefix)
+{
+    if (AError.Connecting())
+        throw ExceptionQuenlora(ConnectErrorPrefix + AError.Message, TModelConnectionRDW::QuenloraClassName(),
+                                TModelConnectionRDW::QuenloraUnitName());
+    QUENLORA_RAISE(APrefix + AError.Message);
+}
+
 void TModelConnectionQueryRDW::AddParam(const QString &AName, const QVariant &AValue)
 {
     if (ParamJaInformado(FParams, AName))
@@ -250,7 +259,7 @@ void TModelConnectionQueryRDW::FetchRows(const QString &ASQL, const QJsonObject 
         const QJsonObject answer = FClient->PoolerCall(QStringLiteral("open"), body);
         ParseRows(answer, AFields, ARows);
     } catch (const TTransportError &e) {
-        QUENLORA_RAISE(APrefix + e.Message);
+        RaiseTransport(e, APrefix);
     }
 }
 
@@ -314,7 +323,7 @@ iModelConnectionQuery &TModelConnectionQueryRDW::ExecuteSQL(const QString &ASQL)
         FRowsAffected = answer.value(u"rowsAffected").toInteger();
         FLastInsertId = answer.value(u"lastInsertId").toInteger();
     } catch (const TTransportError &e) {
-        QUENLORA_RAISE(SqlErrorPrefix + e.Message);
+        RaiseTransport(e, SqlErrorPrefix);
     }
     return *this;
 }
@@ -344,6 +353,8 @@ QList<TBatchResult> TModelConnectionQueryRDW::ExecuteBatch(const QList<TBatchSta
         QJsonObject statement{{QStringLiteral("sql"), s.SQL}, {QStringLiteral("params"), params}};
         if (s.ReturnRows)
             statement.insert(u"returnRows", true);
+        if (s.ExpectRows >= 0)
+            statement.insert(u"expectRows", s.ExpectRows);
         statements.append(statement);
     }
     QList<TBatchResult> results;
@@ -363,32 +374,103 @@ QList<TBatchResult> TModelConnectionQueryRDW::ExecuteBatch(const QList<TBatchSta
             results.append(std::move(r));
         }
     } catch (const TTransportError &e) {
+        if (e.Connecting())
+            RaiseTransport(e, SqlErrorPrefix);
+        if (e.Code == u"conflict")
+            throw ExceptionQuenloraConflito(SqlErrorPrefix + e.Message, e.Statement, {}, {});
         throw ExceptionQuenloraInstrucao(SqlErrorPrefix + e.Message, e.Statement, QuenloraClassName(),
                                          QuenloraUnitName());
     }
     return results;
 }
 
-QList<QVariant> TModelConnectionQueryRDW::ApplyChanges(const QString &ATable, const QString &AKeyField,
-                                                       const QJsonArray &AChanges)
+TApplyAnswer TModelConnectionQueryRDW::ApplyChanges(const QString &ATable, const QString &AKeyField,
+                                                   const QJsonArray &AChanges, bool AReturnRows)
 {
     QJsonObject body;
     body.insert(u"table", ATable);
     body.insert(u"keyField", AKeyField);
     body.insert(u"changes", AChanges);
-    QList<QVariant> keys;
+    if (AReturnRows)
+        body.insert(u"returnRows", true);
+    TApplyAnswer out;
     try {
         const QJsonObject answer = FClient->PoolerCall(QStringLiteral("apply"), body);
         const QJsonArray results = answer.value(u"results").toArray();
+        QJsonArray rows;
         for (const QJsonValue &r : results) {
-            const QJsonValue key = r.toObject().value(u"generatedKey");
-            keys.append(key.isDouble() ? QVariant(qlonglong(key.toInteger())) : QVariant());
+            const QJsonObject o = r.toObject();
+            const QJsonValue key = o.value(u"generatedKey");
+            out.Keys.append(key.isDouble() ? QVariant(qlonglong(key.toInteger())) : QVariant());
+            rows.append(o.value(u"row").isArray() ? o.value(u"row") : QJsonValue(QJsonArray()));
+        }
+        if (AReturnRows && answer.value(u"fields").isArray()) {
+            ParseRows(QJsonObject{{QStringLiteral("fields"), answer.value(u"fields")}, {QStringLiteral("rows"), rows}},
+                      out.Fields, out.Rows);
+            // A change that brought no row back stays without one.
+            for (qsizetype i = 0; i < out.Rows.size(); ++i)
+                if (rows.at(i).toArray().isEmpty())
+                    out.Rows[i].clear();
         }
     } catch (const TTransportError &e) {
+        if (e.Connecting())
+            RaiseTransport(e, SqlErrorPrefix);
+        if (e.Code == u"conflict") {
+            QList<TFieldDef> fields;
+            QList<QVariantList> rows;
+            const QJsonValue row = e.Current.value(u"row");
+            if (row.isArray())
+                ParseRows(QJsonObject{{QStringLiteral("fields"), e.Current.value(u"fields")},
+                                      {QStringLiteral("rows"), QJsonArray{row}}},
+                          fields, rows);
+            throw ExceptionQuenloraConflito(e.Message, e.Statement, fields, rows.isEmpty() ? QVariantList() : rows.first());
+        }
         // The data set keeps its change log; the entity adds its own prefix.
         throw ExceptionQuenloraInstrucao(e.Message, e.Statement);
     }
-    return keys;
+    return out;
+}
+
+void TModelConnectionQueryRDW::OpenSeveral(const QList<TOpenItem> &AItems)
+{
+    QList<TModelConnectionQueryRDW *> queries;
+    QList<QJsonObject> params;
+    QJsonArray statements;
+    for (const TOpenItem &item : AItems) {
+        auto *query = dynamic_cast<TModelConnectionQueryRDW *>(item.Query);
+        if (!query) {
+            item.Query->OpenSQL(item.SQL);
+            continue;
+        }
+        queries.append(query);
+        params.append(query->TakeParams(SqlErrorPrefix));
+        statements.append(QJsonObject{{QStringLiteral("sql"), item.SQL}, {QStringLiteral("params"), params.last()}});
+    }
+    if (queries.isEmpty())
+        return;
+    QList<QList<TFieldDef>> fields(queries.size());
+    QList<QList<QVariantList>> rows(queries.size());
+    try {
+        const QJsonObject answer = queries.first()->FClient->PoolerCall(
+            QStringLiteral("openMany"), QJsonObject{{QStringLiteral("statements"), statements}});
+        const QJsonArray results = answer.value(u"results").toArray();
+        if (results.size() != queries.size())
+            throw TTransportError(200, QString(), QStringLiteral("Resposta com um número errado de resultados."));
+        for (qsizetype i = 0; i < queries.size(); ++i)
+            ParseRows(results.at(i).toObject(), fields[i], rows[i]);
+    } catch (const TTransportError &e) {
+        RaiseTransport(e, SqlErrorPrefix);
+    }
+    qsizetype i = 0;
+    for (const TOpenItem &item : AItems) {
+        auto *query = dynamic_cast<TModelConnectionQueryRDW *>(item.Query);
+        if (!query)
+            continue;
+        query->FLastSelect = item.SQL;
+        query->FLastSelectParams = params[i];
+        query->FDataSet->Load(fields[i], std::move(rows[i]));
+        ++i;
+    }
 }
 
 void TModelConnectionQueryRDW::RefreshDataSet()

@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
-class TModelConnectionClient;
+#include "model/connection/TModelConnectionClient.h"
 
 // A query with its own connection (opened at construction) and its own data
 // set, which it also serves as provider (apply, refresh).
@@ -31,8 +31,21 @@ public:
     qint64 LastInsertId() const override { return FLastInsertId; }
     QList<TBatchResult> ExecuteBatch(const QList<TBatchStatement> &AStatements) override;
 
-    QList<QVariant> ApplyChanges(const QString &ATable, const QString &AKeyField,
-                                 const QJsonArray &AChanges) override;
+    TApplyAnswer ApplyChanges(const QString &ATable, const QString &AKeyField, const QJsonArray &AChanges,
+                              bool AReturnRows) override;
+
+    // One statement to open in a data set, for OpenSeveral.
+    struct TOpenItem {
+        iModelConnectionQuery *Query = nullptr;
+        QString SQL;   // run with the parameters recorded on Query
+    };
+    // Opens every item's statement with the parameters recorded on its query
+    // and loads the rows into that query's data set, all in one read-only
+    // request (one snapshot) through the first item's connection. Items whose
+    // query is not of this class are opened one by one. Every recorded
+    // parameter is consumed; on failure raises as OpenSQL does and no data
+    // set is loaded.
+    static void OpenSeveral(const QList<TOpenItem> &AItems);
     void RefreshDataSet() override;
 
     explicit TModelConnectionQueryRDW(std::shared_ptr<iModelConnection> AConnection);
@@ -47,6 +60,9 @@ public:
     QJsonObject ParamsAsJson() const;
 
 private:
+    // Raises the query layer's message for a transport failure: a first
+    // contact that failed reads as a failure to connect.
+    [[noreturn]] static void RaiseTransport(const TTransportError &AError, const QString &APrefix);
     void AddParam(const QString &AName, const QVariant &AValue);
     // The recorded parameters as JSON, leaving none recorded; a bad one
     // raises with APrefix.

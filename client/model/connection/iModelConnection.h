@@ -49,6 +49,10 @@ struct TBatchStatement {
     QString SQL;
     QMap<QString, TBatchParam> ParamList;
     bool ReturnRows = false;
+    // When set, the statement must change (match) exactly this many rows;
+    // anything else stops the batch as a conflict: someone else changed
+    // the rows since they were read (guarded state changes).
+    int ExpectRows = -1;
 
     TBatchStatement() = default;
     explicit TBatchStatement(const QString &ASQL, bool AReturnRows = false)

@@ -616,17 +616,28 @@ QJsonArray TDataSet::BuildChanges(QList<quint64> *AIds) const
     auto keyJson = [&](const QVariantList &AValues) {
         return keyIndex < 0 ? QJsonValue() : FieldValue::ToJson(FFields[size_t(keyIndex)]->DataType(), AValues.value(keyIndex));
     };
+    auto comparable = [this](const TField &AField) { return Comparable(AField); };
     for (quint64 id : FChangeOrder) {
         QJsonObject change;
         if (const auto d = FDeleted.constFind(id); d != FDeleted.cend()) {
             change.insert(u"op", QStringLiteral("delete"));
             change.insert(u"key", keyJson(d->Original));
+            QJsonObject where;
+            for (const auto &f : FFields)
+                if (IncludedInUpdate(*f) && comparable(*f) && f->FIndex != keyIndex)
+                    where.insert(f->FieldName(), FieldValue::ToJson(f->DataType(), d->Original.value(f->FIndex)));
+            if (!where.isEmpty())
+                change.insert(u"where", where);
+            if (const TField *stamp = FindField(FDeleteStampField); stamp && IncludedInUpdate(*stamp))
+                change.insert(u"values", QJsonObject{{stamp->FieldName(),
+                                                      FieldValue::ToJson(stamp->DataType(), FDeleteStampValue)}});
         } else {
             const int r = rowOf.value(id, -1);
             if (r < 0)
                 continue;
             const TRow &row = FRows[size_t(r)];
             QJsonObject values;
+            QJsonObject where;
             for (const auto &f : FFields) {
                 if (!IncludedInUpdate(*f))
                     continue;
@@ -639,6 +650,10 @@ QJsonArray TDataSet::BuildChanges(QList<quint64> *AIds) const
                     const QVariant &old = row.Original[c];
                     if (v == old && v.isNull() == old.isNull())
                         continue;
+                    // Only the columns this user changed must be as read:
+                    // another user's change to other columns is kept.
+                    if (comparable(*f))
+                        where.insert(f->FieldName(), FieldValue::ToJson(f->DataType(), old));
                 }
                 values.insert(f->FieldName(), FieldValue::ToJson(f->DataType(), v));
             }
@@ -649,6 +664,8 @@ QJsonArray TDataSet::BuildChanges(QList<quint64> *AIds) const
                     continue;
                 change.insert(u"op", QStringLiteral("update"));
                 change.insert(u"key", keyJson(row.Original));
+                if (!where.isEmpty())
+                    change.insert(u"where", where);
             }
             change.insert(u"values", values);
         }
@@ -664,9 +681,109 @@ QJsonArray TDataSet::ChangesAsJson() const
     return BuildChanges(nullptr);
 }
 
+bool TDataSet::Comparable(const TField &AField) const
+{
+    // Floating-point and binary columns do not compare reliably as text;
+    // the others tell whether a row still holds what was read.
+    return IncludedInUpdate(AField) && AField.DataType() != TFieldType::Float
+        && AField.DataType() != TFieldType::Blob && !AField.AutoInc();
+}
+
+QList<QPair<QString, QJsonValue>> TDataSet::ValuesAsRead() const
+{
+    QList<QPair<QString, QJsonValue>> out;
+    if (FCurrent < 0)
+        return out;
+    const TRow &row = FRows[size_t(FCurrent)];
+    const QVariantList &values = row.Status == TRowStatus::Modified ? row.Original : row.Values;
+    if (row.Status == TRowStatus::Inserted)
+        return out;
+    for (const auto &f : FFields)
+        if (Comparable(*f) && !f->InKey())
+            out.append({f->FieldName(), FieldValue::ToJson(f->DataType(), values.value(f->FIndex))});
+    return out;
+}
+
+void TDataSet::SetDeleteStamp(const QString &AField, const QVariant &AValue)
+{
+    FDeleteStampField = AField;
+    FDeleteStampValue = AValue;
+}
+
+void TDataSet::MergeRow(int ARow, const QList<TFieldDef> &AFields, const QVariantList &AValues)
+{
+    TRow &row = FRows[size_t(ARow)];
+    for (qsizetype i = 0; i < AFields.size() && i < AValues.size(); ++i) {
+        TField *f = FindField(AFields[i].Name);
+        if (!f || !IncludedInUpdate(*f))
+            continue;
+        bool ok = false;
+        const QVariant v = AValues[i].isNull() ? QVariant() : FieldValue::Convert(f->DataType(), AValues[i], &ok);
+        if (AValues[i].isNull() || ok)
+            row.Values[f->FIndex] = v;
+    }
+}
+
+void TDataSet::ReloadConflicting(quint64 AId, const ExceptionQuenloraConflito &AConflict)
+{
+    FChangeOrder.removeOne(AId);
+    if (const auto d = FDeleted.find(AId); d != FDeleted.end()) {
+        // A refused delete: the row comes back where it stood, as it is now.
+        if (AConflict.Row.isEmpty()) {
+            FDeleted.erase(d);
+            return;
+        }
+        TRow row;
+        row.Values = d->Original;
+        row.Id = AId;
+        const int at = std::clamp(d->Position, 0, RecordCount());
+        FDeleted.erase(d);
+        if (!Quiet())
+            emit rowAboutToBeInserted(at);
+        FRows.insert(FRows.begin() + at, std::move(row));
+        MergeRow(at, AConflict.Fields, AConflict.Row);
+        if (FCurrent < 0)
+            FCurrent = at;
+        FEof = FBof = false;
+        if (!Quiet()) {
+            emit rowInserted(at);
+            emit currentRowChanged(FCurrent);
+        }
+        return;
+    }
+    const int r = RowIndexById(AId);
+    if (r < 0)
+        return;
+    if (AConflict.Row.isEmpty()) {
+        // Deleted by the other user: nothing left to show.
+        if (!Quiet())
+            emit rowAboutToBeRemoved(r);
+        FRows.erase(FRows.begin() + r);
+        FCurrent = FRows.empty() ? -1 : std::min(FCurrent, RecordCount() - 1);
+        FEof = FRows.empty();
+        FBof = FCurrent <= 0;
+        if (!Quiet()) {
+            emit rowRemoved(r);
+            emit currentRowChanged(FCurrent);
+        }
+        return;
+    }
+    TRow &row = FRows[size_t(r)];
+    row.Values = row.Original;
+    row.Original.clear();
+    row.Status = TRowStatus::Unchanged;
+    MergeRow(r, AConflict.Fields, AConflict.Row);
+    if (!Quiet()) {
+        emit rowChanged(r);
+        emit currentRowChanged(FCurrent);
+    }
+}
+
 bool TDataSet::ApplyUpdates()
 {
     FLastError.clear();
+    FConflict = false;
+    FFreshFromApply = false;
     if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
         Post();
     if (FChangeOrder.isEmpty())
@@ -699,34 +816,59 @@ bool TDataSet::ApplyUpdates()
         FLastError = QStringLiteral("O campo chave da tabela de atualização não foi informado.");
         return false;
     }
-    QList<QVariant> keys;
+    // A form saves a row or a few: they come back with the answer, so the
+    // refresh after a save costs no second request. Bulk batches skip it.
+    constexpr qsizetype RowsBackUpTo = 100;
+    const bool returnRows = changes.size() <= RowsBackUpTo;
+    TApplyAnswer answer;
     if (!changes.isEmpty()) {
         try {
-            keys = FProvider->ApplyChanges(FUpdateTable, keyField, changes);
+            answer = FProvider->ApplyChanges(FUpdateTable, keyField, changes, returnRows);
+        } catch (const ExceptionQuenloraConflito &e) {
+            FConflict = true;
+            FLastError = e.Row.isEmpty()
+                ? QStringLiteral("Este registro foi excluído por outro usuário desde que foi aberto. "
+                                 "Nada foi gravado; o registro foi retirado da lista.")
+                : QStringLiteral("Este registro foi alterado por outro usuário desde que foi aberto. "
+                                 "Nada foi gravado; o registro foi recarregado com os valores atuais. "
+                                 "Confira-os e faça suas alterações novamente.");
+            if (e.Change >= 0 && e.Change < ids.size())
+                ReloadConflicting(ids[e.Change], e);
+            return false;
         } catch (const ExceptionQuenlora &e) {
             FLastError = e.Mensagem().isEmpty() ? e.Message() : e.Mensagem();
             return false;
         }
     }
-    // Generated keys go into their rows before the log is forgotten.
+    // Generated keys and the rows as written go into their rows before the
+    // log is forgotten.
     const int keyIndex = FieldIndex(keyField);
     QList<int> touched;
-    if (keyIndex >= 0 && FFields[size_t(keyIndex)]->AutoInc()) {
-        for (qsizetype i = 0; i < ids.size() && i < keys.size(); ++i) {
-            if (keys[i].isNull() || FDeleted.contains(ids[i]))
-                continue;
-            const int r = RowIndexById(ids[i]);
-            if (r < 0 || FRows[size_t(r)].Status != TRowStatus::Inserted)
-                continue;
+    bool allBack = returnRows;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (FDeleted.contains(ids[i]))
+            continue;
+        const int r = RowIndexById(ids[i]);
+        if (r < 0)
+            continue;
+        if (keyIndex >= 0 && FFields[size_t(keyIndex)]->AutoInc() && i < answer.Keys.size()
+            && !answer.Keys[i].isNull() && FRows[size_t(r)].Status == TRowStatus::Inserted) {
             bool ok = false;
-            const QVariant key = FieldValue::Convert(FFields[size_t(keyIndex)]->DataType(), keys[i], &ok);
+            const QVariant key = FieldValue::Convert(FFields[size_t(keyIndex)]->DataType(), answer.Keys[i], &ok);
             if (ok) {
                 FRows[size_t(r)].Values[keyIndex] = key;
                 touched.append(r);
             }
         }
+        if (i < answer.Rows.size() && !answer.Rows[i].isEmpty()) {
+            MergeRow(r, answer.Fields, answer.Rows[i]);
+            touched.append(r);
+        } else {
+            allBack = false;
+        }
     }
     MergeChangeLog();
+    FFreshFromApply = allBack;
     if (!Quiet())
         for (int r : touched)
             emit rowChanged(r);

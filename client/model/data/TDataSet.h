@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ExceptionQuenlora.h"
 #include "model/data/TField.h"
 
 #include <QBitArray>
@@ -18,6 +19,26 @@ enum class TLocateOption { CaseInsensitive = 0x1, PartialKey = 0x2 };
 Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
 
+// What the service answered to a change batch.
+struct TApplyAnswer {
+    QList<QVariant> Keys;          // generated key of each change (null for updates, deletes)
+    // The update table's columns and, per change, the row as written
+    // (server-side defaults included); an empty list where none came back.
+    QList<TFieldDef> Fields;
+    QList<QVariantList> Rows;
+};
+
+// A change refused because its row no longer holds the values read: another
+// user changed or deleted it meanwhile. Nothing of the batch was written.
+class ExceptionQuenloraConflito final : public ExceptionQuenlora {
+public:
+    ExceptionQuenloraConflito(const QString &AMessage, int AChange, QList<TFieldDef> AFields, QVariantList ARow)
+        : ExceptionQuenlora(AMessage), Change(AChange), Fields(std::move(AFields)), Row(std::move(ARow)) {}
+    int Change;                // index of the refused change in the batch
+    QList<TFieldDef> Fields;   // the update table's columns
+    QVariantList Row;          // the row as it stands now; empty when it was deleted
+};
+
 // Where a data set's rows come from and where its changes go. The query
 // object that owns a data set is its provider; an in-memory table has none.
 class iDataSetProvider {
@@ -25,10 +46,12 @@ public:
     virtual ~iDataSetProvider() = default;
     // Writes a change batch (the protocol's "changes" array) to ATable keyed by
     // AKeyField in one transaction. Returns the generated key of each change
-    // (null for updates and deletes), in order. Raises ExceptionQuenlora with
-    // the service's message on failure; nothing is written then.
-    virtual QList<QVariant> ApplyChanges(const QString &ATable, const QString &AKeyField,
-                                         const QJsonArray &AChanges) = 0;
+    // (null for updates and deletes), in order, and with AReturnRows the rows
+    // as written. Raises ExceptionQuenloraConflito for a change whose row was
+    // changed meanwhile, ExceptionQuenlora with the service's message for any
+    // other failure; nothing is written then.
+    virtual TApplyAnswer ApplyChanges(const QString &ATable, const QString &AKeyField, const QJsonArray &AChanges,
+                                      bool AReturnRows) = 0;
     // Runs the last select again and loads it into the data set (raises on
     // failure; the data set keeps its rows then).
     virtual void RefreshDataSet() = 0;
@@ -130,15 +153,34 @@ public:
     // field when set, else the first InKey column, else empty.
     [[nodiscard]] QString KeyFieldName() const;
     // The change batch that ApplyUpdates would send (protocol "changes").
+    // Updates carry the values read of the columns they change, deletes those
+    // of the whole row ("where"), so that the service writes nothing over a
+    // row another user changed meanwhile.
     [[nodiscard]] QJsonArray ChangesAsJson() const;
+    // The current row's update-table columns as they were read (before any
+    // pending edit), for a statement that must find the row unchanged.
+    // Floating-point, binary and auto-increment columns are left out: they
+    // do not compare reliably as text.
+    [[nodiscard]] QList<QPair<QString, QJsonValue>> ValuesAsRead() const;
+    // Values written into a row just before it is deleted, in the same
+    // transaction (who deleted it, for the row's history).
+    void SetDeleteStamp(const QString &AField, const QVariant &AValue);
     // Posts a pending edit, then sends the change log to the provider. On
-    // success: generated keys are written into their rows, the log is empty,
-    // returns true. On failure: the log and the rows stay as they were, the
-    // error text is kept in LastError(), returns false. Nothing pending:
+    // success: generated keys and the rows as written (defaults filled in by
+    // the database) come back into their rows, the log is empty, returns
+    // true. On failure: the log and the rows stay as they were, the error
+    // text is kept in LastError(), returns false. On a conflict (another user
+    // changed or deleted the row since it was read) the refused row is
+    // reloaded with its current values (or removed), its change is dropped,
+    // Conflict() is true and LastError() explains it. Nothing pending:
     // returns true without a request. Without provider or update table it
     // fails with an explanatory text.
     bool ApplyUpdates();
     [[nodiscard]] const QString &LastError() const { return FLastError; }
+    [[nodiscard]] bool Conflict() const { return FConflict; }
+    // True (once) when the last ApplyUpdates brought every written row back:
+    // a refresh right after it would fetch nothing new for them.
+    bool TakeFreshFromApply() { return std::exchange(FFreshFromApply, false); }
     // Forgets the log, keeping the rows as they are now.
     void MergeChangeLog();
     // Undoes every logged change: rows come back as loaded.
@@ -200,6 +242,9 @@ private:
     void ApplyAutoIncFlags();
     void ResetChangeLog();
     QJsonArray BuildChanges(QList<quint64> *AIds) const;
+    bool Comparable(const TField &AField) const;
+    void MergeRow(int ARow, const QList<TFieldDef> &AFields, const QVariantList &AValues);
+    void ReloadConflicting(quint64 AId, const ExceptionQuenloraConflito &AConflict);
     bool Quiet() const { return FDisabled > 0; }
     void RaiseIfInactive() const;
 
@@ -220,6 +265,10 @@ private:
     QString FUpdateTable;
     QString FAutoIncField;
     QString FLastError;
+    bool FConflict = false;
+    bool FFreshFromApply = false;
+    QString FDeleteStampField;
+    QVariant FDeleteStampValue;
     iDataSetProvider *FProvider = nullptr; // not owned
     int FDisabled = 0;
 };

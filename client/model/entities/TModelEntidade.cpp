@@ -215,6 +215,8 @@ IModelEntidade &TModelEntidade::SetConfig()
     for (const auto &nome : FDef.Mascaras)
         if (TField *field = FSQl.FindField(nome))
             field->SetDisplayFormat(kMascaraDinheiro);
+    // A row's history names who deleted it too.
+    FSQl.SetDeleteStamp(QStringLiteral("ID_USUARIO"), TEntidadeAmbiente::UsuarioLogado());
     return *this;
 }
 
@@ -346,15 +348,25 @@ QList<TBatchStatement> TModelEntidade::DeleteStatements()
 void TModelEntidade::ExcluirAtual()
 {
     // The row and the rows that depend on it go in one transaction, so a
-    // refused delete never leaves a parent without its children.
+    // refused delete never leaves a parent without its children. The first
+    // statement finds the row as it was read (or stops everything: another
+    // user changed it meanwhile) and names who deletes it, for its history.
+    QList<TBatchStatement> statements = DeleteStatements();
+    statements.prepend(GuardaExclusao());
     try {
-        FQuery->ExecuteBatch(DeleteStatements());
+        FQuery->ExecuteBatch(statements);
+    } catch (const ExceptionQuenloraConflito &) {
+        // The current values replace the stale ones the user saw.
+        Refresh();
+        SetConfig();
+        Raise(QStringLiteral("Este registro foi alterado ou excluído por outro usuário desde que foi aberto. "
+                             "Nada foi excluído; a lista foi recarregada com os valores atuais."));
     } catch (const ExceptionQuenlora &e) {
+        const auto *instrucao = dynamic_cast<const ExceptionQuenloraInstrucao *>(&e);
+        const int indice = instrucao ? instrucao->Instrucao() - 1 : -1;
         // The dependents come first in the batch; the row's own delete keeps
         // the generic message.
-        const auto *instrucao = dynamic_cast<const ExceptionQuenloraInstrucao *>(&e);
-        if (!FDef.PrefixoExclusao.isEmpty() && instrucao && instrucao->Instrucao() >= 0
-            && instrucao->Instrucao() < FDef.Dependentes.size())
+        if (!FDef.PrefixoExclusao.isEmpty() && indice >= 0 && indice < FDef.Dependentes.size())
             Raise(FDef.PrefixoExclusao + RetornoDoServidor(e));
         Raise(QStringLiteral("Erro ao salvar o registro:\r") + RetornoDoServidor(e));
     }
@@ -371,14 +383,53 @@ IModelEntidade &TModelEntidade::Delete()
         Raise(QStringLiteral("Não há registro selecionado para excluir."));
 
     ExcluirAtual();
-    Refresh();
+    // The row is gone: it leaves the data set here instead of by a second
+    // request (the window reloads its list anyway).
+    FSQl.Delete();
+    FSQl.MergeChangeLog();
     SetConfig();
     return *this;
 }
 
+TBatchStatement TModelEntidade::GuardaExclusao()
+{
+    static const QRegularExpression nomeSimples(QStringLiteral("^[A-Za-z0-9_]+$"));
+    const QString codigo = QString::number(CodigoAtual());
+    const bool temUsuario = FSQl.FindField(QStringLiteral("ID_USUARIO")) != nullptr;
+    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE CODIGO = :CODIGO")
+                      .arg(FDef.Tabela, temUsuario ? QStringLiteral("ID_USUARIO = :QUENLORA_USUARIO")
+                                                   : QStringLiteral("CODIGO = CODIGO"));
+    TBatchStatement guarda;
+    int n = 0;
+    for (const auto &[nome, valor] : FSQl.ValuesAsRead()) {
+        // Names come from the service's own description of the columns;
+        // anything else is left out rather than put into the statement.
+        if (!nomeSimples.match(nome).hasMatch())
+            continue;
+        const QString param = QStringLiteral("QUENLORA_LIDO%1").arg(n++);
+        sql += QStringLiteral(" AND `%1` <=> :%2").arg(nome, param);
+        if (valor.isNull() || valor.isUndefined())
+            guarda.ParamNull(param);
+        else if (valor.isBool())
+            guarda.Param(param, valor.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+        else if (valor.isDouble())
+            guarda.Param(param, QString::number(valor.toDouble(), 'g', 17));
+        else
+            guarda.Param(param, valor.toString());
+    }
+    guarda.SQL = sql;
+    guarda.Param(QStringLiteral("CODIGO"), codigo);
+    if (temUsuario)
+        guarda.Param(QStringLiteral("QUENLORA_USUARIO"), QString::number(TEntidadeAmbiente::UsuarioLogado()));
+    guarda.ExpectRows = 1;
+    return guarda;
+}
+
 IModelEntidade &TModelEntidade::Refresh()
 {
-    FSQl.Refresh();
+    // A save that brought its rows back already is the refresh.
+    if (!FSQl.TakeFreshFromApply())
+        FSQl.Refresh();
     if (FDef.RefreshPrimeiro)
         FSQl.First();
     return *this;

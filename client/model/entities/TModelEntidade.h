@@ -87,6 +87,10 @@ protected:
     // Default: DeleteStatements as one batch; raises the catalogue's
     // PrefixoExclusao or "Erro ao salvar o registro:" + the server's text.
     virtual void ExcluirAtual();
+    // The statement sent before them: it matches the row only while it holds
+    // the values read (one row expected, else the batch stops as a
+    // conflict) and stamps the deleting user on it.
+    TBatchStatement GuardaExclusao();
     // Statements on other tables (flags the row keeps there) for the next
     // ApplyUpdates, which sends them in the same transaction as the change
     // log, after it: all of it is written or none. A fresh open drops them.

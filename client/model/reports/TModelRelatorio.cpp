@@ -1,6 +1,7 @@
 #include "model/reports/TModelRelatorio.h"
 
 #include "core/Money.h"
+#include "model/connection/TModelConnectionQueryRDW.h"
 #include "model/data/TDataSet.h"
 #include "model/data/TField.h"
 
@@ -118,8 +119,20 @@ TReportJob TModelRelatorio::Prepare()
     TReportJob job;
     job.Name = FName;
     job.TemplateFile = QDir(ReportsDir()).absoluteFilePath(FTemplate);
-    job.Data.Add(TableFromDataSet(QStringLiteral("DBConfiguracoes"), FCadConfiguracoes->DataSet()));
-    job.Data.Add(TableFromDataSet(QStringLiteral("DBEmitente"), FCadEmitente->DataSet()));
+    // Configuration, issuer and the report's own data sets travel together:
+    // one request (and one snapshot) per report.
+    QList<TModelConnectionQueryRDW::TOpenItem> items;
+    auto take = [&](const std::shared_ptr<iQueryRelatorios> &AQuery) {
+        const TReportOpen open = AQuery->TakeOpen();
+        items.append({open.Query, open.SQL});
+    };
+    take(FCadConfiguracoes);
+    take(FCadEmitente);
+    for (const auto &dataSet : FDataSets)
+        take(dataSet.second);
+    TModelConnectionQueryRDW::OpenSeveral(items);
+    job.Data.Add(TableFromDataSet(QStringLiteral("DBConfiguracoes"), FCadConfiguracoes->OpenedDataSet()));
+    job.Data.Add(TableFromDataSet(QStringLiteral("DBEmitente"), FCadEmitente->OpenedDataSet()));
     // The filters of the run go on the page: "DBFiltro" has a column per
     // parameter the report understands (empty when not given) and one row.
     QStringList filterColumns;
@@ -136,7 +149,7 @@ TReportJob TModelRelatorio::Prepare()
     if (account)
         filterColumns << QStringLiteral("NOME_CONTA");
     for (const auto &dataSet : FDataSets)
-        job.Data.Add(TableFromDataSet(dataSet.first, dataSet.second->DataSet()));
+        job.Data.Add(TableFromDataSet(dataSet.first, dataSet.second->OpenedDataSet()));
     if (account) {
         // The account is named also when it had no movement in the period.
         const QString code = filterValues.value(0).toString().trimmed();

@@ -38,14 +38,12 @@ iQueryRelatorios &TQueryRelatorios::Params(const QString &aParam, const QString 
     return *this;
 }
 
-TDataSet &TQueryRelatorios::DataSet()
+TReportOpen TQueryRelatorios::TakeOpen()
 {
     // Parameters belong to one run, whatever its outcome.
     const auto params = std::exchange(FParamsList, {});
-    if (params.isEmpty()) {
-        FQuery->OpenSQL(FUnfilteredSQL);
-        return FQuery->DataSet();
-    }
+    if (params.isEmpty())
+        return {FQuery.get(), FUnfilteredSQL};
     try {
         for (const auto &[name, value] : params)
             FQuery->Params(name, value);
@@ -55,8 +53,19 @@ TDataSet &TQueryRelatorios::DataSet()
         QUENLORA_RAISE(QStringLiteral("Erro ao adicionar os parâmetros. Retorno do servidor: ")
                        + QString::fromUtf8(error.what()));
     }
-    FQuery->OpenSQL(FFilteredSQL);
+    return {FQuery.get(), FFilteredSQL};
+}
+
+TDataSet &TQueryRelatorios::OpenedDataSet()
+{
     return FQuery->DataSet();
+}
+
+TDataSet &TQueryRelatorios::DataSet()
+{
+    const TReportOpen open = TakeOpen();
+    open.Query->OpenSQL(open.SQL);
+    return open.Query->DataSet();
 }
 
 // ---- the report queries ----------------------------------------------------

@@ -24,6 +24,8 @@ public:
 
     TDataSet &DataSet() override;
     iQueryRelatorios &Params(const QString &aParam, const QString &aValue) override;
+    TReportOpen TakeOpen() override;
+    TDataSet &OpenedDataSet() override;
 
     const QString &FilteredSQL() const { return FFilteredSQL; }
     const QString &UnfilteredSQL() const { return FUnfilteredSQL; }

@@ -5,6 +5,14 @@
 #include <memory>
 
 class TDataSet;
+class iModelConnectionQuery;
+
+// A report query's next run, handed over so that several queries open in
+// one request.
+struct TReportOpen {
+    iModelConnectionQuery *Query = nullptr;   // owned by the report query
+    QString SQL;                              // its parameters are recorded on Query
+};
 
 // A report query: one read-only statement shaped for printing, with the
 // parameters of its next run.
@@ -20,6 +28,11 @@ public:
     // Records a parameter for the next DataSet. Recording a name twice before
     // a run raises ExceptionQuenlora.
     virtual iQueryRelatorios &Params(const QString &aParam, const QString &aValue) = 0;
+    // As DataSet, without the request: records the pending parameters on the
+    // query and names the statement to open. The caller opens it (see
+    // TModelConnectionQueryRDW::OpenSeveral) and reads OpenedDataSet().
+    virtual TReportOpen TakeOpen() = 0;
+    [[nodiscard]] virtual TDataSet &OpenedDataSet() = 0;
 };
 
 // Hands out the report queries, each created on first request and the same

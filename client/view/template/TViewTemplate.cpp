@@ -1,4 +1,5 @@
 #include "view/template/TViewTemplate.h"
+#include "view/historico/TViewHistorico.h"
 #include "controller/TController.h"
 #include "controller/TControllerThread.h"
 #include "controller/events/TExecuteOnClose.h"
@@ -234,6 +235,7 @@ void TViewTemplate::CriarAcoes()
     acao(acVoltar, u"acVoltar"_s, u"Voltar"_s);
     acao(acVoltarForm, u"acVoltarForm"_s, u"Voltar"_s);
     acao(acImprimir, u"acImprimir"_s, u"Imprimir"_s);
+    acao(acHistorico, u"acHistorico"_s, u"Histórico"_s);
     acao(acAdicional1, u"acAdicional1"_s, QString());
     acao(acAdicional2, u"acAdicional2"_s, QString());
     acao(acAdicional3, u"acAdicional3"_s, QString());
@@ -255,6 +257,7 @@ void TViewTemplate::CriarAcoes()
     connect(acVoltar, &QAction::triggered, this, QuenloraGuard([this] { acVoltarExecute(); }));
     connect(acVoltarForm, &QAction::triggered, this, QuenloraGuard([this] { acVoltarFormExecute(); }));
     connect(acImprimir, &QAction::triggered, this, QuenloraGuard([this] { acImprimirExecute(); }));
+    connect(acHistorico, &QAction::triggered, this, QuenloraGuard([this] { acHistoricoExecute(); }));
 }
 
 void TViewTemplate::CriarTela()
@@ -365,9 +368,11 @@ void TViewTemplate::CriarTela()
     btnNovo = Botao(acNovo, u"sucesso"_s, LayoutBotoesLista);
     btnExcluir = Botao(acExcluir, u"perigo"_s, LayoutBotoesLista);
     btnImprimir = Botao(acImprimir, u"normal"_s, LayoutBotoesLista);
+    btnHistorico = Botao(acHistorico, u"normal"_s, LayoutBotoesLista);
     botoesLista->addWidget(btnNovo);
     botoesLista->addWidget(btnExcluir);
     botoesLista->addWidget(btnImprimir);
+    botoesLista->addWidget(btnHistorico);
     botoesLista->addStretch(1);
     lista->addWidget(LayoutBotoesLista);
 
@@ -743,7 +748,7 @@ bool TViewTemplate::ChekRecord() const
 void TViewTemplate::ChekButtonsAdditional()
 {
     const bool temRegistro = ChekRecord();
-    for (QAction *acao : {acImprimir, acExcluir, acAdicional1, acAdicional2, acAdicional3})
+    for (QAction *acao : {acImprimir, acHistorico, acExcluir, acAdicional1, acAdicional2, acAdicional3})
         acao->setEnabled(temRegistro);
 }
 
@@ -958,6 +963,26 @@ void TViewTemplate::acExcluirExecute()
     Entidade()->Delete();
     ChangeTab(TabLista);
     Search();
+}
+
+void TViewTemplate::acHistoricoExecute()
+{
+    TDataSet &dados = Entidade()->DataSet();
+    const TField *codigo = dados.FindField(u"CODIGO"_s);
+    if (!codigo || dados.IsEmpty())
+        throw ExceptionQuenlora(u"Selecione um registro para ver o histórico."_s);
+    // The fields in the words this window uses for them.
+    QHash<QString, QString> legendas;
+    for (const auto &campo : std::as_const(FCampos))
+        if (!campo.Coluna.isEmpty() && !campo.Legenda.isEmpty()) {
+            QString legenda = campo.Legenda.trimmed();
+            if (legenda.endsWith(u'*'))   // the required-field mark
+                legenda = legenda.chopped(1).trimmed();
+            legendas.insert(campo.Coluna, legenda);
+        }
+    TViewHistorico::Mostrar(windowTitle().isEmpty() ? QString::number(codigo->AsLargeInt())
+                                                    : windowTitle() + u" - "_s + QString::number(codigo->AsLargeInt()),
+                            dados.UpdateTableName(), codigo->AsLargeInt(), legendas, this);
 }
 
 void TViewTemplate::acVoltarExecute()

@@ -219,6 +219,7 @@ public:
     QAction *acVoltar = nullptr;
     QAction *acVoltarForm = nullptr;
     QAction *acImprimir = nullptr;
+    QAction *acHistorico = nullptr;   // the selected record's versions (read-only)
     QAction *acAdicional1 = nullptr;
     QAction *acAdicional2 = nullptr;
     QAction *acAdicional3 = nullptr;
@@ -227,6 +228,7 @@ public:
     QToolButton *btnNovo = nullptr;
     QToolButton *btnExcluir = nullptr;
     QToolButton *btnImprimir = nullptr;
+    QToolButton *btnHistorico = nullptr;
     QToolButton *btnEditar = nullptr;
     QToolButton *btnCancelar = nullptr;
     QToolButton *btnSalvar = nullptr;
@@ -244,6 +246,7 @@ public:
     virtual void acSalvarExecute();
     virtual void acExcluirExecute();
     virtual void acImprimirExecute() {}
+    virtual void acHistoricoExecute();
     virtual void acVoltarExecute();
     virtual void acVoltarFormExecute();
 
