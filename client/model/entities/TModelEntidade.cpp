@@ -54,11 +54,13 @@ public:
     TProvedorAtomico(iDataSetProvider *AOriginal, iModelConnectionQuery &AQuery, const QList<TBatchStatement> &AApos)
         : FOriginal(AOriginal), FQuery(AQuery), FApos(AApos) {}
 
-    QList<QVariant> ApplyChanges(const QString &ATable, const QString &AKeyField, const QJsonArray &AChanges) override
+    TApplyAnswer ApplyChanges(const QString &ATable, const QString &AKeyField, const QJsonArray &AChanges,
+                              bool /*AReturnRows*/) override
     {
         const QString tabela = Identificador(ATable);
         QList<TBatchStatement> instrucoes;
         QList<bool> insercoes;
+        QList<bool> principais; // per statement: the one that answers for its change
         for (const QJsonValue &item : AChanges) {
             const QJsonObject mudanca = item.toObject();
             const QString op = mudanca.value(u"op").toString();
@@ -83,36 +85,62 @@ public:
                           .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
             } else {
                 instrucao.ParamList.insert(QStringLiteral("chave"), ParametroDe(mudanca.value(u"key")));
+                // The row must still hold what was read, as in the service's
+                // own apply: otherwise the whole batch stops as a conflict.
+                QString guarda = QStringLiteral("%1 = :chave").arg(Identificador(AKeyField));
+                const QJsonObject onde = mudanca.value(u"where").toObject();
+                for (auto it = onde.begin(); it != onde.end(); ++it) {
+                    const QString nome = QStringLiteral("w%1").arg(n++);
+                    guarda += QStringLiteral(" AND %1 <=> :%2").arg(Identificador(it.key()), nome);
+                    instrucao.ParamList.insert(nome, ParametroDe(it.value()));
+                }
+                QStringList atribuicoes;
+                for (auto it = valores.begin(); it != valores.end(); ++it) {
+                    const QString nome = QStringLiteral("v%1").arg(n++);
+                    atribuicoes.append(Identificador(it.key()) + QStringLiteral(" = :") + nome);
+                    instrucao.ParamList.insert(nome, ParametroDe(it.value()));
+                }
+                instrucao.ExpectRows = 1;
                 if (op == u"update") {
-                    QStringList atribuicoes;
-                    for (auto it = valores.begin(); it != valores.end(); ++it) {
-                        const QString nome = QStringLiteral("v%1").arg(n++);
-                        atribuicoes.append(Identificador(it.key()) + QStringLiteral(" = :") + nome);
-                        instrucao.ParamList.insert(nome, ParametroDe(it.value()));
-                    }
-                    instrucao.SQL = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :chave")
-                                        .arg(tabela, atribuicoes.join(QStringLiteral(", ")), Identificador(AKeyField));
+                    instrucao.SQL = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                        .arg(tabela, atribuicoes.join(QStringLiteral(", ")), guarda);
                 } else {
-                    instrucao.SQL = QStringLiteral("DELETE FROM %1 WHERE %2 = :chave").arg(tabela, Identificador(AKeyField));
+                    if (!atribuicoes.isEmpty()) {
+                        // Who deletes the row goes on it first, for its history.
+                        TBatchStatement carimbo = instrucao;
+                        carimbo.SQL = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                          .arg(tabela, atribuicoes.join(QStringLiteral(", ")), guarda);
+                        instrucoes.append(carimbo);
+                        insercoes.append(false);
+                        principais.append(false);
+                        instrucao.ParamList.clear();
+                        instrucao.ParamList.insert(QStringLiteral("chave"), ParametroDe(mudanca.value(u"key")));
+                        guarda = QStringLiteral("%1 = :chave").arg(Identificador(AKeyField));
+                    }
+                    instrucao.SQL = QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabela, guarda);
                 }
             }
             instrucoes.append(instrucao);
             insercoes.append(op == u"insert");
+            principais.append(true);
         }
         instrucoes.append(FApos);
         QList<TBatchResult> resultados;
         try {
             resultados = FQuery.ExecuteBatch(instrucoes);
+        } catch (const ExceptionQuenloraConflito &) {
+            throw;
         } catch (const ExceptionQuenlora &e) {
             // The data set keeps its change log; the entity adds its prefix.
             throw ExceptionQuenlora(RetornoDoServidor(e));
         }
-        QList<QVariant> chaves;
+        TApplyAnswer resposta;
         for (qsizetype i = 0; i < insercoes.size(); ++i) {
             const qint64 id = i < resultados.size() ? resultados.at(i).LastInsertId : 0;
-            chaves.append(insercoes.at(i) && id ? QVariant(id) : QVariant());
+            if (principais.at(i))
+                resposta.Keys.append(insercoes.at(i) && id ? QVariant(id) : QVariant());
         }
-        return chaves;
+        return resposta;
     }
 
     void RefreshDataSet() override
