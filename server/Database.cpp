@@ -185,6 +185,10 @@ public:
         }
         // An error answer ends the statement: the connection is usable.
         FPending = false;
+        if (code == ER_LOCK_DEADLOCK)
+            // The database has rolled the whole transaction back: the caller
+            // may run it again from its start.
+            throw ServiceError(500, QStringLiteral("deadlock"), message);
         if (code == ER_STATEMENT_TIMEOUT)
             throw ServiceError(504, QStringLiteral("timeout"),
                                QStringLiteral("the statement ran longer than the %1 s this service allows")
@@ -1177,6 +1181,9 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
 }
 
 
+template<typename Items>
+QJsonObject runBatchOnce(Connection &c, Items &items, const QString &requestId);
+
 QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
 {
     const QJsonValue listValue = request.value(QStringLiteral("statements"));
@@ -1231,11 +1238,30 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
     return withConnection(target, [&](Connection &c) {
         if (const auto recorded = recordedAnswer(c, requestId))
             return *recorded;
+        // Writers of the same rows (several settlements on one account) can
+        // meet in a deadlock; the database then undoes the whole batch, so
+        // it is run again from its start, a few times, before giving up.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                return runBatchOnce(c, items, requestId);
+            } catch (const ServiceError &e) {
+                if (e.code() != u"deadlock" || attempt >= 5)
+                    throw;
+                run(c, "ROLLBACK");
+            }
+        }
+    });
+}
+
+template<typename Items>
+QJsonObject runBatchOnce(Connection &c, Items &items, const QString &requestId)
+{
+    {
         run(c, "START TRANSACTION");
         QJsonArray results;
         std::vector<double> insertIds;
         for (size_t i = 0; i < items.size(); ++i) {
-            Item &item = items[i];
+            auto &item = items[i];
             QJsonObject params = item.params;
             for (auto it = item.refs.constBegin(); it != item.refs.constEnd(); ++it)
                 params.insert(it.key(), insertIds.at(size_t(it.value())));
@@ -1271,7 +1297,7 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
         QJsonObject out;
         out.insert(QStringLiteral("results"), results);
         return commitRecorded(c, requestId, out);
-    });
+    }
 }
 
 QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool returnRows)

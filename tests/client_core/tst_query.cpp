@@ -560,9 +560,11 @@ void TestQuery::reportDataSetsInOneRequest()
     auto report = TModelRelatorioCadClientes::New();
     report->Params(u"Codigo"_s, u"1"_s);
     const TReportJob job = report->Prepare();
-    // Configuration, issuer, client and engineers: four data sets, one request.
+    // Configuration, issuer, client and engineers: four data sets, one
+    // request; the run's filters come as a fifth table built locally.
     QCOMPARE(relay.Requests(), 1);
-    QCOMPARE(job.Data.Names().size(), 4);
+    QCOMPARE(job.Data.Names().size(), 5);
+    QVERIFY(job.Data.Find(u"DBFiltro"_s));
     QCOMPARE(job.Data.Find(u"DBClientes"_s)->RowCount(), 1);
     QCOMPARE(job.Data.Find(u"DBClientes"_s)->Value(0, job.Data.Find(u"DBClientes"_s)->ColumnIndex(u"CODIGO"_s)).toInt(), 1);
     QVERIFY(job.Data.Find(u"DBEmitente"_s)->RowCount() >= 1);

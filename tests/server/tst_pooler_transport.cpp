@@ -323,7 +323,9 @@ private slots:
         for (int fd : fds)
             closed += closedByPeer(fd, 100) ? 1 : 0;
         closeSockets(fds);
-        QCOMPARE(closed, 10);
+        // Ten over the limit are refused; one more when a connection of an
+        // earlier request (the fixture's readiness probe) is still counted.
+        QVERIFY2(closed == 10 || closed == 11, qPrintable(QString::number(closed)));
         QTest::qWait(200);
         PoolerHttpClient c(stack().host(), stack().port());
         c.setBasic(stack().user(), stack().password());

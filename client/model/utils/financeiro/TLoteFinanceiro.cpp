@@ -1,17 +1,16 @@
 #include "model/utils/financeiro/TLoteFinanceiro.h"
 
 #include "model/connection/ExceptionQuenloraInstrucao.h"
+#include "model/data/TDataSet.h"
 
 using namespace Qt::StringLiterals;
 
 void TLoteFinanceiro::Garantir(const QString &AMensagem)
 {
-    // The service connects with CLIENT_FOUND_ROWS, so ROW_COUNT() of an
-    // update counts the rows its WHERE matched. MariaDB has no SIGNAL outside
-    // stored programs; a scalar subquery with two rows is the plain statement
-    // that fails, and IF evaluates it only when the count is wrong.
-    const int indice = FLote->Add(
-        TBatchStatement(u"SELECT IF(ROW_COUNT() = 1, 1, (SELECT 1 UNION ALL SELECT 2)) AS GUARDA"_s));
+    // The service counts the rows the last statement's WHERE matched and
+    // stops the whole batch when it is not exactly one.
+    const int indice = FLote->Count() - 1;
+    FLote->Esperar(indice, 1);
     FGuardas.insert(indice, AMensagem);
 }
 
@@ -21,6 +20,10 @@ QList<TBatchResult> TLoteFinanceiro::Executar(iModelConnectionQuery &AQuery, con
         return {};
     try {
         return AQuery.ExecuteBatch(FLote->Statements());
+    } catch (const ExceptionQuenloraConflito &e) {
+        if (FGuardas.contains(e.Change))
+            throw ExceptionQuenlora(FGuardas.value(e.Change));
+        throw ExceptionQuenlora(APrefixoPadrao + Retorno(e));
     } catch (const ExceptionQuenloraInstrucao &e) {
         if (FGuardas.contains(e.Instrucao()))
             throw ExceptionQuenlora(FGuardas.value(e.Instrucao()));

@@ -45,6 +45,13 @@ iModelUtilsFinanceiroUpdateValorConta &TModelUtilsFinanceiroUpdateValorConta::Va
 
 void TModelUtilsFinanceiroUpdateValorConta::AddAoLote(TLoteFinanceiro &ALote, bool ACredito)
 {
+    // The account row is locked before it is changed: an update of a table
+    // that keeps its history, made after waiting for another writer, would
+    // look at the version that writer just retired and match nothing.
+    ALote.Add(TBatchStatement(u"select c.codigo from cad_contas c where c.codigo = :CODIGO for update"_s)
+                  .Param(u"CODIGO"_s, CodigoOuZero(FIDConta)),
+              ACredito ? u"Erro ao Creditar valor da conta. Retorno do servidor: "_s
+                       : u"Erro ao Debitar valor da conta. Retorno do servidor: "_s);
     ALote.Add(TBatchStatement(u"update cad_contas c set c.saldo_atual = c.saldo_atual %1 :valor,"
                               "c.DATA_ALTERACAO = :DataAlteracao where c.codigo = :CODIGO and c.status = :Status"_s
                                   .arg(ACredito ? u"+"_s : u"-"_s))

@@ -54,6 +54,9 @@ public:
     // Appends an insert; returns the key it will generate.
     TChave Insert(const TBatchStatement &AStatement, const QString &APrefixo = {});
     [[nodiscard]] int Count() const { return int(FStatements.size()); }
+    // The statement at AInstrucao must change exactly ALinhas rows, or the
+    // whole batch stops as a conflict (a guarded state change).
+    void Esperar(int AInstrucao, int ALinhas) { FStatements[AInstrucao].ExpectRows = ALinhas; }
     [[nodiscard]] const QList<TBatchStatement> &Statements() const { return FStatements; }
     [[nodiscard]] QString Prefixo(int AInstrucao) const { return FPrefixos.value(AInstrucao); }
     // Puts APrefixo before the prefix of every statement from AInicio on: the

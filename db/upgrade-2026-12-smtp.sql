@@ -1,6 +1,7 @@
 -- Outgoing e-mail settings of the general settings ("Enviar por e-mail").
 -- SMTP_SENHA holds the password enciphered by the client, never in clear.
--- Safe to run more than once.
+-- Safe to run more than once, also after the table keeps its history.
+SET SESSION system_versioning_alter_history = KEEP;
 ALTER TABLE configuracoes
   ADD COLUMN IF NOT EXISTS SMTP_HOST      VARCHAR(150) NULL AFTER FO_102D_REV,
   ADD COLUMN IF NOT EXISTS SMTP_PORTA     VARCHAR(5)   NULL AFTER SMTP_HOST,
