@@ -126,12 +126,8 @@ public:
     {
         if (!FHandle)
             return false;
-        // Just used: a look costs a system call per request for nothing.
-        if (FLastUse.isValid() && !FLastUse.hasExpired(1000)) {
-            FLastUse.start();
-            return false;
-        }
-        FLastUse.start();
+        // One non-blocking look per request: a database restarted even a
+        // moment ago must not cost the next request a 503.
         pollfd p{int(mysql_get_socket(FHandle)), POLLIN | POLLRDHUP, 0};
         return ::poll(&p, 1, 0) != 0;
     }
@@ -250,7 +246,6 @@ private:
     const PoolerTarget FTarget;
     MYSQL *FHandle = nullptr;
     MY_CHARSET_INFO FCharset{};
-    QElapsedTimer FLastUse;       // since the last request took this connection
     bool FPending = false;        // a statement's results are not read yet
     bool FSessionChanged = false; // reset before the next request
 };
