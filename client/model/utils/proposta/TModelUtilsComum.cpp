@@ -1,5 +1,7 @@
 #include "model/utils/proposta/TModelUtilsComum.h"
 
+#include "model/data/TDataSet.h"
+
 #include "core/QuenloraFormat.h"
 #include "model/connection/TModelConnectionFactory.h"
 #include "model/data/TField.h"
@@ -22,6 +24,25 @@ QString Usuario()
 TBatchParam Valor(const TField &AField)
 {
     return AField.IsNull() ? TBatchParam::Null() : TBatchParam::FromText(TQuenloraFormat::FieldToString(AField));
+}
+
+QList<TBatchParam> Parametros(TDataSet &AFonte)
+{
+    QList<TBatchParam> parametros;
+    const TField &parametro = AFonte.FieldByName(QStringLiteral("COD_PARAMETRO"));
+    for (AFonte.First(); !AFonte.Eof(); AFonte.Next())
+        parametros.append(Valor(parametro));
+    return parametros;
+}
+
+QHash<int, QList<TBatchParam>> ParametrosPorPonto(TDataSet &AFonte, const QString &AColunaPonto)
+{
+    QHash<int, QList<TBatchParam>> porPonto;
+    const TField &ponto = AFonte.FieldByName(AColunaPonto);
+    const TField &parametro = AFonte.FieldByName(QStringLiteral("COD_PARAMETRO"));
+    for (AFonte.First(); !AFonte.Eof(); AFonte.Next())
+        porPonto[ponto.AsInteger()].append(Valor(parametro));
+    return porPonto;
 }
 
 TBatchParam Dinheiro(const TField &AField)

@@ -7,10 +7,13 @@
 #include "core/ExceptionQuenlora.h"
 #include "model/connection/iModelConnection.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
 
+class TDataSet;
 class TField;
 
 namespace TModelUtilsComum {
@@ -27,6 +30,12 @@ namespace TModelUtilsComum {
 // A money column: point-decimal text with two decimals cut (ToConvert), or
 // NULL. Never the workstation's locale text.
 [[nodiscard]] TBatchParam Dinheiro(const TField &AField);
+
+// The COD_PARAMETRO of every row of AFonte, in order, as insert values.
+[[nodiscard]] QList<TBatchParam> Parametros(TDataSet &AFonte);
+// The same, grouped by the point code in AColunaPonto: one read of a whole
+// proposal's or request's parameters serves every point of a copy.
+[[nodiscard]] QHash<int, QList<TBatchParam>> ParametrosPorPonto(TDataSet &AFonte, const QString &AColunaPonto);
 
 // The current local date and time as the update statements stamp it.
 [[nodiscard]] QString Agora();

@@ -179,7 +179,6 @@ iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros
 
 iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros::PesquisarProposta(int AIDPropostaPesquisa)
 {
-    FPorPonto.clear();
     FCarregado = false;
     QUENLORA_ENVOLVER(u"Erro ao pesquisar os parâmetros: "_s, [&] {
         if (!FQuerySource)
@@ -189,11 +188,7 @@ iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros
                      "inner join proposta_ponto_coleta ppc on ppc.codigo = pp.COD_PROPOSTA_PONTO_COLETA "
                      "where ppc.cod_proposta_comercial = :Codigo order by pp.codigo"_s);
     });
-    TDataSet &fonte = FQuerySource->DataSet();
-    const TField &ponto = fonte.FieldByName(u"COD_PROPOSTA_PONTO_COLETA"_s);
-    const TField &parametro = fonte.FieldByName(u"COD_PARAMETRO"_s);
-    for (fonte.First(); !fonte.Eof(); fonte.Next())
-        FPorPonto[ponto.AsInteger()].append(Valor(parametro));
+    FPorPonto = ParametrosPorPonto(FQuerySource->DataSet(), u"COD_PROPOSTA_PONTO_COLETA"_s);
     FCarregado = true;
     return *this;
 }
@@ -208,12 +203,7 @@ QList<TBatchParam> TModelUtilsPropostaSalvarComoParametros::ParametrosDoPonto(in
         FQuerySource->Params(u"Codigo"_s, QString::number(APonto))
             .OpenSQL(u"select * from proposta_parametro pp where pp.COD_PROPOSTA_PONTO_COLETA = :Codigo order by pp.codigo"_s);
     });
-    QList<TBatchParam> parametros;
-    TDataSet &fonte = FQuerySource->DataSet();
-    const TField &parametro = fonte.FieldByName(u"COD_PARAMETRO"_s);
-    for (fonte.First(); !fonte.Eof(); fonte.Next())
-        parametros.append(Valor(parametro));
-    return parametros;
+    return Parametros(FQuerySource->DataSet());
 }
 
 void TModelUtilsPropostaSalvarComoParametros::AddParametros()

@@ -64,7 +64,6 @@ IModelUtilsSolicitacaoImportPropostaParametros &TModelUtilsSolicitacaoImportProp
 
 IModelUtilsSolicitacaoImportPropostaParametros &TModelUtilsSolicitacaoImportPropostaParametros::PesquisarProposta(int AIDProposta)
 {
-    FPorPonto.clear();
     FCarregado = false;
     Abrir(FQuerySource,
           u"select pp.* from proposta_parametro pp "
@@ -72,11 +71,7 @@ IModelUtilsSolicitacaoImportPropostaParametros &TModelUtilsSolicitacaoImportProp
           "where ppc.COD_PROPOSTA_COMERCIAL = :Codigo order by pp.codigo"_s,
           {{u"Codigo"_s, QString::number(AIDProposta)}}, kPrefixoPesquisaParametros, QuenloraClassName(),
           QuenloraUnitName());
-    TDataSet &fonte = FQuerySource->DataSet();
-    const TField &ponto = fonte.FieldByName(u"COD_PROPOSTA_PONTO_COLETA"_s);
-    const TField &parametro = fonte.FieldByName(u"COD_PARAMETRO"_s);
-    for (fonte.First(); !fonte.Eof(); fonte.Next())
-        FPorPonto[ponto.AsInteger()].append(Valor(parametro));
+    FPorPonto = ParametrosPorPonto(FQuerySource->DataSet(), u"COD_PROPOSTA_PONTO_COLETA"_s);
     FCarregado = true;
     return *this;
 }
@@ -89,12 +84,7 @@ QList<TBatchParam> TModelUtilsSolicitacaoImportPropostaParametros::ParametrosDoP
           u"SELECT * FROM proposta_parametro pp WHERE pp.COD_PROPOSTA_PONTO_COLETA = :Codigo order by pp.codigo"_s,
           {{u"Codigo"_s, QString::number(APonto)}}, kPrefixoPesquisaParametros, QuenloraClassName(),
           QuenloraUnitName());
-    QList<TBatchParam> parametros;
-    TDataSet &fonte = FQuerySource->DataSet();
-    const TField &parametro = fonte.FieldByName(u"COD_PARAMETRO"_s);
-    for (fonte.First(); !fonte.Eof(); fonte.Next())
-        parametros.append(Valor(parametro));
-    return parametros;
+    return Parametros(FQuerySource->DataSet());
 }
 
 void TModelUtilsSolicitacaoImportPropostaParametros::ImportPropostaParametros()

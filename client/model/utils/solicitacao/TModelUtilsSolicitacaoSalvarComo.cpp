@@ -225,7 +225,6 @@ iModelUtilsSolicitacaoSalvarComoParametros &TModelUtilsSolicitacaoSalvarComoPara
 
 iModelUtilsSolicitacaoSalvarComoParametros &TModelUtilsSolicitacaoSalvarComoParametros::PesquisarSolicitacao(int AIDSolicitacao)
 {
-    FPorPonto.clear();
     FCarregado = false;
     Abrir(FQuerySource,
           u"select sp.* from solicitacao_parametro sp "
@@ -233,11 +232,7 @@ iModelUtilsSolicitacaoSalvarComoParametros &TModelUtilsSolicitacaoSalvarComoPara
           "where spc.cod_solicitacao_ensaio = :Codigo order by sp.codigo"_s,
           {{u"Codigo"_s, QString::number(AIDSolicitacao)}}, kPrefixoPesquisaParametros, QuenloraClassName(),
           QuenloraUnitName());
-    TDataSet &fonte = FQuerySource->DataSet();
-    const TField &ponto = fonte.FieldByName(u"COD_SOLICITACAO_PONTO_COLETA"_s);
-    const TField &parametro = fonte.FieldByName(u"COD_PARAMETRO"_s);
-    for (fonte.First(); !fonte.Eof(); fonte.Next())
-        FPorPonto[ponto.AsInteger()].append(Valor(parametro));
+    FPorPonto = ParametrosPorPonto(FQuerySource->DataSet(), u"COD_SOLICITACAO_PONTO_COLETA"_s);
     FCarregado = true;
     return *this;
 }
@@ -250,12 +245,7 @@ QList<TBatchParam> TModelUtilsSolicitacaoSalvarComoParametros::ParametrosDoPonto
           u"select * from solicitacao_parametro sp where sp.COD_SOLICITACAO_PONTO_COLETA = :Codigo order by sp.codigo"_s,
           {{u"Codigo"_s, QString::number(APonto)}}, kPrefixoPesquisaParametros, QuenloraClassName(),
           QuenloraUnitName());
-    QList<TBatchParam> parametros;
-    TDataSet &fonte = FQuerySource->DataSet();
-    const TField &parametro = fonte.FieldByName(u"COD_PARAMETRO"_s);
-    for (fonte.First(); !fonte.Eof(); fonte.Next())
-        parametros.append(Valor(parametro));
-    return parametros;
+    return Parametros(FQuerySource->DataSet());
 }
 
 void TModelUtilsSolicitacaoSalvarComoParametros::AddParametros()
