@@ -38,6 +38,27 @@ namespace {
 
 const QString kMascaraTotal = u"R$ ###,###,##0.00"_s;
 
+// The installment's own fields, the same on both sides; interest is required
+// only on receivables.
+QList<TCampo> CamposDaParcela(bool AJurosObrigatorio)
+{
+    return {
+        {.Legenda = u"Forma de Pagamento*"_s, .Coluna = u"FORMA_PAGAMENTO"_s, .Tipo = TTipoCampo::Pesquisa,
+         .Obrigatorio = true, .Hint = u"Forma de Pagamento"_s, .ColunaExibicao = u"desc_Forma_Pagamento"_s},
+        {.Legenda = u"Condição Pagamento *"_s, .Coluna = u"CONDICAO_PAGAMENTO"_s, .Tipo = TTipoCampo::Pesquisa,
+         .Obrigatorio = true, .Hint = u"Condição Pagamento"_s, .ColunaExibicao = u"desc_Condicao_Pagamento"_s},
+        {.Legenda = u"Valor Total*"_s, .Coluna = u"VALORTOTAL"_s, .Obrigatorio = true, .Hint = u"Valor Total"_s},
+        {.Legenda = AJurosObrigatorio ? u"Juros/Multa *"_s : u"Juros/Multa"_s, .Coluna = u"JUROSMULTA"_s,
+         .Obrigatorio = AJurosObrigatorio, .Hint = u"Juros/Multa"_s},
+        {.Legenda = u"Valor da Parcela *"_s, .Coluna = u"VALOR"_s, .Obrigatorio = true,
+         .Hint = u"Valor da Parcela"_s},
+        {.Legenda = u"Situação"_s, .Coluna = u"DESC_SITUACAO"_s, .Tipo = TTipoCampo::Rotulo},
+        {.Legenda = u"Parcela Nº"_s, .Coluna = u"QTDPARCELAS"_s, .Tipo = TTipoCampo::Rotulo},
+        {.Legenda = u"Observação"_s, .Coluna = u"OBSERVACAO"_s, .Tipo = TTipoCampo::Memo},
+        {.Legenda = u"Descrição"_s, .Coluna = u"DESCRICAO"_s, .Tipo = TTipoCampo::Memo},
+    };
+}
+
 QString Texto(TDataSet &ADados, const QString &ACampo)
 {
     const TField *campo = ADados.FindField(ACampo);
@@ -369,25 +390,13 @@ TViewContasReceber::TViewContasReceber(QWidget *AParent)
                     {.Coluna = u"DESC_SITUACAO"_s},
                     {.Coluna = u"QTDPARCELAS"_s, .Prefixo = u"Parcela nº: "_s},
                     {.Coluna = u"DATA_VENCIMENTO"_s, .Prefixo = u"Data do vencimento: "_s}});
-    CriarCampos({
+    CriarCampos(QList<TCampo>{
         {.Legenda = u"Cliente *"_s, .Coluna = u"CLIENTE"_s, .Tipo = TTipoCampo::Pesquisa, .Obrigatorio = true,
          .Hint = u"Cliente"_s, .Largura = 0, .ColunaExibicao = u"Razao_Social"_s},
         {.Legenda = u"Nº NFS-e *"_s, .Coluna = u"NUMERO_NFSE"_s, .Obrigatorio = true, .Hint = u"Nº NFS-e"_s},
         {.Legenda = u"Data do vencimento *"_s, .Coluna = u"DATA_VENCIMENTO"_s, .Tipo = TTipoCampo::Data,
          .Obrigatorio = true, .Hint = u"Data do vencimento"_s},
-        {.Legenda = u"Forma de Pagamento*"_s, .Coluna = u"FORMA_PAGAMENTO"_s, .Tipo = TTipoCampo::Pesquisa,
-         .Obrigatorio = true, .Hint = u"Forma de Pagamento"_s, .ColunaExibicao = u"desc_Forma_Pagamento"_s},
-        {.Legenda = u"Condição Pagamento *"_s, .Coluna = u"CONDICAO_PAGAMENTO"_s, .Tipo = TTipoCampo::Pesquisa,
-         .Obrigatorio = true, .Hint = u"Condição Pagamento"_s, .ColunaExibicao = u"desc_Condicao_Pagamento"_s},
-        {.Legenda = u"Valor Total*"_s, .Coluna = u"VALORTOTAL"_s, .Obrigatorio = true, .Hint = u"Valor Total"_s},
-        {.Legenda = u"Juros/Multa *"_s, .Coluna = u"JUROSMULTA"_s, .Obrigatorio = true, .Hint = u"Juros/Multa"_s},
-        {.Legenda = u"Valor da Parcela *"_s, .Coluna = u"VALOR"_s, .Obrigatorio = true,
-         .Hint = u"Valor da Parcela"_s},
-        {.Legenda = u"Situação"_s, .Coluna = u"DESC_SITUACAO"_s, .Tipo = TTipoCampo::Rotulo},
-        {.Legenda = u"Parcela Nº"_s, .Coluna = u"QTDPARCELAS"_s, .Tipo = TTipoCampo::Rotulo},
-        {.Legenda = u"Observação"_s, .Coluna = u"OBSERVACAO"_s, .Tipo = TTipoCampo::Memo},
-        {.Legenda = u"Descrição"_s, .Coluna = u"DESCRICAO"_s, .Tipo = TTipoCampo::Memo},
-    });
+    } + CamposDaParcela(true));
     Montar();
     FormCreate();
 }
@@ -444,7 +453,7 @@ TViewContasPagar::TViewContasPagar(QWidget *AParent)
                     {.Coluna = u"DESC_SITUACAO"_s},
                     {.Coluna = u"QTDPARCELAS"_s, .Prefixo = u"Parcela nº: "_s},
                     {.Coluna = u"DATA_VENCIMENTO"_s, .Prefixo = u"Data do vencimento: "_s}});
-    CriarCampos({
+    CriarCampos(QList<TCampo>{
         {.Legenda = u"Fornecedor *"_s, .Coluna = u"FORNECEDOR"_s, .Tipo = TTipoCampo::Pesquisa, .Obrigatorio = true,
          .Hint = u"Fornecedor"_s, .Largura = 0, .ColunaExibicao = u"Razao_Social"_s},
         {.Legenda = u"Tipo da Despesa (Parcelamento, recorrente e etc...) *"_s, .Coluna = u"TIPO_DESPESA"_s,
@@ -452,19 +461,7 @@ TViewContasPagar::TViewContasPagar(QWidget *AParent)
         {.Legenda = u"Nº NFe / Boleto"_s, .Coluna = u"NOTA_FISCAL"_s, .Hint = u"Nº NFe / Boleto"_s},
         {.Legenda = u"Data do vencimento"_s, .Coluna = u"DATA_VENCIMENTO"_s, .Tipo = TTipoCampo::Data,
          .Hint = u"Data do vencimento"_s},
-        {.Legenda = u"Forma de Pagamento*"_s, .Coluna = u"FORMA_PAGAMENTO"_s, .Tipo = TTipoCampo::Pesquisa,
-         .Obrigatorio = true, .Hint = u"Forma de Pagamento"_s, .ColunaExibicao = u"desc_Forma_Pagamento"_s},
-        {.Legenda = u"Condição Pagamento *"_s, .Coluna = u"CONDICAO_PAGAMENTO"_s, .Tipo = TTipoCampo::Pesquisa,
-         .Obrigatorio = true, .Hint = u"Condição Pagamento"_s, .ColunaExibicao = u"desc_Condicao_Pagamento"_s},
-        {.Legenda = u"Valor Total*"_s, .Coluna = u"VALORTOTAL"_s, .Obrigatorio = true, .Hint = u"Valor Total"_s},
-        {.Legenda = u"Juros/Multa"_s, .Coluna = u"JUROSMULTA"_s, .Hint = u"Juros/Multa"_s},
-        {.Legenda = u"Valor da Parcela *"_s, .Coluna = u"VALOR"_s, .Obrigatorio = true,
-         .Hint = u"Valor da Parcela"_s},
-        {.Legenda = u"Situação"_s, .Coluna = u"DESC_SITUACAO"_s, .Tipo = TTipoCampo::Rotulo},
-        {.Legenda = u"Parcela Nº"_s, .Coluna = u"QTDPARCELAS"_s, .Tipo = TTipoCampo::Rotulo},
-        {.Legenda = u"Observação"_s, .Coluna = u"OBSERVACAO"_s, .Tipo = TTipoCampo::Memo},
-        {.Legenda = u"Descrição"_s, .Coluna = u"DESCRICAO"_s, .Tipo = TTipoCampo::Memo},
-    });
+    } + CamposDaParcela(false));
     Montar();
     FormCreate();
 }
