@@ -101,6 +101,16 @@ int main(int argc, char *argv[])
     });
     vigia.start(50);
 
+    // The first login replaces the stored enciphered password with its hash
+    // (one write, once per user): log in once so that every run measures the
+    // everyday login.
+    {
+        auto login = TModelLogin::New([](const QString &, const QString &) {});
+        login->Usuario(u"admin"_s).Senha(u"bench"_s);
+        if (!login->Logar())
+            std::printf("   (login refused)\n");
+    }
+
     std::printf("%-34s %8s %10s\n", "action", "requests", "ms");
     for (int delay : delays) {
         relay.SetRoundTripMs(delay);

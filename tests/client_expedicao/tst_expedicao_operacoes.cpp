@@ -215,6 +215,10 @@ void TestExpedicaoOperacoes::novaExpedicaoMarcaASolicitacao()
              u"2\t3\t1\t1"_s);
     QCOMPARE(Um(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 2"_s), u"1"_s);
     QVERIFY(!Um(u"select DATA_ALTERACAO from solicitacao_ensaio where CODIGO = 2"_s).isEmpty());
+    // The batch that carried the flag answered with the row as written: the
+    // database's default is there and no refresh is needed.
+    QVERIFY(!dados.FieldByName(u"DATACADASTRO"_s).IsNull());
+    QVERIFY(dados.TakeFreshFromApply());
 }
 
 void TestExpedicaoOperacoes::trocarSolicitacaoMoveAsMarcas()

@@ -117,11 +117,12 @@ inline QString Fotografia(QuenloraTestStack &AStack)
 }
 
 // Points the client's configuration at the private stack.
-inline bool ConfigurarCliente(QuenloraTestStack &AStack, const QString &ADir)
+inline bool ConfigurarCliente(QuenloraTestStack &AStack, const QString &ADir,
+                              const QMap<QString, QString> &AOutros = {})
 {
     QuenloraPaths::SetConfigDir(ADir);
     const QString hex = TModelCriptografia::New()->Cryptography(AStack.password());
-    return AStack.writeAppConfig(QuenloraPaths::ConfigFilePath(), hex);
+    return AStack.writeAppConfig(QuenloraPaths::ConfigFilePath(), hex, AOutros);
 }
 
 #include "core/TQuenloraMessage.h"

@@ -8,9 +8,11 @@
 #include "model/utils/proposta/TPropostaFactory.h"
 
 #include "PropostaTestSupport.h"
+#include "TRequestRelay.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -42,6 +44,8 @@ private slots:
     void falhaNaCopiaNaoDeixaNada_data();
     void falhaNaCopiaNaoDeixaNada();
     void copiasConcorrentesSaoSeparadas();
+    void copiaLeTudoNumaRequisicao();
+    void falhaAoLerAFonteNaoGravaNada();
 
     void addParametrosPortaria_data();
     void addParametrosPortaria();
@@ -268,6 +272,37 @@ void TestPropostaOperacoes::copiasConcorrentesSaoSeparadas()
                        "on pc.CODIGO = pp.COD_PROPOSTA_PONTO_COLETA and pc.COD_PROPOSTA_COMERCIAL = pp.COD_PROPOSTA_COMERCIAL "
                        "and pc.COD_IDENTIFICADOR = pp.COD_IDENTIFICADOR where pp.COD_PROPOSTA_COMERCIAL = %1"_s.arg(codigo)), 14);
     }
+}
+
+void TestPropostaOperacoes::copiaLeTudoNumaRequisicao()
+{
+    TRequestRelay relay(FStack->port());
+    QVERIFY(ConfigurarCliente(*FStack, FDir.path(), {{u"PoolerPort"_s, QString::number(relay.Port())}}));
+    const auto voltar = qScopeGuard([this] { ConfigurarCliente(*FStack, FDir.path()); });
+
+    const int nova = TPropostaFactory::New()->SalvarComo()->IDPropostaPesquisa(1)
+                         .NewNumeroProposta(u"RT/2025"_s).SalvarComo();
+    // Header, considerations, points and parameters read together, the copy
+    // written as one batch: two round trips whatever the proposal's size.
+    QCOMPARE(relay.Requests(), 2);
+    QCOMPARE(Conta(u"select count(*) from proposta_consideracao where COD_PROPOSTA = %1"_s.arg(nova)), 2);
+    QCOMPARE(Conta(u"select count(*) from proposta_parametro where COD_PROPOSTA_COMERCIAL = %1"_s.arg(nova)), 14);
+}
+
+void TestPropostaOperacoes::falhaAoLerAFonteNaoGravaNada()
+{
+    // A read that fails, after the header's, fails the whole read.
+    Sql(u"rename table proposta_parametro to tst_parametro_escondido"_s);
+    const auto voltar = qScopeGuard([this] { Sql(u"rename table tst_parametro_escondido to proposta_parametro"_s); });
+    const QString antes = Um(u"select count(*) from proposta_comercial"_s);
+
+    const ExceptionQuenlora e = Levantada([] {
+        TPropostaFactory::New()->SalvarComo()->IDPropostaPesquisa(1).NewNumeroProposta(u"L/2025"_s).SalvarComo();
+    });
+    QVERIFY2(e.Mensagem().startsWith(u"Erro ao pesquisar a proposta: Erro ao executar o SQL. Retorno do servidor: "_s),
+             qPrintable(e.Mensagem()));
+    QVERIFY2(e.Mensagem().contains(u"proposta_parametro"_s), qPrintable(e.Mensagem()));
+    QCOMPARE(Um(u"select count(*) from proposta_comercial"_s), antes);
 }
 
 // ------------------------------------------------------------------ add parameters

@@ -55,12 +55,16 @@ public:
         : FOriginal(AOriginal), FQuery(AQuery), FApos(AApos) {}
 
     TApplyAnswer ApplyChanges(const QString &ATable, const QString &AKeyField, const QJsonArray &AChanges,
-                              bool /*AReturnRows*/) override
+                              bool AReturnRows) override
     {
         const QString tabela = Identificador(ATable);
         QList<TBatchStatement> instrucoes;
         QList<bool> insercoes;
         QList<bool> principais; // per statement: the one that answers for its change
+        // Per change: the statement that reads the row back as written, or -1.
+        // Answering with the rows spares the data set a refresh, which over
+        // a slow link is a round trip of its own.
+        QList<int> releituras;
         for (const QJsonValue &item : AChanges) {
             const QJsonObject mudanca = item.toObject();
             const QString op = mudanca.value(u"op").toString();
@@ -123,6 +127,23 @@ public:
             instrucoes.append(instrucao);
             insercoes.append(op == u"insert");
             principais.append(true);
+            releituras.append(-1);
+            if (AReturnRows && op != u"delete") {
+                TBatchStatement releitura(QStringLiteral("SELECT * FROM %1 WHERE %2 = :chave")
+                                              .arg(tabela, Identificador(AKeyField)),
+                                          true);
+                const QJsonValue chaveNova = valores.value(AKeyField);
+                if (!chaveNova.isUndefined() && !chaveNova.isNull())
+                    releitura.ParamList.insert(QStringLiteral("chave"), ParametroDe(chaveNova));
+                else if (op == u"insert")
+                    releitura.ParamKeyOf(QStringLiteral("chave"), int(instrucoes.size() - 1));
+                else
+                    releitura.ParamList.insert(QStringLiteral("chave"), ParametroDe(mudanca.value(u"key")));
+                releituras.last() = int(instrucoes.size());
+                instrucoes.append(releitura);
+                insercoes.append(false);
+                principais.append(false);
+            }
         }
         instrucoes.append(FApos);
         QList<TBatchResult> resultados;
@@ -139,6 +160,15 @@ public:
             const qint64 id = i < resultados.size() ? resultados.at(i).LastInsertId : 0;
             if (principais.at(i))
                 resposta.Keys.append(insercoes.at(i) && id ? QVariant(id) : QVariant());
+        }
+        for (const int releitura : std::as_const(releituras)) {
+            if (releitura < 0 || releitura >= resultados.size() || resultados.at(releitura).Rows.isEmpty()) {
+                resposta.Rows.append(QVariantList());
+                continue;
+            }
+            if (resposta.Fields.isEmpty())
+                resposta.Fields = resultados.at(releitura).Fields;
+            resposta.Rows.append(resultados.at(releitura).Rows.first());
         }
         return resposta;
     }

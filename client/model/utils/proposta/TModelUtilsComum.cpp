@@ -4,6 +4,7 @@
 
 #include "core/QuenloraFormat.h"
 #include "model/connection/TModelConnectionFactory.h"
+#include "model/connection/TModelConnectionQueryRDW.h"
 #include "model/data/TField.h"
 #include "model/entities/TEntidadeAmbiente.h"
 
@@ -14,6 +15,17 @@ namespace TModelUtilsComum {
 std::shared_ptr<iModelConnectionQuery> NovaQuery()
 {
     return TModelConnectionFactory::New()->Query();
+}
+
+void LerJuntos(const QList<TLeitura> &ALeituras)
+{
+    QList<TModelConnectionQueryRDW::TOpenItem> itens;
+    for (const TLeitura &leitura : ALeituras) {
+        for (const auto &[nome, valor] : leitura.Params)
+            leitura.Query->Params(nome, valor);
+        itens.append({leitura.Query.get(), leitura.SQL});
+    }
+    TModelConnectionQueryRDW::OpenSeveral(itens);
 }
 
 QString Usuario()

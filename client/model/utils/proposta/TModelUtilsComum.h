@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -36,6 +37,17 @@ namespace TModelUtilsComum {
 // The same, grouped by the point code in AColunaPonto: one read of a whole
 // proposal's or request's parameters serves every point of a copy.
 [[nodiscard]] QHash<int, QList<TBatchParam>> ParametrosPorPonto(TDataSet &AFonte, const QString &AColunaPonto);
+
+// One read for LerJuntos: the statement, its parameters, and the query whose
+// data set receives the rows.
+struct TLeitura {
+    std::shared_ptr<iModelConnectionQuery> Query;
+    QString SQL;
+    QList<QPair<QString, QString>> Params;
+};
+// Runs every read in one request, all seeing the same snapshot; a failure
+// loads nothing and raises as OpenSQL does.
+void LerJuntos(const QList<TLeitura> &ALeituras);
 
 // The current local date and time as the update statements stamp it.
 [[nodiscard]] QString Agora();

@@ -6,6 +6,7 @@
 #include "model/utils/proposta/TModelUtilsComum.h"
 
 #include <QScopeGuard>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace TModelUtilsComum;
@@ -27,6 +28,17 @@ const QString kInsertPonto =
 const QString kInsertParametros =
     u"INSERT INTO proposta_parametro (COD_PROPOSTA_PONTO_COLETA, COD_PARAMETRO, COD_PROPOSTA_COMERCIAL, "
     "COD_IDENTIFICADOR, ID_USUARIO) VALUES "_s;
+
+// The source reads, made by each part on its own or all at once by the copy.
+const QString kSelectProposta = u"select * from proposta_comercial pc where pc.codigo = :Codigo"_s;
+const QString kSelectConsideracoes =
+    u"select * from proposta_consideracao where Cod_Proposta = :Codigo order by codigo"_s;
+const QString kSelectPontos =
+    u"select * from proposta_ponto_coleta ppc where ppc.cod_proposta_comercial = :Codigo order by ppc.codigo"_s;
+const QString kSelectParametros =
+    u"select pp.* from proposta_parametro pp "
+    "inner join proposta_ponto_coleta ppc on ppc.codigo = pp.COD_PROPOSTA_PONTO_COLETA "
+    "where ppc.cod_proposta_comercial = :Codigo order by pp.codigo"_s;
 
 const QString kPrefixoPonto = u"Erro ao adicionar os pontos de coleta: "_s;
 
@@ -68,15 +80,22 @@ iModelUtilsPropostaSalvarComoAddProposta &TModelUtilsPropostaSalvarComoAddPropos
     return *this;
 }
 
+iModelUtilsPropostaSalvarComoAddProposta &TModelUtilsPropostaSalvarComoAddProposta::Fonte(std::shared_ptr<iModelConnectionQuery> AValue)
+{
+    FQuerySource = std::move(AValue);
+    FLida = true;
+    return *this;
+}
+
 TChave TModelUtilsPropostaSalvarComoAddProposta::CriarProposta()
 {
     FLote = LoteOuNovo(FLote);
-    QUENLORA_ENVOLVER(u"Erro ao pesquisar a proposta: "_s, [this] {
-        if (!FQuerySource)
-            FQuerySource = NovaQuery();
-        FQuerySource->Params(u"Codigo"_s, QString::number(FIDPropostaPesquisa))
-            .OpenSQL(u"select * from proposta_comercial pc where pc.codigo = :Codigo"_s);
-    });
+    if (!std::exchange(FLida, false))
+        QUENLORA_ENVOLVER(u"Erro ao pesquisar a proposta: "_s, [this] {
+            if (!FQuerySource)
+                FQuerySource = NovaQuery();
+            FQuerySource->Params(u"Codigo"_s, QString::number(FIDPropostaPesquisa)).OpenSQL(kSelectProposta);
+        });
     const TDataSet &fonte = FQuerySource->DataSet();
     if (fonte.IsEmpty())
         return TChave(0);
@@ -118,15 +137,22 @@ iModelUtilsPropostaSalvarComoConsideracao &TModelUtilsPropostaSalvarComoConsider
     return *this;
 }
 
+iModelUtilsPropostaSalvarComoConsideracao &TModelUtilsPropostaSalvarComoConsideracao::Fonte(std::shared_ptr<iModelConnectionQuery> AValue)
+{
+    FQuerySource = std::move(AValue);
+    FLida = true;
+    return *this;
+}
+
 void TModelUtilsPropostaSalvarComoConsideracao::AddConsideracao()
 {
     FLote = LoteOuNovo(FLote);
-    QUENLORA_ENVOLVER(u"Erro ao pesquisar as considerações: "_s, [this] {
-        if (!FQuerySource)
-            FQuerySource = NovaQuery();
-        FQuerySource->Params(u"Codigo"_s, QString::number(FIDPropostaPesquisa))
-            .OpenSQL(u"select * from proposta_consideracao where Cod_Proposta = :Codigo order by codigo"_s);
-    });
+    if (!std::exchange(FLida, false))
+        QUENLORA_ENVOLVER(u"Erro ao pesquisar as considerações: "_s, [this] {
+            if (!FQuerySource)
+                FQuerySource = NovaQuery();
+            FQuerySource->Params(u"Codigo"_s, QString::number(FIDPropostaPesquisa)).OpenSQL(kSelectConsideracoes);
+        });
     TDataSet &fonte = FQuerySource->DataSet();
     const TField &codigo = fonte.FieldByName(u"COD_CONSIDERACAO"_s);
     const TField &texto = fonte.FieldByName(u"CONSIDERACAO"_s);
@@ -183,12 +209,14 @@ iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros
     QUENLORA_ENVOLVER(u"Erro ao pesquisar os parâmetros: "_s, [&] {
         if (!FQuerySource)
             FQuerySource = NovaQuery();
-        FQuerySource->Params(u"Codigo"_s, QString::number(AIDPropostaPesquisa))
-            .OpenSQL(u"select pp.* from proposta_parametro pp "
-                     "inner join proposta_ponto_coleta ppc on ppc.codigo = pp.COD_PROPOSTA_PONTO_COLETA "
-                     "where ppc.cod_proposta_comercial = :Codigo order by pp.codigo"_s);
+        FQuerySource->Params(u"Codigo"_s, QString::number(AIDPropostaPesquisa)).OpenSQL(kSelectParametros);
     });
-    FPorPonto = ParametrosPorPonto(FQuerySource->DataSet(), u"COD_PROPOSTA_PONTO_COLETA"_s);
+    return Fonte(FQuerySource);
+}
+
+iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros::Fonte(std::shared_ptr<iModelConnectionQuery> AValue)
+{
+    FPorPonto = ParametrosPorPonto(AValue->DataSet(), u"COD_PROPOSTA_PONTO_COLETA"_s);
     FCarregado = true;
     return *this;
 }
@@ -266,20 +294,32 @@ iModelUtilsPropostaSalvarComoPontoColeta &TModelUtilsPropostaSalvarComoPontoCole
     return *this;
 }
 
+iModelUtilsPropostaSalvarComoPontoColeta &TModelUtilsPropostaSalvarComoPontoColeta::Fonte(
+    std::shared_ptr<iModelConnectionQuery> APontos, std::shared_ptr<iModelConnectionQuery> AParametros)
+{
+    FQuerySource = std::move(APontos);
+    FFonteParametros = std::move(AParametros);
+    FLida = true;
+    return *this;
+}
+
 void TModelUtilsPropostaSalvarComoPontoColeta::CriarPontoColeta()
 {
     FLote = LoteOuNovo(FLote);
-    QUENLORA_ENVOLVER(u"Erro ao pesquisar os pontos de coleta: "_s, [this] {
-        if (!FQuerySource)
-            FQuerySource = NovaQuery();
-        FQuerySource->Params(u"Codigo"_s, QString::number(FIDPropostaPesquisa))
-            .OpenSQL(u"select * from proposta_ponto_coleta ppc where ppc.cod_proposta_comercial = :Codigo "
-                     "order by ppc.codigo"_s);
-    });
+    const bool lida = std::exchange(FLida, false);
+    if (!lida)
+        QUENLORA_ENVOLVER(u"Erro ao pesquisar os pontos de coleta: "_s, [this] {
+            if (!FQuerySource)
+                FQuerySource = NovaQuery();
+            FQuerySource->Params(u"Codigo"_s, QString::number(FIDPropostaPesquisa)).OpenSQL(kSelectPontos);
+        });
     TDataSet &fonte = FQuerySource->DataSet();
     if (fonte.IsEmpty())
         return;
-    FParametros->PesquisarProposta(FIDPropostaPesquisa);
+    if (lida)
+        FParametros->Fonte(FFonteParametros);
+    else
+        FParametros->PesquisarProposta(FIDPropostaPesquisa);
 
     TProgresso::Iniciar(FProgress, fonte.RecordCount());
     for (fonte.First(); !fonte.Eof(); fonte.Next()) {
@@ -349,7 +389,22 @@ int TModelUtilsPropostaSalvarComo::SalvarComo()
     const auto ocultar = qScopeGuard([this] { TProgresso::Ocultar(FProgress); });
     auto lote = TModelUtilsLote::New();
 
+    // Header, considerations, points and parameters in one request: over a
+    // slow link each read is a round trip, and one snapshot keeps the parts
+    // consistent with each other.
+    QUENLORA_ENVOLVER(u"Erro ao pesquisar a proposta: "_s, [this] {
+        for (auto *query : {&FFonteProposta, &FFonteConsideracoes, &FFontePontos, &FFonteParametros})
+            if (!*query)
+                *query = NovaQuery();
+        const QList<QPair<QString, QString>> codigo{{u"Codigo"_s, QString::number(FIDPropostaPesquisa)}};
+        LerJuntos({{FFonteProposta, kSelectProposta, codigo},
+                   {FFonteConsideracoes, kSelectConsideracoes, codigo},
+                   {FFontePontos, kSelectPontos, codigo},
+                   {FFonteParametros, kSelectParametros, codigo}});
+    });
+
     const TChave proposta = FAddProposta->Lote(lote)
+                                .Fonte(FFonteProposta)
                                 .IDPropostaPesquisa(FIDPropostaPesquisa)
                                 .Progress(FProgress)
                                 .NewNumeroProposta(FNewNumeroProposta)
@@ -358,8 +413,13 @@ int TModelUtilsPropostaSalvarComo::SalvarComo()
     if (!proposta.Gerada())
         return 0;
 
-    FConsideracao->Lote(lote).IDPropostaPesquisa(FIDPropostaPesquisa).IDNewProposta(proposta).AddConsideracao();
+    FConsideracao->Lote(lote)
+        .Fonte(FFonteConsideracoes)
+        .IDPropostaPesquisa(FIDPropostaPesquisa)
+        .IDNewProposta(proposta)
+        .AddConsideracao();
     FPontoColeta->Lote(lote)
+        .Fonte(FFontePontos, FFonteParametros)
         .IDPropostaPesquisa(FIDPropostaPesquisa)
         .NewIDProposta(proposta)
         .Progress(FProgress)

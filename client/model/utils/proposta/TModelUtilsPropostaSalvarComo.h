@@ -6,8 +6,8 @@
 #include <QHash>
 #include <QList>
 
-// "Salvar Como" of a proposal: reads the source rows (four reads in all), then
-// writes the copy as one atomic batch.
+// "Salvar Como" of a proposal: reads the source rows (four reads in one
+// request), then writes the copy as one atomic batch.
 
 class TModelUtilsPropostaSalvarComoAddProposta final : public iModelUtilsPropostaSalvarComoAddProposta {
 public:
@@ -17,6 +17,7 @@ public:
     iModelUtilsPropostaSalvarComoAddProposta &IDPropostaPesquisa(int AValue) override;
     iModelUtilsPropostaSalvarComoAddProposta &Progress(std::shared_ptr<iModelProgresso> AValue) override;
     iModelUtilsPropostaSalvarComoAddProposta &NewNumeroProposta(const QString &AValue) override;
+    iModelUtilsPropostaSalvarComoAddProposta &Fonte(std::shared_ptr<iModelConnectionQuery> AValue) override;
     // Raises "Erro ao pesquisar a proposta: " + message when the read fails.
     TChave CriarProposta() override;
 
@@ -27,6 +28,7 @@ private:
     std::shared_ptr<iModelProgresso> FProgress;
     int FIDPropostaPesquisa = 0;
     QString FNewNumeroProposta;
+    bool FLida = false;   // FQuerySource holds the caller's rows
 };
 
 class TModelUtilsPropostaSalvarComoConsideracao final : public iModelUtilsPropostaSalvarComoConsideracao {
@@ -36,6 +38,7 @@ public:
     iModelUtilsPropostaSalvarComoConsideracao &Lote(std::shared_ptr<TModelUtilsLote> AValue) override;
     iModelUtilsPropostaSalvarComoConsideracao &IDPropostaPesquisa(int AValue) override;
     iModelUtilsPropostaSalvarComoConsideracao &IDNewProposta(const TChave &AValue) override;
+    iModelUtilsPropostaSalvarComoConsideracao &Fonte(std::shared_ptr<iModelConnectionQuery> AValue) override;
     // Raises "Erro ao pesquisar as considerações: " + message when the read fails.
     void AddConsideracao() override;
 
@@ -45,6 +48,7 @@ private:
     std::shared_ptr<iModelConnectionQuery> FQuerySource;
     int FIDPropostaPesquisa = 0;
     TChave FIDNewProposta;
+    bool FLida = false;
 };
 
 class TModelUtilsPropostaSalvarComoParametros final : public iModelUtilsPropostaSalvarComoParametros {
@@ -58,6 +62,7 @@ public:
     iModelUtilsPropostaSalvarComoParametros &CodigoIdentificador(const QString &AValue) override;
     // Raises "Erro ao pesquisar os parâmetros: " + message when a read fails.
     iModelUtilsPropostaSalvarComoParametros &PesquisarProposta(int AIDPropostaPesquisa) override;
+    iModelUtilsPropostaSalvarComoParametros &Fonte(std::shared_ptr<iModelConnectionQuery> AValue) override;
     void AddParametros() override;
 
 private:
@@ -82,6 +87,8 @@ public:
     iModelUtilsPropostaSalvarComoPontoColeta &IDPropostaPesquisa(int AValue) override;
     iModelUtilsPropostaSalvarComoPontoColeta &NewIDProposta(const TChave &AValue) override;
     iModelUtilsPropostaSalvarComoPontoColeta &Progress(std::shared_ptr<iModelProgresso> AValue) override;
+    iModelUtilsPropostaSalvarComoPontoColeta &Fonte(std::shared_ptr<iModelConnectionQuery> APontos,
+                                                    std::shared_ptr<iModelConnectionQuery> AParametros) override;
     // Raises "Erro ao pesquisar os pontos de coleta: " + message when the
     // read fails, and "Erro ao adicionar os pontos de coleta: " + message
     // for anything failing while a point is prepared.
@@ -95,6 +102,8 @@ private:
     std::shared_ptr<iModelUtilsPropostaSalvarComoParametros> FParametros;
     int FIDPropostaPesquisa = 0;
     TChave FNewIDProposta;
+    std::shared_ptr<iModelConnectionQuery> FFonteParametros;
+    bool FLida = false;
 };
 
 class TModelUtilsPropostaSalvarComo final : public iModelUtilsPropostaSalvarComo {
@@ -118,4 +127,6 @@ private:
     std::shared_ptr<iModelUtilsPropostaSalvarComoAddProposta> FAddProposta;
     std::shared_ptr<iModelUtilsPropostaSalvarComoConsideracao> FConsideracao;
     std::shared_ptr<iModelUtilsPropostaSalvarComoPontoColeta> FPontoColeta;
+    // One per source read; kept so that a second copy reuses them.
+    std::shared_ptr<iModelConnectionQuery> FFonteProposta, FFonteConsideracoes, FFontePontos, FFonteParametros;
 };

@@ -41,6 +41,9 @@ public:
     virtual iModelUtilsPropostaSalvarComoAddProposta &IDPropostaPesquisa(int AValue) = 0;
     virtual iModelUtilsPropostaSalvarComoAddProposta &Progress(std::shared_ptr<iModelProgresso> AValue) = 0;
     virtual iModelUtilsPropostaSalvarComoAddProposta &NewNumeroProposta(const QString &AValue) = 0;
+    // The source row, already read by the caller: the next CriarProposta
+    // reads nothing itself.
+    virtual iModelUtilsPropostaSalvarComoAddProposta &Fonte(std::shared_ptr<iModelConnectionQuery> AValue) = 0;
     // The new proposal's key, or the known code 0 when the source is missing
     // (nothing added to the batch then).
     virtual TChave CriarProposta() = 0;
@@ -52,6 +55,8 @@ public:
     virtual iModelUtilsPropostaSalvarComoConsideracao &Lote(std::shared_ptr<TModelUtilsLote> AValue) = 0;
     virtual iModelUtilsPropostaSalvarComoConsideracao &IDPropostaPesquisa(int AValue) = 0;
     virtual iModelUtilsPropostaSalvarComoConsideracao &IDNewProposta(const TChave &AValue) = 0;
+    // The source rows, already read by the caller, for the next AddConsideracao.
+    virtual iModelUtilsPropostaSalvarComoConsideracao &Fonte(std::shared_ptr<iModelConnectionQuery> AValue) = 0;
     virtual void AddConsideracao() = 0;
 };
 
@@ -62,6 +67,10 @@ public:
     virtual iModelUtilsPropostaSalvarComoPontoColeta &IDPropostaPesquisa(int AValue) = 0;
     virtual iModelUtilsPropostaSalvarComoPontoColeta &NewIDProposta(const TChave &AValue) = 0;
     virtual iModelUtilsPropostaSalvarComoPontoColeta &Progress(std::shared_ptr<iModelProgresso> AValue) = 0;
+    // The source points and all their parameters, already read by the
+    // caller, for the next CriarPontoColeta.
+    virtual iModelUtilsPropostaSalvarComoPontoColeta &Fonte(std::shared_ptr<iModelConnectionQuery> APontos,
+                                                            std::shared_ptr<iModelConnectionQuery> AParametros) = 0;
     // Shows the bar with one step per source point when there are points.
     virtual void CriarPontoColeta() = 0;
 };
@@ -77,6 +86,9 @@ public:
     // Reads the parameters of every point of a source proposal at once, so
     // that AddParametros needs no read of its own for those points.
     virtual iModelUtilsPropostaSalvarComoParametros &PesquisarProposta(int AIDPropostaPesquisa) = 0;
+    // The same from rows the caller has already read (columns
+    // COD_PROPOSTA_PONTO_COLETA and COD_PARAMETRO).
+    virtual iModelUtilsPropostaSalvarComoParametros &Fonte(std::shared_ptr<iModelConnectionQuery> AValue) = 0;
     virtual void AddParametros() = 0;
 };
 
