@@ -9,10 +9,12 @@
 #include "model/utils/solicitacao/TSolicitacaoFactory.h"
 
 #include "SolicitacaoTestSupport.h"
+#include "TRequestRelay.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -236,8 +238,14 @@ void TestSolicitacaoOperacoes::importaProposta()
     Sql(u"update proposta_ponto_coleta set ADD_PARAMETRO = 'N' where codigo = 1"_s);
     auto progresso = std::make_shared<TProgressoGravado>();
 
+    TRequestRelay relay(FStack->port());
+    QVERIFY(ConfigurarCliente(*FStack, FDir.path(), {{u"PoolerPort"_s, QString::number(relay.Port())}}));
+    const auto voltar = qScopeGuard([this] { ConfigurarCliente(*FStack, FDir.path()); });
+
     // Request 2 waits for proposal 2's import; proposal 1 has two points.
     Importacao()->IDPropostaPesquisa(1).IDSoliticatacao(2).Progress(progresso).ImportPropostaPontoColeta();
+    // Points and parameters read together, everything written in one batch.
+    QCOMPARE(relay.Requests(), 2);
 
     const QString colunas = u"LOCAL_COLETA, COD_MATRIZ, COD_PORTARIA, ADD_PARAMETRO, ID_FRASCO"_s;
     QCOMPARE(Sql(u"select %1 from solicitacao_ponto_coleta where COD_SOLICITACAO_ENSAIO = 2 order by codigo"_s.arg(colunas)),
@@ -390,9 +398,14 @@ void TestSolicitacaoOperacoes::copiaSolicitacao()
         "DATA_FECHAMENTO = '2025-03-04 05:06:07', USUARIO_FECHAMENTO = 1, STATUS = 'F' where codigo = 1"_s);
     Sql(u"update solicitacao_ponto_coleta set VALOR_AMOSTRA = 12.5, COORD_LAT = null where codigo = 2"_s);
     auto progresso = std::make_shared<TProgressoGravado>();
+    TRequestRelay relay(FStack->port());
+    QVERIFY(ConfigurarCliente(*FStack, FDir.path(), {{u"PoolerPort"_s, QString::number(relay.Port())}}));
+    const auto voltar = qScopeGuard([this] { ConfigurarCliente(*FStack, FDir.path()); });
 
     const int nova = Copia()->Progress(progresso).IDSolicitacaoPesquisa(1).NewNumeroSolicitacao(u"SE-9/2025"_s).SalvarComo();
 
+    // The source's four reads in one request, the copy in one batch.
+    QCOMPARE(relay.Requests(), 2);
     QVERIFY(nova > 3);
     QCOMPARE(Sql(u"select %1 from solicitacao_ensaio where codigo = %2"_s.arg(kColunasCopiadas).arg(nova)),
              Sql(u"select %1 from solicitacao_ensaio where codigo = 1"_s.arg(kColunasCopiadas)));

@@ -21,6 +21,12 @@ const QString kInsertPonto =
     "ADD_PARAMETRO = :AddParametro, ID_FRASCO = :IDFrasco, VALOR_AMOSTRA = :ValorAmostra, ID_USUARIO = :IdUsuario"_s;
 
 const QString kPrefixoPonto = u"Erro ao adicionar os pontos de coleta. Retorno do servidor: "_s;
+const QString kSelectPontos =
+    u"SELECT * FROM proposta_ponto_coleta ppc WHERE ppc.COD_PROPOSTA_COMERCIAL = :Codigo order by ppc.codigo"_s;
+const QString kSelectParametros =
+    u"select pp.* from proposta_parametro pp "
+    "inner join proposta_ponto_coleta ppc on ppc.codigo = pp.COD_PROPOSTA_PONTO_COLETA "
+    "where ppc.COD_PROPOSTA_COMERCIAL = :Codigo order by pp.codigo"_s;
 const QString kPrefixoPesquisaParametros = u"Erro ao pesquisar os parâmetros. Retorno do servidor: "_s;
 
 } // namespace
@@ -65,13 +71,14 @@ IModelUtilsSolicitacaoImportPropostaParametros &TModelUtilsSolicitacaoImportProp
 IModelUtilsSolicitacaoImportPropostaParametros &TModelUtilsSolicitacaoImportPropostaParametros::PesquisarProposta(int AIDProposta)
 {
     FCarregado = false;
-    Abrir(FQuerySource,
-          u"select pp.* from proposta_parametro pp "
-          "inner join proposta_ponto_coleta ppc on ppc.codigo = pp.COD_PROPOSTA_PONTO_COLETA "
-          "where ppc.COD_PROPOSTA_COMERCIAL = :Codigo order by pp.codigo"_s,
-          {{u"Codigo"_s, QString::number(AIDProposta)}}, kPrefixoPesquisaParametros, QuenloraClassName(),
-          QuenloraUnitName());
-    FPorPonto = ParametrosPorPonto(FQuerySource->DataSet(), u"COD_PROPOSTA_PONTO_COLETA"_s);
+    Abrir(FQuerySource, kSelectParametros, {{u"Codigo"_s, QString::number(AIDProposta)}},
+          kPrefixoPesquisaParametros, QuenloraClassName(), QuenloraUnitName());
+    return Fonte(FQuerySource);
+}
+
+IModelUtilsSolicitacaoImportPropostaParametros &TModelUtilsSolicitacaoImportPropostaParametros::Fonte(std::shared_ptr<iModelConnectionQuery> AValue)
+{
+    FPorPonto = ParametrosPorPonto(AValue->DataSet(), u"COD_PROPOSTA_PONTO_COLETA"_s);
     FCarregado = true;
     return *this;
 }
@@ -130,15 +137,20 @@ IModelUtilsSolicitacaoImportPropostaPontoColeta &TModelUtilsSolicitacaoImportPro
 void TModelUtilsSolicitacaoImportPropostaPontoColeta::ImportPropostaPontoColeta()
 {
     const auto ocultar = qScopeGuard([this] { TProgresso::Ocultar(FProgress); });
-    Abrir(FQuerySource, u"SELECT * FROM proposta_ponto_coleta ppc WHERE ppc.COD_PROPOSTA_COMERCIAL = :Codigo "
-                        "order by ppc.codigo"_s,
-          {{u"Codigo"_s, QString::number(FIDPropostaPesquisa)}},
-          u"Erro ao pesquisar os pontos de coleta. Retorno do servidor: "_s, QuenloraClassName(), QuenloraUnitName());
+    // The points and all their parameters in one request: over a slow link
+    // each read is a round trip.
+    QUENLORA_ENVOLVER(u"Erro ao pesquisar os pontos de coleta. Retorno do servidor: "_s, [this] {
+        for (auto *query : {&FQuerySource, &FQueryParametros})
+            if (!*query)
+                *query = NovaQuery();
+        const QList<QPair<QString, QString>> codigo{{u"Codigo"_s, QString::number(FIDPropostaPesquisa)}};
+        LerJuntos({{FQuerySource, kSelectPontos, codigo}, {FQueryParametros, kSelectParametros, codigo}});
+    });
     TDataSet &fonte = FQuerySource->DataSet();
     // Nothing to bring in: the request keeps its "N".
     if (fonte.IsEmpty())
         return;
-    QUENLORA_ENVOLVER(kPrefixoPonto, [this] { FParametros->PesquisarProposta(FIDPropostaPesquisa); });
+    FParametros->Fonte(FQueryParametros);
 
     auto lote = TModelUtilsLote::New();
     TProgresso::Iniciar(FProgress, fonte.RecordCount());

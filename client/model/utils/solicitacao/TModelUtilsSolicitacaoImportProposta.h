@@ -20,6 +20,7 @@ public:
     IModelUtilsSolicitacaoImportPropostaParametros &IDSoliticatacao(int AValue) override;
     // Raises "Erro ao pesquisar os parâmetros. Retorno do servidor: " + message.
     IModelUtilsSolicitacaoImportPropostaParametros &PesquisarProposta(int AIDProposta) override;
+    IModelUtilsSolicitacaoImportPropostaParametros &Fonte(std::shared_ptr<iModelConnectionQuery> AValue) override;
     void ImportPropostaParametros() override;
 
 private:
@@ -55,6 +56,7 @@ private:
     std::shared_ptr<iModelConnectionQuery> FQueryInsert;
     std::shared_ptr<iModelProgresso> FProgress;
     std::shared_ptr<IModelUtilsSolicitacaoImportPropostaParametros> FParametros;
+    std::shared_ptr<iModelConnectionQuery> FQueryParametros;   // read with the points
     std::shared_ptr<IModelUtilsUpdateSolicitacaoImportProposta> FMarcar;
     int FIDPropostaPesquisa = 0;
     int FIDSoliticatacao = 0;

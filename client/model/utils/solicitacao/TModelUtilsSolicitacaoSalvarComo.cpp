@@ -8,6 +8,7 @@
 #include "model/utils/solicitacao/TModelUtilsSolicitacaoComum.h"
 
 #include <QScopeGuard>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace TModelUtilsComum;
@@ -35,6 +36,18 @@ const QString kInsertPonto =
     "COD_MATRIZ = :IdMatriz,COD_PORTARIA = :IdPortaria,COD_IDENTIFICADOR = :CodIdentificador,"
     "ADD_PARAMETRO = :AddParametro,ID_FRASCO = :IDFrasco,ID_AMOSTRA = :IdAmostra,VALOR_AMOSTRA = :ValorAmostra,"
     "COORD_LONG = :Longitude,COORD_LAT = :Latitude,ID_USUARIO = :IdUsuario"_s;
+
+// The source reads, made by each part on its own or all at once by the copy.
+const QString kSelectSolicitacao = u"select * from solicitacao_ensaio se where se.codigo = :Codigo"_s;
+const QString kSelectAnalises =
+    u"select * from solicitacao_analise sa where sa.cod_solicitacao = :Codigo order by sa.codigo"_s;
+const QString kSelectPontos =
+    u"select * from solicitacao_ponto_coleta spc where spc.cod_solicitacao_ensaio = :Codigo order by spc.codigo"_s;
+const QString kSelectParametros =
+    u"select sp.* from solicitacao_parametro sp "
+    "inner join solicitacao_ponto_coleta spc on spc.codigo = sp.COD_SOLICITACAO_PONTO_COLETA "
+    "where spc.cod_solicitacao_ensaio = :Codigo order by sp.codigo"_s;
+const QString kPrefixoPesquisa = u"Erro ao pesquisar a solicitação. Retorno do servidor: "_s;
 
 const QString kPrefixoPonto = u"Erro ao adicionar os pontos de coleta. Retorno do servidor: "_s;
 const QString kPrefixoPesquisaParametros = u"Erro ao pesquisar os parâmetros. Retorno do servidor: "_s;
@@ -89,12 +102,19 @@ iModelUtilsSolicitacaoSalvarComoAddSolicitacao &TModelUtilsSolicitacaoSalvarComo
     return *this;
 }
 
+iModelUtilsSolicitacaoSalvarComoAddSolicitacao &TModelUtilsSolicitacaoSalvarComoAddSolicitacao::Fonte(std::shared_ptr<iModelConnectionQuery> AValue)
+{
+    FQuerySource = std::move(AValue);
+    FLida = true;
+    return *this;
+}
+
 TChave TModelUtilsSolicitacaoSalvarComoAddSolicitacao::CriarSolicitacao()
 {
     FLote = LoteOuNovo(FLote);
-    Abrir(FQuerySource, u"select * from solicitacao_ensaio se where se.codigo = :Codigo"_s,
-          {{u"Codigo"_s, QString::number(FIDSolicitacaoPesquisa)}},
-          u"Erro ao pesquisar a solicitação. Retorno do servidor: "_s, QuenloraClassName(), QuenloraUnitName());
+    if (!std::exchange(FLida, false))
+        Abrir(FQuerySource, kSelectSolicitacao, {{u"Codigo"_s, QString::number(FIDSolicitacaoPesquisa)}},
+              kPrefixoPesquisa, QuenloraClassName(), QuenloraUnitName());
     const TDataSet &fonte = FQuerySource->DataSet();
     if (fonte.IsEmpty())
         return TChave(0);
@@ -167,12 +187,19 @@ iModelUtilsSolicitacaoSalvarComoAnalise &TModelUtilsSolicitacaoSalvarComoAnalise
     return *this;
 }
 
+iModelUtilsSolicitacaoSalvarComoAnalise &TModelUtilsSolicitacaoSalvarComoAnalise::Fonte(std::shared_ptr<iModelConnectionQuery> AValue)
+{
+    FQuerySource = std::move(AValue);
+    FLida = true;
+    return *this;
+}
+
 void TModelUtilsSolicitacaoSalvarComoAnalise::AddAnalise()
 {
     FLote = LoteOuNovo(FLote);
-    Abrir(FQuerySource, u"select * from solicitacao_analise sa where sa.cod_solicitacao = :Codigo order by sa.codigo"_s,
-          {{u"Codigo"_s, QString::number(FIDSolicitacaoPesquisa)}},
-          u"Erro ao pesquisar as análises. Retorno do servidor: "_s, QuenloraClassName(), QuenloraUnitName());
+    if (!std::exchange(FLida, false))
+        Abrir(FQuerySource, kSelectAnalises, {{u"Codigo"_s, QString::number(FIDSolicitacaoPesquisa)}},
+              u"Erro ao pesquisar as análises. Retorno do servidor: "_s, QuenloraClassName(), QuenloraUnitName());
     TDataSet &fonte = FQuerySource->DataSet();
     const TField &codigo = fonte.FieldByName(u"COD_ANALISE"_s);
     const TField &texto = fonte.FieldByName(u"ANALISE_CRITICA"_s);
@@ -226,13 +253,14 @@ iModelUtilsSolicitacaoSalvarComoParametros &TModelUtilsSolicitacaoSalvarComoPara
 iModelUtilsSolicitacaoSalvarComoParametros &TModelUtilsSolicitacaoSalvarComoParametros::PesquisarSolicitacao(int AIDSolicitacao)
 {
     FCarregado = false;
-    Abrir(FQuerySource,
-          u"select sp.* from solicitacao_parametro sp "
-          "inner join solicitacao_ponto_coleta spc on spc.codigo = sp.COD_SOLICITACAO_PONTO_COLETA "
-          "where spc.cod_solicitacao_ensaio = :Codigo order by sp.codigo"_s,
-          {{u"Codigo"_s, QString::number(AIDSolicitacao)}}, kPrefixoPesquisaParametros, QuenloraClassName(),
-          QuenloraUnitName());
-    FPorPonto = ParametrosPorPonto(FQuerySource->DataSet(), u"COD_SOLICITACAO_PONTO_COLETA"_s);
+    Abrir(FQuerySource, kSelectParametros, {{u"Codigo"_s, QString::number(AIDSolicitacao)}},
+          kPrefixoPesquisaParametros, QuenloraClassName(), QuenloraUnitName());
+    return Fonte(FQuerySource);
+}
+
+iModelUtilsSolicitacaoSalvarComoParametros &TModelUtilsSolicitacaoSalvarComoParametros::Fonte(std::shared_ptr<iModelConnectionQuery> AValue)
+{
+    FPorPonto = ParametrosPorPonto(AValue->DataSet(), u"COD_SOLICITACAO_PONTO_COLETA"_s);
     FCarregado = true;
     return *this;
 }
@@ -291,19 +319,31 @@ iModelUtilsSolicitacaoSalvarComoPontoColeta &TModelUtilsSolicitacaoSalvarComoPon
     return *this;
 }
 
+iModelUtilsSolicitacaoSalvarComoPontoColeta &TModelUtilsSolicitacaoSalvarComoPontoColeta::Fonte(
+    std::shared_ptr<iModelConnectionQuery> APontos, std::shared_ptr<iModelConnectionQuery> AParametros)
+{
+    FQuerySource = std::move(APontos);
+    FFonteParametros = std::move(AParametros);
+    FLida = true;
+    return *this;
+}
+
 void TModelUtilsSolicitacaoSalvarComoPontoColeta::AddPontoColeta()
 {
     FLote = LoteOuNovo(FLote);
+    const bool lida = std::exchange(FLida, false);
     // Reported like every other failure, so the window never shows a
     // success after it.
-    Abrir(FQuerySource, u"select * from solicitacao_ponto_coleta spc where spc.cod_solicitacao_ensaio = :Codigo "
-                        "order by spc.codigo"_s,
-          {{u"Codigo"_s, QString::number(FIDSolicitacaoPesquisa)}}, u"Erro ao pesquisar os pontos de coleta:\n"_s,
-          QuenloraClassName(), QuenloraUnitName());
+    if (!lida)
+        Abrir(FQuerySource, kSelectPontos, {{u"Codigo"_s, QString::number(FIDSolicitacaoPesquisa)}},
+              u"Erro ao pesquisar os pontos de coleta:\n"_s, QuenloraClassName(), QuenloraUnitName());
     TDataSet &fonte = FQuerySource->DataSet();
     if (fonte.IsEmpty())
         return;
-    QUENLORA_ENVOLVER(kPrefixoPonto, [this] { FParametros->PesquisarSolicitacao(FIDSolicitacaoPesquisa); });
+    if (lida)
+        FParametros->Fonte(FFonteParametros);
+    else
+        QUENLORA_ENVOLVER(kPrefixoPonto, [this] { FParametros->PesquisarSolicitacao(FIDSolicitacaoPesquisa); });
 
     TProgresso::Iniciar(FProgress, fonte.RecordCount());
     for (fonte.First(); !fonte.Eof(); fonte.Next()) {
@@ -376,7 +416,22 @@ int TModelUtilsSolicitacaoSalvarComo::SalvarComo()
     const auto ocultar = qScopeGuard([this] { TProgresso::Ocultar(FProgress); });
     auto lote = TModelUtilsLote::New();
 
+    // Header, analyses, points and parameters in one request: over a slow
+    // link each read is a round trip, and one snapshot keeps the parts
+    // consistent with each other.
+    QUENLORA_ENVOLVER(kPrefixoPesquisa, [this] {
+        for (auto *query : {&FFonteSolicitacao, &FFonteAnalises, &FFontePontos, &FFonteParametros})
+            if (!*query)
+                *query = NovaQuery();
+        const QList<QPair<QString, QString>> codigo{{u"Codigo"_s, QString::number(FIDSolicitacaoPesquisa)}};
+        LerJuntos({{FFonteSolicitacao, kSelectSolicitacao, codigo},
+                   {FFonteAnalises, kSelectAnalises, codigo},
+                   {FFontePontos, kSelectPontos, codigo},
+                   {FFonteParametros, kSelectParametros, codigo}});
+    });
+
     const TChave solicitacao = FAddSolicitacao->Lote(lote)
+                                   .Fonte(FFonteSolicitacao)
                                    .IDSolicitacaoPesquisa(FIDSolicitacaoPesquisa)
                                    .Progress(FProgress)
                                    .NewNumeroSolicitacao(FNewNumeroSolicitacao)
@@ -385,8 +440,13 @@ int TModelUtilsSolicitacaoSalvarComo::SalvarComo()
     if (!solicitacao.Gerada())
         return 0;
 
-    FAnalise->Lote(lote).IDSolicitacaoPesquisa(FIDSolicitacaoPesquisa).IDNewSolicitacao(solicitacao).AddAnalise();
+    FAnalise->Lote(lote)
+        .Fonte(FFonteAnalises)
+        .IDSolicitacaoPesquisa(FIDSolicitacaoPesquisa)
+        .IDNewSolicitacao(solicitacao)
+        .AddAnalise();
     FPontoColeta->Lote(lote)
+        .Fonte(FFontePontos, FFonteParametros)
         .IDSolicitacaoPesquisa(FIDSolicitacaoPesquisa)
         .NewIdSolicitacao(solicitacao)
         .Progress(FProgress)

@@ -5,8 +5,8 @@
 
 #include <QHash>
 
-// "Salvar como" of a request: four reads (header, analyses, points, every
-// parameter of the request at once), then the copy as one atomic batch.
+// "Salvar como" of a request: four reads in one request (header, analyses,
+// points, every parameter of the request), then the copy as one atomic batch.
 
 class TModelUtilsSolicitacaoSalvarComoAddSolicitacao final : public iModelUtilsSolicitacaoSalvarComoAddSolicitacao {
 public:
@@ -16,6 +16,7 @@ public:
     iModelUtilsSolicitacaoSalvarComoAddSolicitacao &IDSolicitacaoPesquisa(int AValue) override;
     iModelUtilsSolicitacaoSalvarComoAddSolicitacao &Progress(std::shared_ptr<iModelProgresso> AValue) override;
     iModelUtilsSolicitacaoSalvarComoAddSolicitacao &NewNumeroSolicitacao(const QString &AValue) override;
+    iModelUtilsSolicitacaoSalvarComoAddSolicitacao &Fonte(std::shared_ptr<iModelConnectionQuery> AValue) override;
     // Raises "Erro ao pesquisar a solicitação. Retorno do servidor: " when
     // the read fails.
     TChave CriarSolicitacao() override;
@@ -27,6 +28,7 @@ private:
     std::shared_ptr<iModelProgresso> FProgress;
     int FIDSolicitacaoPesquisa = 0;
     QString FNewNumeroSolicitacao;
+    bool FLida = false;   // FQuerySource holds the caller's rows
 };
 
 class TModelUtilsSolicitacaoSalvarComoAnalise final : public iModelUtilsSolicitacaoSalvarComoAnalise {
@@ -36,6 +38,7 @@ public:
     iModelUtilsSolicitacaoSalvarComoAnalise &Lote(std::shared_ptr<TModelUtilsLote> AValue) override;
     iModelUtilsSolicitacaoSalvarComoAnalise &IDSolicitacaoPesquisa(int AValue) override;
     iModelUtilsSolicitacaoSalvarComoAnalise &IDNewSolicitacao(const TChave &AValue) override;
+    iModelUtilsSolicitacaoSalvarComoAnalise &Fonte(std::shared_ptr<iModelConnectionQuery> AValue) override;
     // Raises "Erro ao pesquisar as análises. Retorno do servidor: " when the
     // read fails.
     void AddAnalise() override;
@@ -46,6 +49,7 @@ private:
     std::shared_ptr<iModelConnectionQuery> FQuerySource;
     int FIDSolicitacaoPesquisa = 0;
     TChave FIDNewSolicitacao;
+    bool FLida = false;
 };
 
 class TModelUtilsSolicitacaoSalvarComoParametros final : public iModelUtilsSolicitacaoSalvarComoParametros {
@@ -59,6 +63,7 @@ public:
     iModelUtilsSolicitacaoSalvarComoParametros &IDNewCodIdentificador(const QString &AValue) override;
     // Raises "Erro ao pesquisar os parâmetros. Retorno do servidor: ".
     iModelUtilsSolicitacaoSalvarComoParametros &PesquisarSolicitacao(int AIDSolicitacao) override;
+    iModelUtilsSolicitacaoSalvarComoParametros &Fonte(std::shared_ptr<iModelConnectionQuery> AValue) override;
     void AddParametros() override;
 
 private:
@@ -82,6 +87,8 @@ public:
     iModelUtilsSolicitacaoSalvarComoPontoColeta &IDSolicitacaoPesquisa(int AValue) override;
     iModelUtilsSolicitacaoSalvarComoPontoColeta &NewIdSolicitacao(const TChave &AValue) override;
     iModelUtilsSolicitacaoSalvarComoPontoColeta &Progress(std::shared_ptr<iModelProgresso> AValue) override;
+    iModelUtilsSolicitacaoSalvarComoPontoColeta &Fonte(std::shared_ptr<iModelConnectionQuery> APontos,
+                                                       std::shared_ptr<iModelConnectionQuery> AParametros) override;
     // Raises "Erro ao pesquisar os pontos de coleta:" + line break + message
     // when the read fails, and "Erro ao adicionar os pontos de coleta.
     // Retorno do servidor: " before whatever fails for a point.
@@ -95,6 +102,8 @@ private:
     std::shared_ptr<iModelUtilsSolicitacaoSalvarComoParametros> FParametros;
     int FIDSolicitacaoPesquisa = 0;
     TChave FNewIdSolicitacao;
+    std::shared_ptr<iModelConnectionQuery> FFonteParametros;
+    bool FLida = false;
 };
 
 class TModelUtilsSolicitacaoSalvarComo final : public iModelUtilsSolicitacaoSalvarComo {
@@ -119,4 +128,6 @@ private:
     std::shared_ptr<iModelUtilsSolicitacaoSalvarComoAddSolicitacao> FAddSolicitacao;
     std::shared_ptr<iModelUtilsSolicitacaoSalvarComoAnalise> FAnalise;
     std::shared_ptr<iModelUtilsSolicitacaoSalvarComoPontoColeta> FPontoColeta;
+    // One per source read; kept so that a second copy reuses them.
+    std::shared_ptr<iModelConnectionQuery> FFonteSolicitacao, FFonteAnalises, FFontePontos, FFonteParametros;
 };

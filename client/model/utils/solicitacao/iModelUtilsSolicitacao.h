@@ -53,6 +53,9 @@ public:
     // Reads the parameters of every point of a proposal at once, so that
     // ImportPropostaParametros needs no read of its own for those points.
     virtual IModelUtilsSolicitacaoImportPropostaParametros &PesquisarProposta(int AIDProposta) = 0;
+    // The same from rows the caller has already read (columns
+    // COD_PROPOSTA_PONTO_COLETA and COD_PARAMETRO).
+    virtual IModelUtilsSolicitacaoImportPropostaParametros &Fonte(std::shared_ptr<iModelConnectionQuery> AValue) = 0;
     virtual void ImportPropostaParametros() = 0;
 };
 
@@ -95,6 +98,9 @@ public:
     virtual iModelUtilsSolicitacaoSalvarComoAddSolicitacao &IDSolicitacaoPesquisa(int AValue) = 0;
     virtual iModelUtilsSolicitacaoSalvarComoAddSolicitacao &Progress(std::shared_ptr<iModelProgresso> AValue) = 0;
     virtual iModelUtilsSolicitacaoSalvarComoAddSolicitacao &NewNumeroSolicitacao(const QString &AValue) = 0;
+    // The source row, already read by the caller: the next CriarSolicitacao
+    // reads nothing itself.
+    virtual iModelUtilsSolicitacaoSalvarComoAddSolicitacao &Fonte(std::shared_ptr<iModelConnectionQuery> AValue) = 0;
     // The new request's key, or the known code 0 when the source is missing
     // (nothing added to the batch then).
     virtual TChave CriarSolicitacao() = 0;
@@ -106,6 +112,8 @@ public:
     virtual iModelUtilsSolicitacaoSalvarComoAnalise &Lote(std::shared_ptr<TModelUtilsLote> AValue) = 0;
     virtual iModelUtilsSolicitacaoSalvarComoAnalise &IDSolicitacaoPesquisa(int AValue) = 0;
     virtual iModelUtilsSolicitacaoSalvarComoAnalise &IDNewSolicitacao(const TChave &AValue) = 0;
+    // The source rows, already read by the caller, for the next AddAnalise.
+    virtual iModelUtilsSolicitacaoSalvarComoAnalise &Fonte(std::shared_ptr<iModelConnectionQuery> AValue) = 0;
     virtual void AddAnalise() = 0;
 };
 
@@ -116,6 +124,10 @@ public:
     virtual iModelUtilsSolicitacaoSalvarComoPontoColeta &IDSolicitacaoPesquisa(int AValue) = 0;
     virtual iModelUtilsSolicitacaoSalvarComoPontoColeta &NewIdSolicitacao(const TChave &AValue) = 0;
     virtual iModelUtilsSolicitacaoSalvarComoPontoColeta &Progress(std::shared_ptr<iModelProgresso> AValue) = 0;
+    // The source points and all their parameters, already read by the
+    // caller, for the next AddPontoColeta.
+    virtual iModelUtilsSolicitacaoSalvarComoPontoColeta &Fonte(std::shared_ptr<iModelConnectionQuery> APontos,
+                                                               std::shared_ptr<iModelConnectionQuery> AParametros) = 0;
     // Shows the bar with one step per source point when there are points.
     virtual void AddPontoColeta() = 0;
 };
@@ -130,6 +142,9 @@ public:
     virtual iModelUtilsSolicitacaoSalvarComoParametros &IDNewCodIdentificador(const QString &AValue) = 0;
     // Reads the parameters of every point of a source request at once.
     virtual iModelUtilsSolicitacaoSalvarComoParametros &PesquisarSolicitacao(int AIDSolicitacao) = 0;
+    // The same from rows the caller has already read (columns
+    // COD_SOLICITACAO_PONTO_COLETA and COD_PARAMETRO).
+    virtual iModelUtilsSolicitacaoSalvarComoParametros &Fonte(std::shared_ptr<iModelConnectionQuery> AValue) = 0;
     virtual void AddParametros() = 0;
 };
 
