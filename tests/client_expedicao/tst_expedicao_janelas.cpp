@@ -10,6 +10,7 @@
 #include "view/expedicao/TViewSaidaPatrimonio.h"
 #include "view/pesquisa/TViewPesquisa.h"
 
+#include "ClientWidgetTestSupport.h"
 #include "ExpedicaoTestSupport.h"
 
 #include <QAction>
@@ -35,88 +36,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Runs AProc on the first visible top-level window of type T as soon as it
-// shows (modal windows run their own event loop).
-template<class T>
-void QuandoAbrir(std::function<void(T *)> AProc)
-{
-    QTimer::singleShot(20, [AProc] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *janela = qobject_cast<T *>(w); janela && janela->isVisible()) {
-                AProc(janela);
-                return;
-            }
-        }
-        QuandoAbrir<T>(AProc);
-    });
-}
-
-// Picks, in the next search dialog, the row whose name starts with ANome
-// (closes it with no choice when there is none); AVistos receives the names
-// the dialog offered.
-void Escolher(const QString &ANome, std::shared_ptr<QStringList> AVistos = {}, int ATentativas = 50)
-{
-    QuandoAbrir<TViewPesquisa>([ANome, AVistos, ATentativas](TViewPesquisa *AJanela) {
-        QListWidget *lista = AJanela->ListView();
-        if (lista->count() == 0 && ATentativas > 0) {
-            QTimer::singleShot(20, [ANome, AVistos, ATentativas] { Escolher(ANome, AVistos, ATentativas - 1); });
-            return;
-        }
-        QStringList vistos;
-        int escolhida = -1;
-        for (int i = 0; i < lista->count(); ++i) {
-            const QString nome = lista->item(i)->data(TViewPesquisa::RoleNome).toString();
-            vistos.append(nome);
-            if (escolhida < 0 && nome.startsWith(ANome))
-                escolhida = i;
-        }
-        if (AVistos)
-            *AVistos = vistos;
-        if (escolhida < 0) {
-            AJanela->reject();
-            return;
-        }
-        lista->setCurrentRow(escolhida);
-        AJanela->Selecionar();
-    });
-}
-
-// With QUENLORA_SCREENSHOTS set to a folder, saves a picture of AJanela
-// there (used to look at the windows; no test depends on it).
-void Foto(QWidget *AJanela, const QString &ANome)
-{
-    const QString pasta = qEnvironmentVariable("QUENLORA_SCREENSHOTS");
-    if (pasta.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    AJanela->grab().save(pasta + u'/' + ANome + u".png"_s);
-}
-
-void Clicar(QWidget *AArea, const QString &ANome)
-{
-    auto *botao = AArea->findChild<QToolButton *>(ANome);
-    QVERIFY2(botao, qPrintable(ANome));
-    QVERIFY2(botao->isEnabled(), qPrintable(ANome));
-    QVERIFY2(botao->isVisible(), qPrintable(ANome));
-    QTest::mouseClick(botao, Qt::LeftButton);
-}
-
 // Types ATexto into the serial edit and presses Enter.
 void Serie(TViewFinalizarExpedicao *AJanela, const QString &ATexto)
 {
     AJanela->edtSerie->setFocus();
     QTest::keyClicks(AJanela->edtSerie, ATexto);
     QTest::keyClick(AJanela->edtSerie, Qt::Key_Return);
-}
-
-QStringList Coluna(TViewTemplate *AJanela, const QString &AColuna)
-{
-    QStringList valores;
-    TDataSet *dados = AJanela->DataSource->DataSet();
-    const int campo = dados->FieldIndex(AColuna);
-    for (int i = 0; i < dados->RecordCount(); ++i)
-        valores.append(dados->Value(i, campo).toString());
-    return valores;
 }
 
 QString Texto(const QWidget *AArea, const QString &ANome)
@@ -129,8 +54,11 @@ QString Texto(const QWidget *AArea, const QString &ANome)
 
 // The three dispatch windows driven as a user drives them, against the
 // private database.
-class TestExpedicaoJanelas : public QObject {
+class TestExpedicaoJanelas : public TTesteJanelas {
     Q_OBJECT
+public:
+    TestExpedicaoJanelas() : TTesteJanelas(TabelasExpedicao()) {}
+
 private slots:
     void initTestCase();
     void init();
@@ -145,51 +73,33 @@ private slots:
     void imprimirExpedicao();
 
 private:
-    QString Sql(const QString &ASql) { return FStack->execSql(ASql).trimmed(); }
-    QString Um(const QString &ASql) { return FStack->scalar(ASql); }
     TViewExpedicaoSaida *Abrir();
 
-    QuenloraTestStack *FStack = nullptr;
-    QTemporaryDir FDir;
     std::unique_ptr<TGravadorMensagens> FGravador;
-    // The program's report exporter, which also installs the preview.
-    std::unique_ptr<TQuenloraExport> FExport;
-    QList<QPointer<QWidget>> FJanelas;
 };
 
 void TestExpedicaoJanelas::initTestCase()
 {
-    FStack = &QuenloraTestStack::instance();
-    FStack->resetDatabase();
-    GuardarTabelas(*FStack);
-    QVERIFY(FDir.isValid());
-    QVERIFY(ConfigurarCliente(*FStack, FDir.path()));
-    FExport = std::make_unique<TQuenloraExport>();
-    // The templates of the source tree (sourceDir() is its db folder).
-    qputenv("QUENLORA_REPORTS_DIR", QFile::encodeName(FStack->sourceDir() + u"/../reports"_s));
+    QVERIFY(IniciarPilha());
+    GuardarTabelas();
+    IniciarRelatorios();
 }
 
 void TestExpedicaoJanelas::init()
 {
-    RestaurarTabelas(*FStack);
+    RestaurarTabelas();
     FGravador = std::make_unique<TGravadorMensagens>();
 }
 
 void TestExpedicaoJanelas::cleanup()
 {
-    for (const QPointer<QWidget> &janela : std::as_const(FJanelas))
-        delete janela.data();
-    FJanelas.clear();
+    FecharJanelas();
     FGravador.reset();
 }
 
 TViewExpedicaoSaida *TestExpedicaoJanelas::Abrir()
 {
-    auto *janela = new TViewExpedicaoSaida();
-    FJanelas.append(janela);
-    janela->resize(1100, 720);
-    janela->show();
-    return janela;
+    return AbrirJanela<TViewExpedicaoSaida>(1100, 720);
 }
 
 void TestExpedicaoJanelas::menuAbreAJanela()
@@ -427,7 +337,7 @@ void TestExpedicaoJanelas::finalizacaoSemPatrimoniosECancelar()
 {
     Sql(u"insert into expedicao_saida (CODIGO, COD_SOLICITACAO, NUMERO_SOLICITACAO, COD_CLIENTE, FUNCIONARIO, "
         "DATASAIDA, STATUS, USUARIO) values (7, 2, 'SE-0102/2025', 2, 1, now(), 1, 1)"_s);
-    const QString antes = Fotografia(*FStack);
+    const QString antes = Fotografia();
     TViewExpedicaoSaida *janela = Abrir();
 
     // A dispatch without assets: the empty list once, nothing to return,
@@ -468,7 +378,7 @@ void TestExpedicaoJanelas::finalizacaoSemPatrimoniosECancelar()
     Clicar(janela->LayoutBotoesLista, u"btnFinalizarExpedicao"_s);
     QVERIFY(cancelou);
     QVERIFY(FGravador->Mensagens.isEmpty());
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
     QCOMPARE(Coluna(janela, u"CODIGO"_s).size(), 2);
 }
 
@@ -520,5 +430,5 @@ void TestExpedicaoJanelas::imprimirExpedicao()
     QVERIFY(QFileInfo(arquivo).size() > 1000);
 }
 
-QUENLORA_EXPEDICAO_TEST_MAIN(TestExpedicaoJanelas, QApplication)
+QUENLORA_CLIENT_TEST_MAIN(TestExpedicaoJanelas, QApplication)
 #include "tst_expedicao_janelas.moc"

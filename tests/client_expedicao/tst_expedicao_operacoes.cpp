@@ -8,7 +8,6 @@
 #include "ExpedicaoTestSupport.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QThread>
 
 using namespace Qt::StringLiterals;
@@ -23,8 +22,11 @@ const QString kRecusa = u"falha provocada"_s;
 // database: what each writes, that the flags of requests and assets move
 // with their rows, and that a refusal at any step leaves everything as it
 // was.
-class TestExpedicaoOperacoes : public QObject {
+class TestExpedicaoOperacoes : public TTesteCliente {
     Q_OBJECT
+public:
+    TestExpedicaoOperacoes() : TTesteCliente(TabelasExpedicao()) {}
+
 private slots:
     void initTestCase();
     void init();
@@ -51,46 +53,32 @@ private slots:
     void falhasComOsTextosDaOperacao();
 
 private:
-    QString Sql(const QString &ASql) { return FStack->execSql(ASql).trimmed(); }
-    QString Um(const QString &ASql) { return FStack->scalar(ASql); }
     // A dispatch of request ASolicitacao with one asset row per code of
     // APatrimonios (asset marked in use); returns its code.
     int CriarExpedicao(int ASolicitacao, const QList<int> &APatrimonios);
-    void Falhar(const QString &ATabela, const QString &AMomento, const QString &ACondicao)
-    {
-        FGatilhos.append(Gatilho(*FStack, ATabela, AMomento, ACondicao));
-    }
 
-    QuenloraTestStack *FStack = nullptr;
-    QTemporaryDir FDir;
-    QStringList FGatilhos;
     std::unique_ptr<TGravadorMensagens> FGravador;
 };
 
 void TestExpedicaoOperacoes::initTestCase()
 {
-    FStack = &QuenloraTestStack::instance();
-    FStack->resetDatabase();
+    QVERIFY(IniciarPilha());
     // Two more free assets, so that a dispatch can take three.
     FStack->execSql(u"insert into cad_patrimonio (CODIGO, COD_INTERNO, SERIE, OBJETO, CATEGORIA, EMUSO, STATUS) values "
                     "(5, 'PAT-005', 'TURB-2100Q', 'Turbidímetro portátil', 'Medição em campo', 0, 1), "
                     "(6, 'PAT-006', 'COOL-12', 'Caixa térmica 12 L', 'Preservação', 0, 1)"_s);
-    GuardarTabelas(*FStack);
-    QVERIFY(FDir.isValid());
-    QVERIFY(ConfigurarCliente(*FStack, FDir.path()));
+    GuardarTabelas();
 }
 
 void TestExpedicaoOperacoes::init()
 {
-    RestaurarTabelas(*FStack);
+    RestaurarTabelas();
     FGravador = std::make_unique<TGravadorMensagens>();
 }
 
 void TestExpedicaoOperacoes::cleanup()
 {
-    for (const QString &nome : std::as_const(FGatilhos))
-        FStack->execSql(u"drop trigger if exists "_s + nome);
-    FGatilhos.clear();
+    RemoverGatilhos();
     FGravador.reset();
 }
 
@@ -183,8 +171,8 @@ void TestExpedicaoOperacoes::falhaNaExclusaoNaoMudaNada()
     QFETCH(QString, condicao);
     QFETCH(QString, prefixo);
     const int codigo = CriarExpedicao(2, {3, 4, 5});
-    const QString antes = Fotografia(*FStack);
-    Falhar(tabela, momento, condicao);
+    const QString antes = Fotografia();
+    Gatilho(tabela, momento, condicao);
 
     const ExceptionQuenlora e = Levantada([&] {
         TModelFactory::New()->Expedicao()->ExcluirExpedicao()
@@ -193,7 +181,7 @@ void TestExpedicaoOperacoes::falhaNaExclusaoNaoMudaNada()
     QCOMPARE(e.Mensagem(), prefixo + kRecusa);
     QCOMPARE(e.ClassName(), u"TModelUtilsExcluirExpedicao"_s);
     QCOMPARE(e.UnitName(), u"Quenlora.Model.Utils.Expedicao.Excluir"_s);
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 }
 
 // ------------------------------------------------------------------ dispatch entity
@@ -257,8 +245,8 @@ void TestExpedicaoOperacoes::falhaAoSalvarExpedicaoNaoMudaNada()
 {
     QFETCH(QString, tabela);
     QFETCH(QString, condicao);
-    const QString antes = Fotografia(*FStack);
-    Falhar(tabela, u"update"_s, condicao);
+    const QString antes = Fotografia();
+    Gatilho(tabela, u"update"_s, condicao);
 
     auto entidade = TModelFactory::New()->Entidade()->Expedicao();
     entidade->Params(u"Consulta"_s, u"%"_s).Params(u"status"_s, u"1"_s).OpenParams().SetConfig();
@@ -268,10 +256,10 @@ void TestExpedicaoOperacoes::falhaAoSalvarExpedicaoNaoMudaNada()
     entidade->Post();
     const ExceptionQuenlora e = Levantada([&] { entidade->ApplyUpdates(); });
     QCOMPARE(e.Mensagem(), u"Erro ao salvar o registro:\r"_s + kRecusa);
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 
     // Saving again once the cause is gone sends the row and both flags.
-    FStack->execSql(u"drop trigger "_s + FGatilhos.takeFirst());
+    RemoverPrimeiroGatilho();
     entidade->ApplyUpdates();
     QCOMPARE(Sql(u"select CODIGO, EM_COLETA from solicitacao_ensaio order by CODIGO"_s),
              u"1\t0\n2\t1\n3\t0"_s);
@@ -342,8 +330,8 @@ void TestExpedicaoOperacoes::falhaAoSalvarPatrimonioNaoMudaNada()
     auto entidade = TModelFactory::New()->Entidade()->ExpedicaoPatrimonio();
     entidade->Params(u"Consulta"_s, u"1"_s).Params(u"Serie"_s, u"%%"_s).OpenParams().SetConfig();
     TDataSet &dados = entidade->DataSet();
-    const QString antes = Fotografia(*FStack);
-    Falhar(tabela, momento, u"1 = 1"_s);
+    const QString antes = Fotografia();
+    Gatilho(tabela, momento, u"1 = 1"_s);
 
     const ExceptionQuenlora e = Levantada([&] {
         if (operacao == u"incluir"_s) {
@@ -361,7 +349,7 @@ void TestExpedicaoOperacoes::falhaAoSalvarPatrimonioNaoMudaNada()
     });
     QVERIFY2(e.Mensagem().startsWith(u"Erro ao salvar o registro:\r"_s), qPrintable(e.Mensagem()));
     QVERIFY2(e.Mensagem().endsWith(kRecusa), qPrintable(e.Mensagem()));
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 }
 
 // ------------------------------------------------------------------ return, finalization
@@ -381,10 +369,10 @@ void TestExpedicaoOperacoes::retornoUmaVezSo()
     // old row changes nothing.
     Sql(u"update cad_patrimonio set EMUSO = 1 where CODIGO = 1; update expedicao_patrimonio set DATA_ENTRADA = "
         "DATA_ENTRADA - interval 1 hour where CODIGO = %1"_s.arg(linha));
-    const QString depois = Fotografia(*FStack);
+    const QString depois = Fotografia();
     QVERIFY(!retorno->CodigoPatrimonioExpedicao(linha).Retornar());
     // Nothing written: the asset stays in use and the return keeps its time.
-    QCOMPARE(Fotografia(*FStack), depois);
+    QCOMPARE(Fotografia(), depois);
     QVERIFY(!entrada.isEmpty());
 }
 
@@ -392,8 +380,7 @@ void TestExpedicaoOperacoes::retornosConcorrentesDevolvemUmaVez()
 {
     // Each update of the row waits a little, so that the second check-in
     // arrives while the first one holds the row.
-    FGatilhos.append(Gatilho(*FStack, u"expedicao_patrimonio"_s, u"update"_s, u"1 = 1"_s,
-                             u"do sleep(0.4)"_s));
+    Gatilho(u"expedicao_patrimonio"_s, u"update"_s, u"1 = 1"_s, u"do sleep(0.4)"_s);
     const QString linha = Um(u"select CODIGO from expedicao_patrimonio where EXPEDICAO_SAIDA = 1 and PATRIMONIO = 2"_s);
     bool retornou[2] = {false, false};
     QString erros[2];
@@ -444,8 +431,8 @@ void TestExpedicaoOperacoes::finalizarEAtualizarPatrimonio()
 
 void TestExpedicaoOperacoes::falhasComOsTextosDaOperacao()
 {
-    Falhar(u"expedicao_saida"_s, u"update"_s, u"1 = 1"_s);
-    Falhar(u"cad_patrimonio"_s, u"update"_s, u"1 = 1"_s);
+    Gatilho(u"expedicao_saida"_s, u"update"_s, u"1 = 1"_s);
+    Gatilho(u"cad_patrimonio"_s, u"update"_s, u"1 = 1"_s);
     auto fabrica = TModelFactory::New();
     ExceptionQuenlora e = Levantada([&] {
         fabrica->Expedicao()->UpdateExpedicao()->CodigoExpedicao(u"1"_s).Status(false).Update();
@@ -462,5 +449,5 @@ void TestExpedicaoOperacoes::falhasComOsTextosDaOperacao()
     QCOMPARE(Um(u"select VOLTOU from expedicao_patrimonio where CODIGO = %1"_s.arg(linha)), u"0"_s);
 }
 
-QUENLORA_EXPEDICAO_TEST_MAIN(TestExpedicaoOperacoes, QCoreApplication)
+QUENLORA_CLIENT_TEST_MAIN(TestExpedicaoOperacoes, QCoreApplication)
 #include "tst_expedicao_operacoes.moc"

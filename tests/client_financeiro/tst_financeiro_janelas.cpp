@@ -9,6 +9,7 @@
 #include "view/financeiro/TViewFaturamento.h"
 #include "view/financeiro/TViewTransacoes.h"
 
+#include "ClientWidgetTestSupport.h"
 #include "FinanceiroTestSupport.h"
 
 #include <QAction>
@@ -28,8 +29,11 @@ using namespace Qt::StringLiterals;
 
 // The finance windows driven through their real widgets against the private
 // database.
-class TestFinanceiroJanelas : public QObject {
+class TestFinanceiroJanelas : public TTesteCliente {
     Q_OBJECT
+public:
+    TestFinanceiroJanelas() : TTesteCliente(TabelasFinanceiro()) {}
+
 private slots:
     void initTestCase();
     void init();
@@ -48,29 +52,20 @@ private slots:
     void relatorioContasReceber();
 
 private:
-    QString Um(const QString &ASql) { return FStack->scalar(ASql); }
-    int Conta(const QString &ASql) { return Um(ASql).toInt(); }
+    // Types into any control, replacing what a line edit held.
     static void Digitar(QWidget *ACampo, const QString &ATexto);
     static void SelecionarLinha(QListView *AList, int ALinha);
-    // With QUENLORA_FOTOS set, saves a picture of the window there (for review).
-    static void Foto(QWidget *AJanela, const QString &ANome);
-
-    QuenloraTestStack *FStack = nullptr;
-    QTemporaryDir FDir;
 };
 
 void TestFinanceiroJanelas::initTestCase()
 {
-    FStack = &QuenloraTestStack::instance();
-    FStack->resetDatabase();
-    GuardarTabelas(*FStack);
-    QVERIFY(FDir.isValid());
-    QVERIFY(ConfigurarCliente(*FStack, FDir.path()));
+    QVERIFY(IniciarPilha());
+    GuardarTabelas();
 }
 
 void TestFinanceiroJanelas::init()
 {
-    RestaurarTabelas(*FStack);
+    RestaurarTabelas();
 }
 
 void TestFinanceiroJanelas::Digitar(QWidget *ACampo, const QString &ATexto)
@@ -87,13 +82,6 @@ void TestFinanceiroJanelas::SelecionarLinha(QListView *AList, int ALinha)
     const QModelIndex index = AList->model()->index(ALinha, 0);
     AList->scrollTo(index);
     QTest::mouseClick(AList->viewport(), Qt::LeftButton, {}, AList->visualRect(index).center());
-}
-
-void TestFinanceiroJanelas::Foto(QWidget *AJanela, const QString &ANome)
-{
-    const QString pasta = qEnvironmentVariable("QUENLORA_FOTOS");
-    if (!pasta.isEmpty())
-        AJanela->grab().save(pasta + u"/"_s + ANome + u".png"_s);
 }
 
 void TestFinanceiroJanelas::novaContaReceberEmTresParcelas()
@@ -293,7 +281,7 @@ void TestFinanceiroJanelas::cancelarBaixaNaoMudaNada()
     FStack->execSql(u"insert into finan_contas_pagar (DATA_VENCIMENTO, FORNECEDOR, VALOR, VALORTOTAL, QTDPARCELAS, SITUACAO) "
                     "values (CURRENT_DATE, 1, 200.00, 200.00, '1/1', 'A')"_s);
     const QString codigo = Um(u"select max(CODIGO) from finan_contas_pagar"_s);
-    const QString antes = Fotografia(*FStack);
+    const QString antes = Fotografia();
     TViewContasPagarBaixar dialogo(codigo);
     dialogo.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
@@ -301,7 +289,7 @@ void TestFinanceiroJanelas::cancelarBaixaNaoMudaNada()
     dialogo.EscolherConta(u"2"_s, u"Banco"_s);
     QTest::keyClick(&dialogo, Qt::Key_Escape);
     QCOMPARE(dialogo.result(), int(QDialog::Rejected));
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 }
 
 void TestFinanceiroJanelas::transferenciaMesmaContaRecusada()
@@ -363,5 +351,5 @@ void TestFinanceiroJanelas::relatorioContasReceber()
         QFile::copy(arquivo, pasta + u"/contas_receber.pdf"_s);
 }
 
-QUENLORA_FINANCEIRO_TEST_MAIN(TestFinanceiroJanelas, QApplication)
+QUENLORA_CLIENT_TEST_MAIN(TestFinanceiroJanelas, QApplication)
 #include "tst_financeiro_janelas.moc"

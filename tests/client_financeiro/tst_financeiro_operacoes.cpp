@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QMutex>
-#include <QTemporaryDir>
 #include <QThread>
 
 using namespace Qt::StringLiterals;
@@ -16,8 +15,11 @@ using namespace Qt::StringLiterals;
 // The finance operations against the private database: the planning rule,
 // the series, invoicing, settlement, transfers and the overdue refresh, each
 // all-or-nothing.
-class TestFinanceiroOperacoes : public QObject {
+class TestFinanceiroOperacoes : public TTesteCliente {
     Q_OBJECT
+public:
+    TestFinanceiroOperacoes() : TTesteCliente(TabelasFinanceiro()) {}
+
 private slots:
     void initTestCase();
     void init();
@@ -54,44 +56,23 @@ private slots:
     void vencimentoQueFalhaERepetido();
 
 private:
-    QString Um(const QString &ASql) { return FStack->scalar(ASql); }
-    int Conta(const QString &ASql) { return Um(ASql).toInt(); }
-    void Gatilho(const QString &ATabela, const QString &AMomento, const QString &ACondicao);
     int NovaParcela(const QString &ATabela, const QString &AValor, const QString &AJuros = u"0"_s);
-
-    QuenloraTestStack *FStack = nullptr;
-    QTemporaryDir FDir;
-    QStringList FGatilhos;
 };
 
 void TestFinanceiroOperacoes::initTestCase()
 {
-    FStack = &QuenloraTestStack::instance();
-    FStack->resetDatabase();
-    GuardarTabelas(*FStack);
-    QVERIFY(FDir.isValid());
-    QVERIFY(ConfigurarCliente(*FStack, FDir.path()));
+    QVERIFY(IniciarPilha());
+    GuardarTabelas();
 }
 
 void TestFinanceiroOperacoes::init()
 {
-    RestaurarTabelas(*FStack);
+    RestaurarTabelas();
 }
 
 void TestFinanceiroOperacoes::cleanup()
 {
-    for (const QString &nome : std::as_const(FGatilhos))
-        FStack->execSql(u"drop trigger if exists "_s + nome);
-    FGatilhos.clear();
-}
-
-void TestFinanceiroOperacoes::Gatilho(const QString &ATabela, const QString &AMomento, const QString &ACondicao)
-{
-    const QString nome = u"tst_falha_"_s + QString::number(FGatilhos.size());
-    FStack->execSql(u"delimiter //\ncreate trigger %1 before %2 on %3 for each row begin if %4 then "
-                    "signal sqlstate '45000' set message_text = 'falha provocada'; end if; end//"_s
-                        .arg(nome, AMomento, ATabela, ACondicao));
-    FGatilhos.append(nome);
+    RemoverGatilhos();
 }
 
 int TestFinanceiroOperacoes::NovaParcela(const QString &ATabela, const QString &AValor, const QString &AJuros)
@@ -239,7 +220,7 @@ void TestFinanceiroOperacoes::condicaoSemParcelasNaoGravaNada()
 {
     QFETCH(QString, condicao);
     FStack->execSql(u"update cad_condicao_pagamento set MAX_PARCELA = 0 where CODIGO = 3"_s);
-    const QString antes = Fotografia(*FStack);
+    const QString antes = Fotografia();
     const auto e = Levantada([&] {
         TModelUtilsFinanceiroParcelasContasReceber::New()
             ->DataVencimento(QDate::currentDate())
@@ -258,13 +239,13 @@ void TestFinanceiroOperacoes::condicaoSemParcelasNaoGravaNada()
             .GerarParcelasContasPagar();
     });
     QCOMPARE(ePagar.Mensagem(), TModelUtilsFinanceiroPlano::MensagemSemParcelas());
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 }
 
 void TestFinanceiroOperacoes::falhaNoMeioDaSerieNaoDeixaNada()
 {
     Gatilho(u"finan_contas_receber"_s, u"insert"_s, u"new.QTDPARCELAS = '3/3'"_s);
-    const QString antes = Fotografia(*FStack);
+    const QString antes = Fotografia();
     const auto e = Levantada([] {
         TModelUtilsFinanceiroParcelasContasReceber::New()
             ->DataVencimento(QDate::currentDate())
@@ -275,7 +256,7 @@ void TestFinanceiroOperacoes::falhaNoMeioDaSerieNaoDeixaNada()
     });
     QCOMPARE(e.Mensagem(), u"Erro ao salvar as parcelas. Retorno do servidor: falha provocada"_s);
     QCOMPARE(e.ClassName(), u"TModelUtilsFinanceiroParcelasContasReceber"_s);
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 }
 
 // ------------------------------------------------------------------ invoicing
@@ -309,14 +290,14 @@ void TestFinanceiroOperacoes::faturar()
 void TestFinanceiroOperacoes::falhaNoFaturamentoNaoDeixaNada()
 {
     Gatilho(u"finan_faturamento"_s, u"insert"_s, u"1"_s);
-    const QString antes = Fotografia(*FStack);
+    const QString antes = Fotografia();
     const auto e = Levantada([] {
         TModelUtilsFinanceiroFaturar::New()
             ->IdSolicitacao(u"1"_s).IdCliente(u"1"_s).Valor(u"900"_s)
             .VencimentoBoleto(QDate::currentDate()).IdCondicaoPag(u"3"_s).Faturar();
     });
     QVERIFY2(e.Mensagem().endsWith(u"falha provocada"_s), qPrintable(e.Mensagem()));
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 }
 
 void TestFinanceiroOperacoes::faturamentosConcorrentesGeramUmaSerie()
@@ -420,7 +401,7 @@ void TestFinanceiroOperacoes::baixaRecusadaNaoMudaNada()
         FStack->execSql(u"update cad_contas set STATUS = 0 where CODIGO = 3"_s);
     if (caso == u"diario"_s)
         Gatilho(u"finan_transacoes"_s, u"insert"_s, u"1"_s);
-    const QString antes = Fotografia(*FStack);
+    const QString antes = Fotografia();
     const auto e = Levantada([&] {
         TModelUtilsFinanceiroBaixar::New(TModelUtilsFinanceiroBaixar::TTipo::Receber)
             ->Codigo(QString::number(parcela))
@@ -430,7 +411,7 @@ void TestFinanceiroOperacoes::baixaRecusadaNaoMudaNada()
             .Baixar();
     });
     QCOMPARE(e.Mensagem(), mensagem);
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
     QCOMPARE(Um(u"select SITUACAO from finan_contas_receber where CODIGO = %1"_s.arg(parcela)), u"A"_s);
 }
 
@@ -442,10 +423,10 @@ void TestFinanceiroOperacoes::baixaDuplaRecusada()
             ->Codigo(QString::number(parcela)).Valor(TMoney(100)).IDConta(u"2"_s).IDPessoa(u"1"_s).Baixar();
     };
     baixa();
-    const QString depois = Fotografia(*FStack);
+    const QString depois = Fotografia();
     const auto e = Levantada(baixa);
     QVERIFY2(e.Mensagem().startsWith(u"Esta parcela já foi baixada"_s), qPrintable(e.Mensagem()));
-    QCOMPARE(Fotografia(*FStack), depois);
+    QCOMPARE(Fotografia(), depois);
 }
 
 void TestFinanceiroOperacoes::baixasConcorrentesSomamTodas()
@@ -573,7 +554,7 @@ void TestFinanceiroOperacoes::transferenciaRecusadaNaoMudaNada()
         Gatilho(u"finan_trans_contas"_s, u"insert"_s, u"1"_s);
     if (caso == u"inativa"_s)
         FStack->execSql(u"update cad_contas set STATUS = 0 where CODIGO = 1"_s);
-    const QString antes = Fotografia(*FStack);
+    const QString antes = Fotografia();
     const auto e = Levantada([&] {
         TModelUtilsFinanceiroTransferir::New()
             ->ContaSai(u"2"_s, u"Banco"_s)
@@ -583,7 +564,7 @@ void TestFinanceiroOperacoes::transferenciaRecusadaNaoMudaNada()
             .Transferir();
     });
     QCOMPARE(e.Mensagem(), mensagem);
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 }
 
 // ------------------------------------------------------------------ overdue refresh
@@ -642,5 +623,5 @@ void TestFinanceiroOperacoes::vencimentoQueFalhaERepetido()
     QCOMPARE(Conta(u"select LastUpdateFinanCRVencimento = CURRENT_DATE from verify"_s), 1);
 }
 
-QUENLORA_FINANCEIRO_TEST_MAIN(TestFinanceiroOperacoes, QCoreApplication)
+QUENLORA_CLIENT_TEST_MAIN(TestFinanceiroOperacoes, QCoreApplication)
 #include "tst_financeiro_operacoes.moc"

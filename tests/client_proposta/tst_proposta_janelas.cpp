@@ -13,6 +13,7 @@
 #include "view/proposta/TViewPropostaParametros.h"
 #include "view/proposta/TViewPropostaPontoColeta.h"
 
+#include "ClientWidgetTestSupport.h"
 #include "PropostaTestSupport.h"
 
 #include <QAction>
@@ -39,102 +40,13 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Runs AProc on the first visible modal window of type T as soon as it shows.
-template<class T>
-void QuandoAbrir(std::function<void(T *)> AProc)
-{
-    QTimer::singleShot(20, [AProc] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *janela = qobject_cast<T *>(w); janela && janela->isVisible()) {
-                AProc(janela);
-                return;
-            }
-        }
-        QuandoAbrir<T>(AProc);
-    });
-}
-
-// Answers the next input prompt with ATexto.
-void ResponderEntrada(const QString &ATexto)
-{
-    QuandoAbrir<TViewInput>([ATexto](TViewInput *AJanela) {
-        auto *texto = AJanela->findChild<QPlainTextEdit *>();
-        texto->setPlainText(ATexto);
-        QTest::keyClick(texto, Qt::Key_Return);
-    });
-}
-
-// Picks, in the next search dialog, the row whose name starts with ANome;
-// closes the dialog with no choice when there is none.
-void Escolher(const QString &ANome, int ATentativas = 50)
-{
-    QuandoAbrir<TViewPesquisa>([ANome, ATentativas](TViewPesquisa *AJanela) {
-        QListWidget *lista = AJanela->ListView();
-        QStringList vistos;
-        for (int i = 0; i < lista->count(); ++i) {
-            const QString nome = lista->item(i)->data(TViewPesquisa::RoleNome).toString();
-            vistos.append(nome);
-            if (nome.startsWith(ANome)) {
-                lista->setCurrentRow(i);
-                AJanela->Selecionar();
-                return;
-            }
-        }
-        if (ATentativas > 0 && lista->count() == 0) {
-            QTimer::singleShot(20, [ANome, ATentativas] { Escolher(ANome, ATentativas - 1); });
-            return;
-        }
-        AJanela->reject();
-        qWarning("%s", qPrintable(u"não há "_s + ANome + u" na pesquisa: "_s + vistos.join(u" | "_s)));
-    });
-}
-
-// With QUENLORA_SCREENSHOTS set to a folder, saves a picture of AJanela
-// there (used to look at the windows; no test depends on it).
-void Foto(QWidget *AJanela, const QString &ANome)
-{
-    const QString pasta = qEnvironmentVariable("QUENLORA_SCREENSHOTS");
-    if (pasta.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    AJanela->grab().save(pasta + u'/' + ANome + u".png"_s);
-}
-
-void Clicar(QWidget *AArea, const QString &ANome)
-{
-    auto *botao = AArea->findChild<QToolButton *>(ANome);
-    QVERIFY2(botao, qPrintable(ANome));
-    QVERIFY2(botao->isEnabled(), qPrintable(ANome));
-    QTest::mouseClick(botao, Qt::LeftButton);
-}
-
-void Digitar(QWidget *ACampo, const QString &ATexto)
-{
-    auto *edit = qobject_cast<QLineEdit *>(ACampo);
-    QVERIFY(edit);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, ATexto);
-}
-
-QStringList Coluna(TViewTemplate *AJanela, const QString &AColuna)
-{
-    QStringList valores;
-    TDataSet *dados = AJanela->DataSource->DataSet();
-    const int campo = dados->FieldIndex(AColuna);
-    for (int i = 0; i < dados->RecordCount(); ++i)
-        valores.append(dados->Value(i, campo).toString());
-    return valores;
-}
-
-} // namespace
-
 // The proposal and resolution windows driven as a user drives them, against
 // the private database.
-class TestPropostaJanelas : public QObject {
+class TestPropostaJanelas : public TTesteJanelas {
     Q_OBJECT
+public:
+    TestPropostaJanelas() : TTesteJanelas(TabelasProposta()) {}
+
 private slots:
     void initTestCase();
     void init();
@@ -155,49 +67,33 @@ private slots:
     void pdfComNomeDaProposta();
 
 private:
-    QString Um(const QString &ASql) { return FStack->scalar(ASql); }
     TViewPropostaComercial *AbrirProposta(const QString &ANumero);
 
-    QuenloraTestStack *FStack = nullptr;
-    QTemporaryDir FDir;
     std::unique_ptr<TGravadorMensagens> FGravador;
-    // The program's report exporter, which also installs the preview.
-    std::unique_ptr<TQuenloraExport> FExport;
-    QList<QPointer<QWidget>> FJanelas;
 };
 
 void TestPropostaJanelas::initTestCase()
 {
-    FStack = &QuenloraTestStack::instance();
-    FStack->resetDatabase();
-    GuardarTabelas(*FStack);
-    QVERIFY(FDir.isValid());
-    QVERIFY(ConfigurarCliente(*FStack, FDir.path()));
-    FExport = std::make_unique<TQuenloraExport>();
-    // The templates of the source tree (sourceDir() is its db folder).
-    qputenv("QUENLORA_REPORTS_DIR", QFile::encodeName(FStack->sourceDir() + u"/../reports"_s));
+    QVERIFY(IniciarPilha());
+    GuardarTabelas();
+    IniciarRelatorios();
 }
 
 void TestPropostaJanelas::init()
 {
-    RestaurarTabelas(*FStack);
+    RestaurarTabelas();
     FGravador = std::make_unique<TGravadorMensagens>();
 }
 
 void TestPropostaJanelas::cleanup()
 {
-    for (const QPointer<QWidget> &janela : std::as_const(FJanelas))
-        delete janela.data();
-    FJanelas.clear();
+    FecharJanelas();
     FGravador.reset();
 }
 
 TViewPropostaComercial *TestPropostaJanelas::AbrirProposta(const QString &ANumero)
 {
-    auto *janela = new TViewPropostaComercial();
-    FJanelas.append(janela);
-    janela->resize(1100, 720);
-    janela->show();
+    auto *janela = AbrirJanela<TViewPropostaComercial>(1100, 720);
     if (!ANumero.isEmpty())
         janela->DataSource->DataSet()->Locate(u"N_PROPOSTA"_s, ANumero);
     return janela;
@@ -435,10 +331,7 @@ void TestPropostaJanelas::consideracoesDaProposta()
 
 void TestPropostaJanelas::resolucaoCopiaEParametros()
 {
-    auto *janela = new TViewResolucao();
-    FJanelas.append(janela);
-    janela->resize(900, 600);
-    janela->show();
+    auto *janela = AbrirJanela<TViewResolucao>(900, 600);
     QVERIFY(janela->DataSource->DataSet()->Locate(u"CODIGO"_s, 2));
     const QString antiga = Um(u"select DESCRICAO from cad_portaria where codigo = 2"_s);
 
@@ -581,6 +474,6 @@ void TestPropostaJanelas::pdfComNomeDaProposta()
     QCOMPARE(QFileInfo(proposto).absolutePath(), QFileInfo(escolhido).absolutePath());
 }
 
-QUENLORA_PROPOSTA_TEST_MAIN(TestPropostaJanelas, QApplication)
+QUENLORA_CLIENT_TEST_MAIN(TestPropostaJanelas, QApplication)
 
 #include "tst_proposta_janelas.moc"

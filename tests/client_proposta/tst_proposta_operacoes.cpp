@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QThread>
 
 using namespace Qt::StringLiterals;
@@ -30,8 +29,11 @@ const QString kRecusa = u"Erro ao executar o SQL. Retorno do servidor: falha pro
 // The proposal and resolution operations against the private database: what
 // each copy, add-parameters and delete writes, and that a failure at any
 // statement leaves the database exactly as it was.
-class TestPropostaOperacoes : public QObject {
+class TestPropostaOperacoes : public TTesteCliente {
     Q_OBJECT
+public:
+    TestPropostaOperacoes() : TTesteCliente(TabelasProposta()) {}
+
 private slots:
     void initTestCase();
     void init();
@@ -68,47 +70,22 @@ private slots:
     void falhaNaCopiaDeResolucaoNaoDeixaNada();
     void excluirParametrosDaResolucao();
 
-private:
-    QString Sql(const QString &ASql) { return FStack->execSql(ASql).trimmed(); }
-    QString Um(const QString &ASql) { return FStack->scalar(ASql); }
-    int Conta(const QString &ASql) { return Um(ASql).toInt(); }
-    void Gatilho(const QString &ATabela, const QString &AMomento, const QString &ACondicao);
-
-    QuenloraTestStack *FStack = nullptr;
-    QTemporaryDir FDir;
-    QStringList FGatilhos;
 };
 
 void TestPropostaOperacoes::initTestCase()
 {
-    FStack = &QuenloraTestStack::instance();
-    FStack->resetDatabase();
-    GuardarTabelas(*FStack);
-    QVERIFY(FDir.isValid());
-    QVERIFY(ConfigurarCliente(*FStack, FDir.path()));
+    QVERIFY(IniciarPilha());
+    GuardarTabelas();
 }
 
 void TestPropostaOperacoes::init()
 {
-    RestaurarTabelas(*FStack);
+    RestaurarTabelas();
 }
 
 void TestPropostaOperacoes::cleanup()
 {
-    for (const QString &nome : std::as_const(FGatilhos))
-        FStack->execSql(u"drop trigger if exists "_s + nome);
-    FGatilhos.clear();
-}
-
-// A trigger that refuses the statement when ACondicao holds for the row.
-void TestPropostaOperacoes::Gatilho(const QString &ATabela, const QString &AMomento, const QString &ACondicao)
-{
-    const QString nome = u"tst_falha_"_s + QString::number(FGatilhos.size());
-    // The mariadb client splits on ";": the body goes under another delimiter.
-    FStack->execSql(u"delimiter //\ncreate trigger %1 before %2 on %3 for each row begin if %4 then "
-                    "signal sqlstate '45000' set message_text = 'falha provocada'; end if; end//"_s
-                        .arg(nome, AMomento, ATabela, ACondicao));
-    FGatilhos.append(nome);
+    RemoverGatilhos();
 }
 
 // ------------------------------------------------------------------ proposal copy
@@ -178,12 +155,12 @@ void TestPropostaOperacoes::copiaDePropostaInexistenteNaoCriaNada()
 {
     // Children left without their proposal are not copied either.
     Sql(u"insert into proposta_ponto_coleta (COD_PROPOSTA_COMERCIAL, LOCAL_COLETA) values (999, 'órfão')"_s);
-    const QString antes = Fotografia(*FStack);
+    const QString antes = Fotografia();
     auto progresso = std::make_shared<TProgressoGravado>();
 
     QCOMPARE(TPropostaFactory::New()->SalvarComo()->Progress(progresso).IDPropostaPesquisa(999)
                  .NewNumeroProposta(u"X"_s).SalvarComo(), 0);
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
     QCOMPARE(progresso->Passos(), QStringList{u"Ocultar"_s});
 }
 
@@ -224,7 +201,7 @@ void TestPropostaOperacoes::falhaNaCopiaNaoDeixaNada()
     QFETCH(QString, condicao);
     QFETCH(QString, prefixo);
     Gatilho(tabela, u"insert"_s, condicao);
-    const QString antes = Fotografia(*FStack);
+    const QString antes = Fotografia();
     auto progresso = std::make_shared<TProgressoGravado>();
 
     const ExceptionQuenlora e = Levantada([&] {
@@ -233,7 +210,7 @@ void TestPropostaOperacoes::falhaNaCopiaNaoDeixaNada()
     });
     QCOMPARE(e.Mensagem(), prefixo + kRecusa);
     QCOMPARE(e.ClassName(), u"TModelUtilsPropostaSalvarComo"_s);
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
     // The bar is hidden after a failure too.
     QCOMPARE(progresso->Passos().last(), u"Ocultar"_s);
 }
@@ -277,8 +254,8 @@ void TestPropostaOperacoes::copiasConcorrentesSaoSeparadas()
 void TestPropostaOperacoes::copiaLeTudoNumaRequisicao()
 {
     TRequestRelay relay(FStack->port());
-    QVERIFY(ConfigurarCliente(*FStack, FDir.path(), {{u"PoolerPort"_s, QString::number(relay.Port())}}));
-    const auto voltar = qScopeGuard([this] { ConfigurarCliente(*FStack, FDir.path()); });
+    QVERIFY(ConfigurarCliente({{u"PoolerPort"_s, QString::number(relay.Port())}}));
+    const auto voltar = qScopeGuard([this] { ConfigurarCliente(); });
 
     const int nova = TPropostaFactory::New()->SalvarComo()->IDPropostaPesquisa(1)
                          .NewNumeroProposta(u"RT/2025"_s).SalvarComo();
@@ -342,7 +319,7 @@ void TestPropostaOperacoes::falhaAoAddParametrosNaoDeixaNada()
     Sql(u"insert into proposta_ponto_coleta (CODIGO, COD_PROPOSTA_COMERCIAL, COD_PORTARIA, COD_IDENTIFICADOR, ADD_PARAMETRO) "
         "values (40, 2, 1, 'ZZ11AA', 'N')"_s);
     Gatilho(u"proposta_ponto_coleta"_s, u"update"_s, u"NEW.CODIGO = 40"_s);
-    const QString antes = Fotografia(*FStack);
+    const QString antes = Fotografia();
     auto progresso = std::make_shared<TProgressoGravado>();
 
     const ExceptionQuenlora e = Levantada([&] {
@@ -350,18 +327,18 @@ void TestPropostaOperacoes::falhaAoAddParametrosNaoDeixaNada()
             .CodIdentificador(u"ZZ11AA"_s).Progress(progresso).addParametrosPortaria();
     });
     QCOMPARE(e.Mensagem(), u"Erro ao adicionar parâmetros. Retorno do servidor: "_s + kRecusa);
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
     QCOMPARE(progresso->Passos(), PassosEsperados(8));
 
     // A refused parameter insert reads the same.
     Gatilho(u"proposta_parametro"_s, u"insert"_s, u"NEW.COD_PROPOSTA_PONTO_COLETA = 40"_s);
-    Sql(u"drop trigger "_s + FGatilhos.takeFirst());
+    RemoverPrimeiroGatilho();
     const ExceptionQuenlora p = Levantada([&] {
         TPropostaFactory::New()->addParametrosPortaria()->IDProposta(2).IDPontoColeta(40).IDPesquisaPortaria(1)
             .CodIdentificador(u"ZZ11AA"_s).Progress(progresso).addParametrosPortaria();
     });
     QCOMPARE(p.Mensagem(), u"Erro ao adicionar parâmetros. Retorno do servidor: "_s + kRecusa);
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 }
 
 // ------------------------------------------------------------------ deletes
@@ -389,7 +366,7 @@ void TestPropostaOperacoes::excluirProposta()
 
 void TestPropostaOperacoes::excluirComCodigoVazioNaoApagaNada()
 {
-    const QString antes = Fotografia(*FStack);
+    const QString antes = Fotografia();
     auto fabrica = TPropostaFactory::New();
     // An empty code is sent as "0", which matches no proposal or point.
     fabrica->ExcluirProposta()->Proposta(QString()).Excluir();
@@ -397,7 +374,7 @@ void TestPropostaOperacoes::excluirComCodigoVazioNaoApagaNada()
     fabrica->ExcluirParametros()->Proposta(QString()).ExcluirIdProposta();
     fabrica->ExcluirConsideracao()->Proposta(QString()).Excluir();
     fabrica->ExcluirPontoColeta()->Proposta(QString()).Excluir();
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 }
 
 void TestPropostaOperacoes::falhaAoExcluirNaoApagaNada_data()
@@ -419,12 +396,12 @@ void TestPropostaOperacoes::falhaAoExcluirNaoApagaNada()
     QFETCH(QString, condicao);
     QFETCH(QString, parte);
     Gatilho(tabela, u"delete"_s, condicao);
-    const QString antes = Fotografia(*FStack);
+    const QString antes = Fotografia();
     const ExceptionQuenlora e = Levantada([] { TPropostaFactory::New()->ExcluirProposta()->Proposta(u"1"_s).Excluir(); });
     // The proposal's words wrap the words of the part that was refused.
     QCOMPARE(e.Mensagem(), u"Erro ao deletar proposta. Retorno do servidor: "_s + parte + kRecusa);
     QCOMPARE(e.ClassName(), u"TModelUtilsPropostaExcluirProposta"_s);
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 }
 
 void TestPropostaOperacoes::exclusaoRecusadaPelaEntidade_data()
@@ -454,11 +431,11 @@ void TestPropostaOperacoes::exclusaoRecusadaPelaEntidade()
     auto entidade = cliente ? entidades->Clientes() : entidades->Proposta();
     entidade->Open();
     QVERIFY(entidade->DataSet().Locate(u"CODIGO"_s, 1));
-    const QString antes = Fotografia(*FStack) + Sql(u"select * from cad_clientes_engenheiro"_s);
+    const QString antes = Fotografia() + Sql(u"select * from cad_clientes_engenheiro"_s);
     QVERIFY(Conta(u"select count(*) from cad_clientes_engenheiro where ID_CLIENTE = 1"_s) > 0);
     const ExceptionQuenlora e = Levantada([&] { entidade->Delete(); });
     QCOMPARE(e.Mensagem(), mensagem);
-    QCOMPARE(Fotografia(*FStack) + Sql(u"select * from cad_clientes_engenheiro"_s), antes);
+    QCOMPARE(Fotografia() + Sql(u"select * from cad_clientes_engenheiro"_s), antes);
 }
 
 void TestPropostaOperacoes::excluirParametrosDoPonto()
@@ -562,12 +539,12 @@ void TestPropostaOperacoes::falhaNaCopiaDeResolucaoNaoDeixaNada()
     QFETCH(QString, condicao);
     QFETCH(QString, prefixo);
     Gatilho(tabela, u"insert"_s, condicao);
-    const QString antes = Fotografia(*FStack);
+    const QString antes = Fotografia();
     const ExceptionQuenlora e = Levantada([] {
         TModelPortariaFactory::New()->SalvarComo()->OldIdPortaria(u"2"_s).Descricao(u"X"_s).CriarPortaria();
     });
     QCOMPARE(e.Mensagem(), u"Erro ao criar portaria. Retorno do servidor: "_s + prefixo + kRecusa);
-    QCOMPARE(Fotografia(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 }
 
 void TestPropostaOperacoes::excluirParametrosDaResolucao()
@@ -584,6 +561,6 @@ void TestPropostaOperacoes::excluirParametrosDaResolucao()
     QVERIFY2(e.Mensagem().startsWith(u"Erro ao deletar parâmetros da portaria. Retorno do servidor: "_s), qPrintable(e.Mensagem()));
 }
 
-QUENLORA_PROPOSTA_TEST_MAIN(TestPropostaOperacoes, QCoreApplication)
+QUENLORA_CLIENT_TEST_MAIN(TestPropostaOperacoes, QCoreApplication)
 
 #include "tst_proposta_operacoes.moc"

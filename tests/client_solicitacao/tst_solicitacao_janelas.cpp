@@ -13,6 +13,7 @@
 #include "view/solicitacao/TViewSolicitacaoParametros.h"
 #include "view/solicitacao/TViewSolicitacaoPontoColeta.h"
 
+#include "ClientWidgetTestSupport.h"
 #include "SolicitacaoTestSupport.h"
 
 #include <QAction>
@@ -39,103 +40,13 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Runs AProc on the first visible modal window of type T as soon as it shows.
-template<class T>
-void QuandoAbrir(std::function<void(T *)> AProc)
-{
-    QTimer::singleShot(20, [AProc] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *janela = qobject_cast<T *>(w); janela && janela->isVisible()) {
-                AProc(janela);
-                return;
-            }
-        }
-        QuandoAbrir<T>(AProc);
-    });
-}
-
-void ResponderEntrada(const QString &ATexto)
-{
-    QuandoAbrir<TViewInput>([ATexto](TViewInput *AJanela) {
-        auto *texto = AJanela->findChild<QPlainTextEdit *>();
-        texto->setPlainText(ATexto);
-        QTest::keyClick(texto, Qt::Key_Return);
-    });
-}
-
-// Picks, in the next search dialog, the row whose name starts with ANome.
-void Escolher(const QString &ANome, int ATentativas = 50)
-{
-    QuandoAbrir<TViewPesquisa>([ANome, ATentativas](TViewPesquisa *AJanela) {
-        QListWidget *lista = AJanela->ListView();
-        QStringList vistos;
-        for (int i = 0; i < lista->count(); ++i) {
-            const QString nome = lista->item(i)->data(TViewPesquisa::RoleNome).toString();
-            vistos.append(nome);
-            if (nome.startsWith(ANome)) {
-                lista->setCurrentRow(i);
-                AJanela->Selecionar();
-                return;
-            }
-        }
-        if (ATentativas > 0 && lista->count() == 0) {
-            QTimer::singleShot(20, [ANome, ATentativas] { Escolher(ANome, ATentativas - 1); });
-            return;
-        }
-        AJanela->reject();
-        qWarning("%s", qPrintable(u"não há "_s + ANome + u" na pesquisa: "_s + vistos.join(u" | "_s)));
-    });
-}
-
-// With QUENLORA_SCREENSHOTS set to a folder, saves a picture of AJanela there.
-void Foto(QWidget *AJanela, const QString &ANome)
-{
-    const QString pasta = qEnvironmentVariable("QUENLORA_SCREENSHOTS");
-    if (pasta.isEmpty())
-        return;
-    QCoreApplication::processEvents();
-    AJanela->grab().save(pasta + u'/' + ANome + u".png"_s);
-}
-
-void Clicar(QToolButton *ABotao)
-{
-    QVERIFY(ABotao);
-    QVERIFY2(ABotao->isEnabled(), qPrintable(ABotao->objectName()));
-    QTest::mouseClick(ABotao, Qt::LeftButton);
-}
-
-void Clicar(QWidget *AArea, const QString &ANome)
-{
-    Clicar(AArea->findChild<QToolButton *>(ANome));
-}
-
-void Digitar(QWidget *ACampo, const QString &ATexto)
-{
-    auto *edit = qobject_cast<QLineEdit *>(ACampo);
-    QVERIFY(edit);
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, ATexto);
-}
-
-QStringList Coluna(TViewTemplate *AJanela, const QString &AColuna)
-{
-    QStringList valores;
-    TDataSet *dados = AJanela->DataSource->DataSet();
-    const int campo = dados->FieldIndex(AColuna);
-    for (int i = 0; i < dados->RecordCount(); ++i)
-        valores.append(dados->Value(i, campo).toString());
-    return valores;
-}
-
-} // namespace
-
 // The request windows driven as a user drives them, against the private
 // database.
-class TestSolicitacaoJanelas : public QObject {
+class TestSolicitacaoJanelas : public TTesteJanelas {
     Q_OBJECT
+public:
+    TestSolicitacaoJanelas() : TTesteJanelas(TabelasSolicitacao()) {}
+
 private slots:
     void initTestCase();
     void init();
@@ -151,49 +62,35 @@ private slots:
     void imprimirFO102AeFO049();
 
 private:
-    QString Um(const QString &ASql) { return FStack->scalar(ASql); }
-    QString Sql(const QString &ASql) { return FStack->execSql(ASql).trimmed(); }
     TViewSolicitacao *AbrirSolicitacao(const QString &ANumero);
     QToolButton *BotaoLateral(TViewSolicitacao *AJanela, QAction *AAcao);
 
-    QuenloraTestStack *FStack = nullptr;
-    QTemporaryDir FDir;
-    std::unique_ptr<TGravadorRespostas> FGravador;
-    std::unique_ptr<TQuenloraExport> FExport;
-    QList<QPointer<QWidget>> FJanelas;
+    std::unique_ptr<TGravadorMensagens> FGravador;
 };
 
 void TestSolicitacaoJanelas::initTestCase()
 {
-    FStack = &QuenloraTestStack::instance();
-    FStack->resetDatabase();
-    GuardarTabelasSolicitacao(*FStack);
-    QVERIFY(FDir.isValid());
-    QVERIFY(ConfigurarCliente(*FStack, FDir.path()));
-    FExport = std::make_unique<TQuenloraExport>();
-    qputenv("QUENLORA_REPORTS_DIR", QFile::encodeName(FStack->sourceDir() + u"/../reports"_s));
+    QVERIFY(IniciarPilha());
+    GuardarTabelas();
+    IniciarRelatorios();
 }
 
 void TestSolicitacaoJanelas::init()
 {
-    RestaurarTabelasSolicitacao(*FStack);
-    FGravador = std::make_unique<TGravadorRespostas>();
+    RestaurarTabelas();
+    FGravador = std::make_unique<TGravadorMensagens>();
 }
 
 void TestSolicitacaoJanelas::cleanup()
 {
-    for (const QPointer<QWidget> &janela : std::as_const(FJanelas))
-        delete janela.data();
-    FJanelas.clear();
+    FecharJanelas();
+    RemoverGatilhos();
     FGravador.reset();
 }
 
 TViewSolicitacao *TestSolicitacaoJanelas::AbrirSolicitacao(const QString &ANumero)
 {
-    auto *janela = new TViewSolicitacao();
-    FJanelas.append(janela);
-    janela->resize(1180, 760);
-    janela->show();
+    auto *janela = AbrirJanela<TViewSolicitacao>(1180, 760);
     if (!ANumero.isEmpty()) {
         QModelIndex linha;
         TDataSet *dados = janela->DataSource->DataSet();
@@ -445,8 +342,7 @@ void TestSolicitacaoJanelas::copiarSolicitacao()
     QCOMPARE(Um(u"select count(*) from solicitacao_parametro where COD_SOLICITACAO_ENSAIO = %1"_s.arg(nova)), u"14"_s);
 
     // A refused copy shows its failure and no success.
-    FStack->execSql(u"delimiter //\ncreate trigger tst_sol_janela before insert on solicitacao_analise for each row "
-                    "begin signal sqlstate '45000' set message_text = 'falha provocada'; end//"_s);
+    Gatilho(u"solicitacao_analise"_s, u"insert"_s, u"1 = 1"_s);
     const int antes = Um(u"select count(*) from solicitacao_ensaio"_s).toInt();
     ResponderEntrada(u"SE-0301/2025"_s);
     QVERIFY(janela->DataSource->DataSet()->Locate(u"NUMERO_SOLICIT"_s, u"SE-0101/2025"_s));
@@ -454,7 +350,7 @@ void TestSolicitacaoJanelas::copiarSolicitacao()
     Clicar(BotaoLateral(janela, janela->acAdicional3));
     QTRY_VERIFY_WITH_TIMEOUT(FGravador->Mensagens.size() > mensagens, 30000);
     QTest::qWait(200);
-    FStack->execSql(u"drop trigger tst_sol_janela"_s);
+    RemoverPrimeiroGatilho();
     QVERIFY2(!FGravador->Corpos().join(u' ').contains(u"SE-0301/2025"_s), qPrintable(FGravador->Corpos().join(u" | "_s)));
     QVERIFY2(FGravador->Mensagens.last().Body.contains(u"Erro ao adicionar as análises. Retorno do servidor: "_s),
              qPrintable(FGravador->Mensagens.last().Body));
@@ -514,5 +410,5 @@ void TestSolicitacaoJanelas::imprimirFO102AeFO049()
     }
 }
 
-QUENLORA_PROPOSTA_TEST_MAIN(TestSolicitacaoJanelas, QApplication)
+QUENLORA_CLIENT_TEST_MAIN(TestSolicitacaoJanelas, QApplication)
 #include "tst_solicitacao_janelas.moc"

@@ -16,7 +16,6 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QThread>
 
 using namespace Qt::StringLiterals;
@@ -37,8 +36,11 @@ std::shared_ptr<iModelUtilsUpdateSolicitacaoFactory> Updates()
 // The request operations against the private database: what each import,
 // copy, add-parameters, delete and status update writes, and that a failure
 // at any statement leaves the database exactly as it was.
-class TestSolicitacaoOperacoes : public QObject {
+class TestSolicitacaoOperacoes : public TTesteCliente {
     Q_OBJECT
+public:
+    TestSolicitacaoOperacoes() : TTesteCliente(TabelasSolicitacao()) {}
+
 private slots:
     void initTestCase();
     void init();
@@ -73,46 +75,22 @@ private slots:
     void excluirParametrosEPontos();
     void trocarPropostaApagaDepoisDoCabecalho();
 
-private:
-    QString Sql(const QString &ASql) { return FStack->execSql(ASql).trimmed(); }
-    QString Um(const QString &ASql) { return FStack->scalar(ASql); }
-    int Conta(const QString &ASql) { return Um(ASql).toInt(); }
-    void Gatilho(const QString &ATabela, const QString &AMomento, const QString &ACondicao);
-
-    QuenloraTestStack *FStack = nullptr;
-    QTemporaryDir FDir;
-    QStringList FGatilhos;
 };
 
 void TestSolicitacaoOperacoes::initTestCase()
 {
-    FStack = &QuenloraTestStack::instance();
-    FStack->resetDatabase();
-    GuardarTabelasSolicitacao(*FStack);
-    QVERIFY(FDir.isValid());
-    QVERIFY(ConfigurarCliente(*FStack, FDir.path()));
+    QVERIFY(IniciarPilha());
+    GuardarTabelas();
 }
 
 void TestSolicitacaoOperacoes::init()
 {
-    RestaurarTabelasSolicitacao(*FStack);
+    RestaurarTabelas();
 }
 
 void TestSolicitacaoOperacoes::cleanup()
 {
-    for (const QString &nome : std::as_const(FGatilhos))
-        FStack->execSql(u"drop trigger if exists "_s + nome);
-    FGatilhos.clear();
-}
-
-// A trigger that refuses the statement when ACondicao holds for the row.
-void TestSolicitacaoOperacoes::Gatilho(const QString &ATabela, const QString &AMomento, const QString &ACondicao)
-{
-    const QString nome = u"tst_sol_falha_"_s + QString::number(FGatilhos.size());
-    FStack->execSql(u"delimiter //\ncreate trigger %1 before %2 on %3 for each row begin if %4 then "
-                    "signal sqlstate '45000' set message_text = 'falha provocada'; end if; end//"_s
-                        .arg(nome, AMomento, ATabela, ACondicao));
-    FGatilhos.append(nome);
+    RemoverGatilhos();
 }
 
 // ------------------------------------------------------------------ status updates
@@ -165,10 +143,10 @@ void TestSolicitacaoOperacoes::status()
 
     // Refused first: nothing changes, and the message names the step.
     Gatilho(tabela, u"update"_s, u"1 = 1"_s);
-    const QString antes = FotografiaSolicitacao(*FStack);
+    const QString antes = Fotografia();
     const ExceptionQuenlora e = Levantada(executar);
     QCOMPARE(e.Mensagem(), prefixo + kRecusa);
-    QCOMPARE(FotografiaSolicitacao(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
     cleanup();
 
     executar();
@@ -188,19 +166,19 @@ void TestSolicitacaoOperacoes::statusDentroDeUmLote()
     lote->Add(TBatchStatement(u"insert into solicitacao_analise (COD_SOLICITACAO, COD_ANALISE) values (2, 9)"_s),
               u"Erro do chamador: "_s);
     Gatilho(u"solicitacao_analise"_s, u"insert"_s, u"NEW.COD_ANALISE = 9"_s);
-    const QString antes = FotografiaSolicitacao(*FStack);
+    const QString antes = Fotografia();
     auto query = TModelUtilsComum::NovaQuery();
     // The batch raises with the message only; its caller adds class and unit.
     const ExceptionQuenlora e = Levantada([&] { lote->Executar(*query); });
     QCOMPARE(e.Message(), u"Erro do chamador: "_s + kRecusa);
-    QCOMPARE(FotografiaSolicitacao(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 
     // Refused inside the batch, the status names its own step.
     cleanup();
     Gatilho(u"solicitacao_ensaio"_s, u"update"_s, u"NEW.EM_COLETA = 1"_s);
     const ExceptionQuenlora s = Levantada([&] { lote->Executar(*query); });
     QCOMPARE(s.Message(), u"Erro ao atualizar o status solicitação. Retorno do servidor: "_s + kRecusa);
-    QCOMPARE(FotografiaSolicitacao(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 
     cleanup();
     lote->Executar(*query);
@@ -239,8 +217,8 @@ void TestSolicitacaoOperacoes::importaProposta()
     auto progresso = std::make_shared<TProgressoGravado>();
 
     TRequestRelay relay(FStack->port());
-    QVERIFY(ConfigurarCliente(*FStack, FDir.path(), {{u"PoolerPort"_s, QString::number(relay.Port())}}));
-    const auto voltar = qScopeGuard([this] { ConfigurarCliente(*FStack, FDir.path()); });
+    QVERIFY(ConfigurarCliente({{u"PoolerPort"_s, QString::number(relay.Port())}}));
+    const auto voltar = qScopeGuard([this] { ConfigurarCliente(); });
 
     // Request 2 waits for proposal 2's import; proposal 1 has two points.
     Importacao()->IDPropostaPesquisa(1).IDSoliticatacao(2).Progress(progresso).ImportPropostaPontoColeta();
@@ -282,14 +260,14 @@ void TestSolicitacaoOperacoes::importaProposta()
 void TestSolicitacaoOperacoes::importaPropostaSemPontos()
 {
     Sql(u"insert into proposta_comercial (CODIGO, N_PROPOSTA, COD_CLIENTE) values (50, '050/2025', 1)"_s);
-    const QString antes = FotografiaSolicitacao(*FStack);
+    const QString antes = Fotografia();
     auto progresso = std::make_shared<TProgressoGravado>();
     Importacao()->IDPropostaPesquisa(50).IDSoliticatacao(2).Progress(progresso).ImportPropostaPontoColeta();
-    QCOMPARE(FotografiaSolicitacao(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
     QCOMPARE(Um(u"select PROPOSTA from solicitacao_ensaio where codigo = 2"_s), u"N"_s);
     // A request saved with no proposal imports proposal 0: the same.
     Importacao()->IDPropostaPesquisa(0).IDSoliticatacao(2).Progress(progresso).ImportPropostaPontoColeta();
-    QCOMPARE(FotografiaSolicitacao(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 }
 
 void TestSolicitacaoOperacoes::falhaNaImportacaoNaoDeixaNada_data()
@@ -314,13 +292,13 @@ void TestSolicitacaoOperacoes::falhaNaImportacaoNaoDeixaNada()
     QFETCH(QString, condicao);
     QFETCH(QString, prefixo);
     Gatilho(tabela, momento, condicao);
-    const QString antes = FotografiaSolicitacao(*FStack);
+    const QString antes = Fotografia();
     auto progresso = std::make_shared<TProgressoGravado>();
     const ExceptionQuenlora e = Levantada([&] {
         Importacao()->IDPropostaPesquisa(1).IDSoliticatacao(2).Progress(progresso).ImportPropostaPontoColeta();
     });
     QCOMPARE(e.Mensagem(), prefixo + kRecusa);
-    QCOMPARE(FotografiaSolicitacao(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
     QCOMPARE(progresso->Passos().last(), u"Ocultar"_s);
 }
 
@@ -399,8 +377,8 @@ void TestSolicitacaoOperacoes::copiaSolicitacao()
     Sql(u"update solicitacao_ponto_coleta set VALOR_AMOSTRA = 12.5, COORD_LAT = null where codigo = 2"_s);
     auto progresso = std::make_shared<TProgressoGravado>();
     TRequestRelay relay(FStack->port());
-    QVERIFY(ConfigurarCliente(*FStack, FDir.path(), {{u"PoolerPort"_s, QString::number(relay.Port())}}));
-    const auto voltar = qScopeGuard([this] { ConfigurarCliente(*FStack, FDir.path()); });
+    QVERIFY(ConfigurarCliente({{u"PoolerPort"_s, QString::number(relay.Port())}}));
+    const auto voltar = qScopeGuard([this] { ConfigurarCliente(); });
 
     const int nova = Copia()->Progress(progresso).IDSolicitacaoPesquisa(1).NewNumeroSolicitacao(u"SE-9/2025"_s).SalvarComo();
 
@@ -441,10 +419,10 @@ void TestSolicitacaoOperacoes::copiaSolicitacao()
 
 void TestSolicitacaoOperacoes::copiaDeSolicitacaoInexistenteNaoCriaNada()
 {
-    const QString antes = FotografiaSolicitacao(*FStack);
+    const QString antes = Fotografia();
     auto progresso = std::make_shared<TProgressoGravado>();
     QCOMPARE(Copia()->Progress(progresso).IDSolicitacaoPesquisa(999).NewNumeroSolicitacao(u"X"_s).SalvarComo(), 0);
-    QCOMPARE(FotografiaSolicitacao(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
     QCOMPARE(progresso->Passos(), QStringList{u"Ocultar"_s});
 }
 
@@ -470,14 +448,14 @@ void TestSolicitacaoOperacoes::falhaNaCopiaNaoDeixaNada()
     QFETCH(QString, condicao);
     QFETCH(QString, prefixo);
     Gatilho(tabela, u"insert"_s, condicao);
-    const QString antes = FotografiaSolicitacao(*FStack);
+    const QString antes = Fotografia();
     auto progresso = std::make_shared<TProgressoGravado>();
     const ExceptionQuenlora e = Levantada([&] {
         Copia()->Progress(progresso).IDSolicitacaoPesquisa(1).NewNumeroSolicitacao(u"SE-7"_s).SalvarComo();
     });
     QCOMPARE(e.Mensagem(), prefixo + kRecusa);
     QCOMPARE(e.ClassName(), u"TModelUtilsSolicitacaoSalvarComo"_s);
-    QCOMPARE(FotografiaSolicitacao(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
     QCOMPARE(progresso->Passos().last(), u"Ocultar"_s);
 }
 
@@ -563,11 +541,11 @@ void TestSolicitacaoOperacoes::falhaAoAddParametrosNaoDeixaNada()
     Sql(u"insert into solicitacao_ponto_coleta (CODIGO, COD_SOLICITACAO_ENSAIO, COD_PORTARIA, COD_IDENTIFICADOR, "
         "ADD_PARAMETRO) values (40, 2, 1, 'ZZ11AA', 'N')"_s);
     Gatilho(tabela, momento, u"1 = 1"_s);
-    const QString antes = FotografiaSolicitacao(*FStack);
+    const QString antes = Fotografia();
     auto progresso = std::make_shared<TProgressoGravado>();
     const ExceptionQuenlora e = Levantada([&] { AddParametrosAoPonto(u"1"_s, progresso); });
     QCOMPARE(e.Mensagem(), u"Erro ao adicionar parâmetros. Retorno do servidor: "_s + kRecusa);
-    QCOMPARE(FotografiaSolicitacao(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
     QCOMPARE(progresso->Passos(), PassosEsperados(8));
 }
 
@@ -587,9 +565,9 @@ void TestSolicitacaoOperacoes::excluirSolicitacao()
     QCOMPARE(Conta(u"select count(*) from solicitacao_ensaio where codigo = 1"_s), 1);
     QCOMPARE(Conta(u"select count(*) from expedicao_saida where COD_SOLICITACAO = 1"_s), 1);
     // An empty code deletes nothing.
-    const QString antes = FotografiaSolicitacao(*FStack);
+    const QString antes = Fotografia();
     TModelFactory::New()->Solicitacao()->ExcluirSolicitacao()->IdSolicitacao(QString()).Excluir();
-    QCOMPARE(FotografiaSolicitacao(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 }
 
 void TestSolicitacaoOperacoes::falhaAoExcluirNaoApagaNada_data()
@@ -607,12 +585,12 @@ void TestSolicitacaoOperacoes::falhaAoExcluirNaoApagaNada()
     QFETCH(QString, tabela);
     QFETCH(QString, prefixo);
     Gatilho(tabela, u"delete"_s, u"1 = 1"_s);
-    const QString antes = FotografiaSolicitacao(*FStack);
+    const QString antes = Fotografia();
     const ExceptionQuenlora e = Levantada([] {
         TModelFactory::New()->Solicitacao()->ExcluirSolicitacao()->IdSolicitacao(u"1"_s).Excluir();
     });
     QCOMPARE(e.Mensagem(), prefixo + kRecusa);
-    QCOMPARE(FotografiaSolicitacao(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
 }
 
 void TestSolicitacaoOperacoes::excluirParametrosEPontos()
@@ -657,10 +635,10 @@ void TestSolicitacaoOperacoes::trocarPropostaApagaDepoisDoCabecalho()
 
     Gatilho(u"solicitacao_ensaio"_s, u"update"_s, u"NEW.COD_PROPOSTA_COMERCIAL = 2"_s);
     editar(entidade->DataSet());
-    const QString antes = FotografiaSolicitacao(*FStack);
+    const QString antes = Fotografia();
     const ExceptionQuenlora e = Levantada([&] { trocar->IdSolicitacao(u"1"_s).Salvar(entidade->DataSet()); });
     QVERIFY2(e.Mensagem().startsWith(u"Erro ao salvar o registro:\r"_s), qPrintable(e.Mensagem()));
-    QCOMPARE(FotografiaSolicitacao(*FStack), antes);
+    QCOMPARE(Fotografia(), antes);
     // The edit is still pending: sent again once the database takes it.
     QVERIFY(entidade->DataSet().ChangeCount() > 0);
 
@@ -674,5 +652,5 @@ void TestSolicitacaoOperacoes::trocarPropostaApagaDepoisDoCabecalho()
     QCOMPARE(Conta(u"select count(*) from solicitacao_analise where COD_SOLICITACAO = 1"_s), 2);
 }
 
-QUENLORA_PROPOSTA_TEST_MAIN(TestSolicitacaoOperacoes, QCoreApplication)
+QUENLORA_CLIENT_TEST_MAIN(TestSolicitacaoOperacoes, QCoreApplication)
 #include "tst_solicitacao_operacoes.moc"
