@@ -1,99 +1,23 @@
 #include "CadastrosTestSupport.h"
-#include "QuenloraTestStack.h"
-#include "model/config/ConfigPaths.h"
-#include "model/config/TModelCriptografia.h"
 #include "view/pesquisa/TViewPesquisa.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace CadastrosTest {
 
-namespace {
-
-void Estrito(QtMsgType AType, const QMessageLogContext &, const QString &AMessage)
-{
-    const QByteArray text = AMessage.toLocal8Bit();
-    std::fprintf(stderr, "%s\n", text.constData());
-    // Chatter of the offscreen platform, not a fault of the windows.
-    if (AMessage.contains(u"propagateSizeHints"_s) || AMessage.contains(u"XDG_RUNTIME_DIR"_s)
-        || AMessage.contains(u"This plugin does not support"_s))
-        return;
-    if (AType == QtWarningMsg || AType == QtCriticalMsg || AType == QtFatalMsg)
-        QTest::qFail(text.constData(), __FILE__, __LINE__);
-}
-
-} // namespace
-
-void Preparar()
-{
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    qInstallMessageHandler(Estrito);
-}
-
-TGravador &Gravador()
-{
-    static TGravador gravador;
-    return gravador;
-}
-
-QStringList TGravador::Corpos()
-{
-    QStringList corpos;
-    for (const auto &m : std::as_const(Mensagens))
-        corpos.append(m.Body);
-    Mensagens.clear();
-    return corpos;
-}
-
 void Iniciar()
 {
-    static QTemporaryDir pasta;
-    auto &stack = QuenloraTestStack::instance();
-    stack.resetDatabase();
-    QuenloraPaths::SetConfigDir(pasta.path());
-    if (!stack.writeAppConfig(pasta.filePath(u"appConfig.ini"_s),
-                              TModelCriptografia::New()->Cryptography(stack.password())))
-        qFatal("could not write appConfig.ini for the test service");
-    TQuenloraMessenger::SetShowProc([](const TQuenloraMessage &AMessage) {
-        Gravador().Mensagens.append(AMessage);
-        return AMessage.Type == TyQuestion ? Gravador().Resposta : true;
-    });
-}
-
-void RecarregarBanco()
-{
-    QuenloraTestStack::instance().resetDatabase();
-}
-
-QString Escalar(const QString &ASql)
-{
-    return QuenloraTestStack::instance().scalar(ASql);
-}
-
-QString Linhas(const QString &ASql)
-{
-    return QuenloraTestStack::instance().execSql(ASql);
-}
-
-void Executar(const QString &ASql)
-{
-    bool ok = false;
-    QuenloraTestStack::instance().execSql(ASql, &ok);
-    if (!ok)
-        qFatal("test SQL failed: %s", qPrintable(ASql));
+    IniciarServico();
+    InstalarGravador();
 }
 
 void Clicar(QWidget *AJanela, const QString &AAcao)

@@ -258,12 +258,12 @@ void TestCadastrosClientes::paginaDeEngenheiros()
     // A link needs an engineer; the picker gives code and name.
     Clicar(pagina, u"acNovo"_s);
     Clicar(pagina, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{u"O campo, Engenheiro, precisa ser preenchido!"_s});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{u"O campo, Engenheiro, precisa ser preenchido!"_s});
     EscolherNaPesquisa([&] { QTest::mouseClick(BotaoPorHint(pagina, u"Buscar Engenheiro"_s), Qt::LeftButton); },
                        u"Marcelo"_s);
     QCOMPARE(qobject_cast<QLabel *>(pagina->Campo(u"NOME_ENGENHEIRO"_s))->text(), u"Eng. Marcelo Pires"_s);
     Clicar(pagina, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList());
+    QCOMPARE(Gravador().TirarCorpos(), QStringList());
     QCOMPARE(Linhas(u"select ID_ENGENHEIRO, NOME_ENGENHEIRO from cad_clientes_engenheiro where ID_CLIENTE = 1 order by CODIGO"_s),
              u"1\tEng. Ricardo Tavares\n2\tEng.ª Patrícia Gomes\n3\tEng. Marcelo Pires"_s);
     QCOMPARE(pagina->DataSource->rowCount(), 3);
@@ -438,7 +438,7 @@ void TestCadastrosClientes::consultaSemRedePeloBotao()
     // The real button: the failure is shown, nothing unwinds through Qt.
     QTest::mouseClick(pesquisar, Qt::LeftButton);
     qputenv("QUENLORA_BRASILAPI_URL", anterior);
-    const QStringList corpos = Gravador().Corpos();
+    const QStringList corpos = Gravador().TirarCorpos();
     QCOMPARE(corpos.size(), 1);
     QVERIFY2(corpos.first().startsWith(u"Ocorreu um erro na chamada do serviço externo!"_s), qPrintable(corpos.first()));
     QCOMPARE(view->State(), TSEdit);
@@ -470,7 +470,7 @@ void TestCadastrosClientes::documentoValidadoAoSalvar()
     AbrirEditando(&janela);
     Digitar(janela.Campo(u"edtCnpj"_s), digitado);
     Clicar(&janela, u"acSalvar"_s);
-    const QStringList corpos = Gravador().Corpos();
+    const QStringList corpos = Gravador().TirarCorpos();
     if (aceito) {
         QVERIFY2(corpos.isEmpty(), qPrintable(corpos.join(u" / "_s)));
         QCOMPARE(janela.State(), TSNone);
@@ -525,7 +525,7 @@ void TestCadastrosClientes::emitenteTabelaVazia()
     QCOMPARE(janela.State(), TSEdit);
     Digitar(janela.Campo(u"edtFantasia"_s), u"Novo Laboratório"_s);
     Clicar(&janela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList());
+    QCOMPARE(Gravador().TirarCorpos(), QStringList());
     QCOMPARE(Linhas(u"select NOME_FANTASIA from cad_emitente"_s), u"Novo Laboratório"_s);
     QCOMPARE(janela.DataSource->rowCount(), 1);
 }
@@ -569,7 +569,7 @@ void TestCadastrosClientes::salvarSobreAlteracaoDeOutroUsuario()
     // Another user saves the same field meanwhile.
     Executar(u"update cad_clientes set NOME_FANTASIA = 'Nome do outro usuário', ID_USUARIO = 1 where CODIGO = 1"_s);
     Clicar(&janela, u"acSalvar"_s);
-    const QStringList corpos = Gravador().Corpos();
+    const QStringList corpos = Gravador().TirarCorpos();
     QVERIFY2(corpos.join(u' ').contains(u"alterado por outro usuário desde que foi aberto"_s),
              qPrintable(corpos.join(u" | "_s)));
     QCOMPARE(Escalar(u"select NOME_FANTASIA from cad_clientes where CODIGO = 1"_s), u"Nome do outro usuário"_s);
@@ -626,6 +626,6 @@ void TestCadastrosClientes::historicoDoCliente()
     QVERIFY2(linhas[2].contains(u"|Inclusão|"_s), qPrintable(linhas[2]));
 }
 
-QUENLORA_CADASTROS_TEST_MAIN(TestCadastrosClientes)
+QUENLORA_CLIENT_TEST_MAIN(TestCadastrosClientes, QApplication)
 
 #include "tst_cadastros_clientes.moc"

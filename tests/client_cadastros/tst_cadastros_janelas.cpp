@@ -259,14 +259,14 @@ void TestCadastrosJanelas::ciclo()
         Preencher(janela.get(), extra);
     for (const auto &campo : c.Obrigatorios) {
         Clicar(janela.get(), u"acSalvar"_s);
-        QCOMPARE(Gravador().Corpos(), QStringList{u"O campo, "_s + campo.Hint + u", precisa ser preenchido!"_s});
+        QCOMPARE(Gravador().TirarCorpos(), QStringList{u"O campo, "_s + campo.Hint + u", precisa ser preenchido!"_s});
         QCOMPARE(janela->State(), TSInsert);
         if (campo.Tipo != TTipo::Pesquisa)   // a picker's code edit is hidden
             QCOMPARE(QApplication::focusWidget(), janela->Campo(campo.Campo));
         Preencher(janela.get(), campo);
     }
     Clicar(janela.get(), u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList());
+    QCOMPARE(Gravador().TirarCorpos(), QStringList());
     QCOMPARE(janela->State(), TSNone);
     QCOMPARE(janela->TabControl->currentWidget(), janela->TabLista);
     QCOMPARE(Escalar(u"select count(*)"_s + onde), u"1"_s);
@@ -286,7 +286,7 @@ void TestCadastrosJanelas::ciclo()
     QCOMPARE(janela->State(), TSEdit);
     Preencher(janela.get(), c.Edicao);
     Clicar(janela.get(), u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList());
+    QCOMPARE(Gravador().TirarCorpos(), QStringList());
     QCOMPARE(janela->State(), TSNone);
     QCOMPARE(Escalar(u"select "_s + c.ColunaEditada + porCodigo), c.Edicao.Valor);
     QVERIFY(Escalar(u"select DATA_ALTERACAO"_s + porCodigo) != u"NULL"_s);
@@ -296,7 +296,7 @@ void TestCadastrosJanelas::ciclo()
     janela->ListView->setCurrentIndex(janela->DataSource->index(0, 0));
     Gravador().Resposta = true;
     Clicar(janela.get(), u"acExcluir"_s);
-    QCOMPARE(Gravador().Corpos(),
+    QCOMPARE(Gravador().TirarCorpos(),
              QStringList{u"Caso confirme, o registro será excluído permanentemente do banco de dados."_s});
     QCOMPARE(Escalar(u"select count(*)"_s + porCodigo), u"0"_s);
     QCOMPARE(janela->DataSource->rowCount(), 0);
@@ -482,21 +482,21 @@ void TestCadastrosJanelas::contaBancaria()
 
     // Ticked: every bank field is required, in order.
     Clicar(&janela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{u"O campo, Banco, precisa ser preenchido!"_s});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{u"O campo, Banco, precisa ser preenchido!"_s});
     EscolherNaPesquisa([&] { QTest::mouseClick(BotaoPorHint(&janela, u"Pesquisar Bancos"_s), Qt::LeftButton); },
                        u"BRADESCO"_s);
     Clicar(&janela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{u"O campo, Agência, precisa ser preenchido!"_s});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{u"O campo, Agência, precisa ser preenchido!"_s});
     Digitar(janela.edtAgencia, u"1234"_s);
     Clicar(&janela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{u"O campo, Nº da Conta, precisa ser preenchido!"_s});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{u"O campo, Nº da Conta, precisa ser preenchido!"_s});
     Digitar(janela.edtNumeroConta, u"5678-9"_s);
     Clicar(&janela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{u"O campo, Limite da Conta, precisa ser preenchido!"_s});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{u"O campo, Limite da Conta, precisa ser preenchido!"_s});
     QCOMPARE(Escalar(u"select count(*) from cad_contas where NOME_CONTA = 'Conta Banco ZQX'"_s), u"0"_s);
     Digitar(janela.edtLimiteConta, u"500,00"_s);
     Clicar(&janela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList());
+    QCOMPARE(Gravador().TirarCorpos(), QStringList());
     QCOMPARE(Linhas(u"select c.CONTA_BANCARIA, b.banco, c.AGENCIA, c.NUMERO_CONTA, c.LIMITE from cad_contas c "
                     "join cad_bancos b on b.CODIGO = c.BANCO where c.NOME_CONTA = 'Conta Banco ZQX'"_s),
              u"1\tBANCO BRADESCO S.A.\t1234\t5678-9\t500.00"_s);
@@ -509,7 +509,7 @@ void TestCadastrosJanelas::contaBancaria()
     QVERIFY(!janela.ckContaBancaria->isChecked());
     QCOMPARE(janela.edtAgencia->property("Tag").toInt(), 0);
     Clicar(&janela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList());
+    QCOMPARE(Gravador().TirarCorpos(), QStringList());
     QCOMPARE(Escalar(u"select CONTA_BANCARIA from cad_contas where NOME_CONTA = 'Caixa ZQX'"_s), u"0"_s);
     RecarregarBanco();
 }
@@ -619,6 +619,6 @@ void TestCadastrosJanelas::fotos()
     QVERIFY(condicao.grab().save(pasta + u"/condicao-edicao.png"_s));
 }
 
-QUENLORA_CADASTROS_TEST_MAIN(TestCadastrosJanelas)
+QUENLORA_CLIENT_TEST_MAIN(TestCadastrosJanelas, QApplication)
 
 #include "tst_cadastros_janelas.moc"

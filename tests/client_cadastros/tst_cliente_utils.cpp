@@ -1,7 +1,5 @@
-#include "QuenloraTestStack.h"
-#include "model/config/ConfigPaths.h"
+#include "ClientTestSupport.h"
 #include "model/config/TLocalCache.h"
-#include "model/config/TModelCriptografia.h"
 #include "model/utils/cliente/TModelUtilsClienteEngenheiro.h"
 #include "model/utils/cliente/TModelUtilsClienteExcluir.h"
 #include "model/utils/cliente/TModelUtilsClienteFactory.h"
@@ -44,9 +42,7 @@ void TestClienteUtils::initTestCase()
 {
     FStack = &QuenloraTestStack::instance();
     QVERIFY(FDir.isValid());
-    QuenloraPaths::SetConfigDir(FDir.path());
-    const QString hex = TModelCriptografia::New()->Cryptography(FStack->password());
-    QVERIFY(FStack->writeAppConfig(QuenloraPaths::ConfigFilePath(), hex));
+    QVERIFY(ConfigurarCliente(*FStack, FDir.path()));
     TLocalCache::Instance().SetItem(u"Login"_s, u"UserNameID"_s, u"7"_s);
 }
 

@@ -2,7 +2,7 @@
 // the insert/edit/post/apply/delete cycle with its stamps, dependent
 // deletes, the dispatch bookkeeping, identifier codes and the factories.
 
-#include "FrameworkTestSupport.h"
+#include "ClientTestSupport.h"
 #include "core/ExceptionQuenlora.h"
 #include "model/config/TLocalCache.h"
 #include "model/data/TDataSet.h"
@@ -54,15 +54,15 @@ std::shared_ptr<IModelEntidadeFactory> NovaFabrica()
 
 void TestEntities::initTestCase()
 {
-    FrameworkTest::LocalePadrao();
-    FrameworkTest::IniciarServico();
-    FrameworkTest::InstalarGravador();
+    ClienteTeste::LocalePadrao();
+    ClienteTeste::IniciarServico();
+    ClienteTeste::InstalarGravador();
 }
 
 void TestEntities::init()
 {
-    FrameworkTest::Gravador().Mensagens.clear();
-    FrameworkTest::Gravador().Resposta = true;
+    ClienteTeste::Gravador().Mensagens.clear();
+    ClienteTeste::Gravador().Resposta = true;
     TLocalCache::Instance().Clear();
 }
 
@@ -150,48 +150,48 @@ void TestEntities::ciclo()
     QCOMPARE(dados.FieldByName(u"ID_USUARIO"_s).AsInteger(), usuarioEsperado);
     QVERIFY(dados.FieldByName(u"DATA_ALTERACAO"_s).IsNull());
     QCOMPARE(dados.ChangeCount(), 1);   // posted, not yet on the server
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from cad_bancos where codCOMPE = '077'"_s), u"0"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_bancos where codCOMPE = '077'"_s), u"0"_s);
 
     bancos->ApplyUpdates();
     const int codigo = dados.FieldByName(u"CODIGO"_s).AsInteger();
     QVERIFY(codigo > 5);   // the key the service generated
-    QCOMPARE(FrameworkTest::Escalar(u"select ID_USUARIO from cad_bancos where CODIGO = %1"_s.arg(codigo)),
+    QCOMPARE(ClienteTeste::Escalar(u"select ID_USUARIO from cad_bancos where CODIGO = %1"_s.arg(codigo)),
              QString::number(usuarioEsperado));
-    QCOMPARE(FrameworkTest::Escalar(u"select DATA_ALTERACAO from cad_bancos where CODIGO = %1"_s.arg(codigo)), u"NULL"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select DATA_ALTERACAO from cad_bancos where CODIGO = %1"_s.arg(codigo)), u"NULL"_s);
     bancos->Refresh().SetConfig();
 
     QVERIFY(dados.Locate(u"CODIGO"_s, codigo));
     bancos->Edit();
     dados.FieldByName(u"banco"_s).SetAsString(u"BANCO INTER"_s);
     bancos->Post().ApplyUpdates();
-    QCOMPARE(FrameworkTest::Escalar(u"select banco from cad_bancos where CODIGO = %1"_s.arg(codigo)), u"BANCO INTER"_s);
-    QVERIFY(FrameworkTest::Escalar(u"select DATA_ALTERACAO from cad_bancos where CODIGO = %1"_s.arg(codigo)) != u"NULL"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select banco from cad_bancos where CODIGO = %1"_s.arg(codigo)), u"BANCO INTER"_s);
+    QVERIFY(ClienteTeste::Escalar(u"select DATA_ALTERACAO from cad_bancos where CODIGO = %1"_s.arg(codigo)) != u"NULL"_s);
 
     // Nothing pending: nothing sent, no error.
     bancos->ApplyUpdates();
 
     QVERIFY(dados.Locate(u"CODIGO"_s, codigo));
     bancos->Delete();
-    QCOMPARE(FrameworkTest::Gravador().Mensagens.size(), 1);
-    const auto pergunta = FrameworkTest::Gravador().Mensagens.first();
+    QCOMPARE(ClienteTeste::Gravador().Mensagens.size(), 1);
+    const auto pergunta = ClienteTeste::Gravador().Mensagens.first();
     QCOMPARE(pergunta.Title, u"Banco de dados"_s);
     QCOMPARE(pergunta.Question, u"Deseja realmente excluir este registro?"_s);
     QCOMPARE(pergunta.Body, u"Caso confirme, o registro será excluído permanentemente do banco de dados."_s);
     QCOMPARE(pergunta.Icon, TiQuestion);
     QCOMPARE(pergunta.Type, TyQuestion);
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from cad_bancos where CODIGO = %1"_s.arg(codigo)), u"0"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_bancos where CODIGO = %1"_s.arg(codigo)), u"0"_s);
     QCOMPARE(dados.RecordCount(), 5);
 }
 
 void TestEntities::exclusaoRecusadaNaoMudaNada()
 {
-    FrameworkTest::Gravador().Resposta = false;
+    ClienteTeste::Gravador().Resposta = false;
     auto bancos = NovaFabrica()->Bancos();
     bancos->Params(u"Consulta"_s, u"%%"_s).OpenParams().SetConfig();
     bancos->Delete();
     QCOMPARE(bancos->DataSet().RecordCount(), 5);
     QCOMPARE(bancos->DataSet().ChangeCount(), 0);
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from cad_bancos"_s), u"5"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_bancos"_s), u"5"_s);
 }
 
 void TestEntities::gravacaoRecusadaMantemAlteracoes()
@@ -201,37 +201,37 @@ void TestEntities::gravacaoRecusadaMantemAlteracoes()
     matriz->Insert();
     matriz->DataSet().FieldByName(u"DESCRICAO"_s).SetAsString(u"Sedimento"_s);
     matriz->Post();
-    FrameworkTest::Executar(u"RENAME TABLE cad_matriz TO cad_matriz_fora"_s);
+    ClienteTeste::Executar(u"RENAME TABLE cad_matriz TO cad_matriz_fora"_s);
     try {
         matriz->ApplyUpdates();
-        FrameworkTest::Executar(u"RENAME TABLE cad_matriz_fora TO cad_matriz"_s);
+        ClienteTeste::Executar(u"RENAME TABLE cad_matriz_fora TO cad_matriz"_s);
         QFAIL("the refused apply must raise");
     } catch (const ExceptionQuenlora &e) {
-        FrameworkTest::Executar(u"RENAME TABLE cad_matriz_fora TO cad_matriz"_s);
+        ClienteTeste::Executar(u"RENAME TABLE cad_matriz_fora TO cad_matriz"_s);
         QVERIFY(e.Mensagem().startsWith(u"Erro ao salvar o registro:\r"_s));
         QCOMPARE(e.ClassName(), u"TModelEntidadeMatriz"_s);
     }
     QCOMPARE(matriz->DataSet().ChangeCount(), 1);
     // The same post applies once the table is back.
     matriz->Post().ApplyUpdates();
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from cad_matriz where DESCRICAO = 'Sedimento'"_s), u"1"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_matriz where DESCRICAO = 'Sedimento'"_s), u"1"_s);
 }
 
 void TestEntities::exclusaoDeClienteLevaEngenheiros()
 {
-    FrameworkTest::RecarregarBanco();
+    ClienteTeste::RecarregarBanco();
     auto clientes = NovaFabrica()->Clientes();
     clientes->Params(u"CONSULTA"_s, u"%%"_s).OpenParams().SetConfig();
     QVERIFY(clientes->DataSet().Locate(u"CODIGO"_s, 1));
     clientes->Delete();
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from cad_clientes where CODIGO = 1"_s), u"0"_s);
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from cad_clientes_engenheiro where ID_CLIENTE = 1"_s), u"0"_s);
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from cad_clientes_engenheiro where ID_CLIENTE <> 1"_s), u"2"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_clientes where CODIGO = 1"_s), u"0"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_clientes_engenheiro where ID_CLIENTE = 1"_s), u"0"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_clientes_engenheiro where ID_CLIENTE <> 1"_s), u"2"_s);
 }
 
 void TestEntities::exclusaoDePropostaLevaDependentes()
 {
-    FrameworkTest::RecarregarBanco();
+    ClienteTeste::RecarregarBanco();
     auto propostas = NovaFabrica()->Proposta();
     const QString hoje = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
     propostas->Params(u"Consulta"_s, u"%%"_s)
@@ -245,15 +245,15 @@ void TestEntities::exclusaoDePropostaLevaDependentes()
     for (const auto &tabela : {u"proposta_ponto_coleta where COD_PROPOSTA_COMERCIAL"_s,
                                u"proposta_parametro where COD_PROPOSTA_COMERCIAL"_s,
                                u"proposta_consideracao where COD_PROPOSTA"_s, u"proposta_comercial where CODIGO"_s}) {
-        QCOMPARE(FrameworkTest::Escalar(u"select count(*) from "_s + tabela + u" = 1"_s), u"0"_s);
-        QVERIFY(FrameworkTest::Escalar(u"select count(*) from "_s + tabela + u" = 2"_s) != u"0"_s);
+        QCOMPARE(ClienteTeste::Escalar(u"select count(*) from "_s + tabela + u" = 1"_s), u"0"_s);
+        QVERIFY(ClienteTeste::Escalar(u"select count(*) from "_s + tabela + u" = 2"_s) != u"0"_s);
     }
     QCOMPARE(propostas->DataSet().RecordCount(), 1);
 }
 
 void TestEntities::pontoDeColetaNovo()
 {
-    FrameworkTest::RecarregarBanco();
+    ClienteTeste::RecarregarBanco();
     auto pontos = NovaFabrica()->PropostaPontoColeta();
     pontos->Params(u"codigo"_s, u"2"_s).OpenParams().SetConfig();
     QCOMPARE(pontos->DataSet().RecordCount(), 1);
@@ -277,16 +277,16 @@ void TestEntities::pontoDeColetaNovo()
     QCOMPARE(dados.RecordCount(), 3);
 
     // Deleting a point takes its parameters with it.
-    FrameworkTest::Executar(u"insert into proposta_parametro (COD_PROPOSTA_COMERCIAL, COD_PROPOSTA_PONTO_COLETA, COD_PARAMETRO) values (2, 3, 1)"_s);
+    ClienteTeste::Executar(u"insert into proposta_parametro (COD_PROPOSTA_COMERCIAL, COD_PROPOSTA_PONTO_COLETA, COD_PARAMETRO) values (2, 3, 1)"_s);
     QVERIFY(dados.Locate(u"CODIGO"_s, 3));
     pontos->Delete();
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = 3"_s), u"0"_s);
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = 1"_s), u"8"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = 3"_s), u"0"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = 1"_s), u"8"_s);
 }
 
 void TestEntities::expedicaoMarcaESoltaASolicitacao()
 {
-    FrameworkTest::RecarregarBanco();
+    ClienteTeste::RecarregarBanco();
     auto expedicao = NovaFabrica()->Expedicao();
     expedicao->Params(u"Consulta"_s, u"%%"_s).Params(u"status"_s, u"1"_s).OpenParams().SetConfig();
     TDataSet &dados = expedicao->DataSet();
@@ -297,21 +297,21 @@ void TestEntities::expedicaoMarcaESoltaASolicitacao()
     dados.FieldByName(u"STATUS"_s).SetAsInteger(1);
     expedicao->Post();
     // The request's flag moves only when the dispatch reaches the server.
-    QCOMPARE(FrameworkTest::Escalar(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 2"_s), u"0"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 2"_s), u"0"_s);
     expedicao->ApplyUpdates();
-    QCOMPARE(FrameworkTest::Escalar(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 2"_s), u"1"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 2"_s), u"1"_s);
     const int codigo = dados.FieldByName(u"CODIGO"_s).AsInteger();
-    QCOMPARE(FrameworkTest::Escalar(u"select USUARIO from expedicao_saida where CODIGO = %1"_s.arg(codigo)), u"1"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select USUARIO from expedicao_saida where CODIGO = %1"_s.arg(codigo)), u"1"_s);
 
     // Removing the demo dispatch frees its assets and its request.
     expedicao->Refresh().SetConfig();
     QVERIFY(dados.Locate(u"CODIGO"_s, 1));
     expedicao->Delete();
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from expedicao_saida where CODIGO = 1"_s), u"0"_s);
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from expedicao_patrimonio where EXPEDICAO_SAIDA = 1"_s), u"0"_s);
-    QCOMPARE(FrameworkTest::Escalar(u"select concat(EMUSO) from cad_patrimonio where CODIGO = 1"_s), u"0"_s);
-    QCOMPARE(FrameworkTest::Escalar(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 1"_s), u"0"_s);
-    QCOMPARE(FrameworkTest::Escalar(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 2"_s), u"1"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from expedicao_saida where CODIGO = 1"_s), u"0"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from expedicao_patrimonio where EXPEDICAO_SAIDA = 1"_s), u"0"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select concat(EMUSO) from cad_patrimonio where CODIGO = 1"_s), u"0"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 1"_s), u"0"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 2"_s), u"1"_s);
 }
 
 void TestEntities::codigosIdentificadores()
@@ -355,7 +355,7 @@ void TestEntities::pesquisa()
     QFETCH(QString, extraNome);
     QFETCH(QString, extraValor);
     QFETCH(int, linhas);
-    static const bool recarregado = (FrameworkTest::RecarregarBanco(), true);
+    static const bool recarregado = (ClienteTeste::RecarregarBanco(), true);
     Q_UNUSED(recarregado);
     auto fabrica = TModelPesquisaFactory::New();
     std::shared_ptr<iModelPesquisa> modelo = tipo == u"bancos"_s              ? fabrica->PesquisaBancos()

@@ -1,7 +1,7 @@
 // Inter-window events: senders, the synchronous bus, the back registry and
 // the back notification.
 
-#include "FrameworkTestSupport.h"
+#include "ClientTestSupport.h"
 #include "controller/events/TControllerEvents.h"
 #include "controller/events/TEventBus.h"
 #include "controller/events/TEvents.h"
@@ -45,7 +45,7 @@ public:
 class TestEvents : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { FrameworkTest::LocalePadrao(); }
+    void initTestCase() { ClienteTeste::LocalePadrao(); }
     void eventoChegaAosDoisFilhos();
     void filhoDestruidoNaoRecebeMais();
     void outroTipoDeEventoNaoEntrega();

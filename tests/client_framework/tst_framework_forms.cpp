@@ -2,7 +2,7 @@
 // status-filtered window), the form managers and the search dialog, with
 // real widgets against the private service.
 
-#include "FrameworkTestSupport.h"
+#include "ClientTestSupport.h"
 #include "controller/TController.h"
 #include "controller/events/TEventBus.h"
 #include "controller/events/iEvents.h"
@@ -90,16 +90,16 @@ private slots:
 
 void TestForms::initTestCase()
 {
-    FrameworkTest::LocalePadrao();
-    FrameworkTest::IniciarServico();
-    FrameworkTest::InstalarGravador();
+    ClienteTeste::LocalePadrao();
+    ClienteTeste::IniciarServico();
+    ClienteTeste::InstalarGravador();
 }
 
 void TestForms::init()
 {
-    FrameworkTest::RecarregarBanco();
-    FrameworkTest::Gravador().Mensagens.clear();
-    FrameworkTest::Gravador().Resposta = true;
+    ClienteTeste::RecarregarBanco();
+    ClienteTeste::Gravador().Mensagens.clear();
+    ClienteTeste::Gravador().Resposta = true;
 }
 
 namespace {
@@ -165,7 +165,7 @@ void TestForms::novoECancelar()
     ConfereNavegacao(janela);
     QVERIFY(janela.acExcluir->isEnabled());
     QCOMPARE(Linhas(janela), 5);
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from cad_bancos"_s), u"5"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_bancos"_s), u"5"_s);
 }
 
 void TestForms::novoESalvarPeloTeclado()
@@ -187,8 +187,8 @@ void TestForms::novoESalvarPeloTeclado()
     QTest::keyClick(nome, Qt::Key_Return);
     janela.acSalvar->trigger();
 
-    QCOMPARE(FrameworkTest::Escalar(u"select banco from cad_bancos where codCOMPE = '260'"_s), u"NU PAGAMENTOS S.A."_s);
-    QCOMPARE(FrameworkTest::Escalar(u"select ID_USUARIO from cad_bancos where codCOMPE = '260'"_s), u"1"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select banco from cad_bancos where codCOMPE = '260'"_s), u"NU PAGAMENTOS S.A."_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select ID_USUARIO from cad_bancos where codCOMPE = '260'"_s), u"1"_s);
     QCOMPARE(janela.State(), TSNone);
     QCOMPARE(janela.TabControl->currentWidget(), janela.TabLista);
     QCOMPARE(Linhas(janela), 6);
@@ -215,13 +215,13 @@ void TestForms::editarComObrigatorioVazio()
     QTest::keyClick(nome, Qt::Key_Delete);
     janela.acSalvar->trigger();
 
-    QCOMPARE(FrameworkTest::Gravador().Mensagens.size(), 1);
-    QCOMPARE(FrameworkTest::Gravador().Mensagens.first().Body, u"O campo, Nome do Banco, precisa ser preenchido!"_s);
+    QCOMPARE(ClienteTeste::Gravador().Mensagens.size(), 1);
+    QCOMPARE(ClienteTeste::Gravador().Mensagens.first().Body, u"O campo, Nome do Banco, precisa ser preenchido!"_s);
     QCOMPARE(janela.State(), TSEdit);
     QCOMPARE(janela.TabControl->currentWidget(), janela.TabCadastro);
     QTRY_COMPARE(QApplication::focusWidget(), nome);
     ConfereEdicao(janela);
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from cad_bancos where banco = '%1'"_s.arg(original)), u"1"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_bancos where banco = '%1'"_s.arg(original)), u"1"_s);
 
     janela.acCancelar->trigger();
     ConfereNavegacao(janela);
@@ -235,20 +235,20 @@ void TestForms::gravacaoRecusadaFicaEmEdicao()
     janela.acNovo->trigger();
     QTest::keyClicks(janela.Campo(u"codCOMPE"_s), u"208"_s);
     QTest::keyClicks(janela.Campo(u"banco"_s), u"BANCO BTG PACTUAL S.A."_s);
-    FrameworkTest::Executar(u"RENAME TABLE cad_bancos TO cad_bancos_fora"_s);
+    ClienteTeste::Executar(u"RENAME TABLE cad_bancos TO cad_bancos_fora"_s);
     janela.btnSalvar->click();
-    FrameworkTest::Executar(u"RENAME TABLE cad_bancos_fora TO cad_bancos"_s);
+    ClienteTeste::Executar(u"RENAME TABLE cad_bancos_fora TO cad_bancos"_s);
 
     // The refusal reaches the error display; nothing the user typed is lost.
-    QCOMPARE(FrameworkTest::Gravador().Mensagens.size(), 1);
-    QVERIFY(FrameworkTest::Gravador().Mensagens.first().Body.contains(u"Erro ao salvar o registro:"_s));
+    QCOMPARE(ClienteTeste::Gravador().Mensagens.size(), 1);
+    QVERIFY(ClienteTeste::Gravador().Mensagens.first().Body.contains(u"Erro ao salvar o registro:"_s));
     QCOMPARE(janela.State(), TSInsert);
     QCOMPARE(janela.TabControl->currentWidget(), janela.TabCadastro);
     ConfereEdicao(janela);
     QCOMPARE(qobject_cast<QLineEdit *>(janela.Campo(u"banco"_s))->text(), u"BANCO BTG PACTUAL S.A."_s);
 
     janela.btnSalvar->click();
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from cad_bancos where codCOMPE = '208'"_s), u"1"_s);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_bancos where codCOMPE = '208'"_s), u"1"_s);
     QCOMPARE(janela.State(), TSNone);
     QCOMPARE(Linhas(janela), 6);
 }
@@ -265,22 +265,22 @@ void TestForms::excluirPergunta()
 {
     QFETCH(bool, resposta);
     QFETCH(int, restantes);
-    FrameworkTest::Gravador().Resposta = resposta;
+    ClienteTeste::Gravador().Resposta = resposta;
     TViewBancos janela;
     // The selected row goes, not the first one.
     janela.ListView->setCurrentIndex(janela.DataSource->index(2, 0));
     const QString escolhido = janela.DataSource->index(2, 0).data().toString();
     janela.acExcluir->trigger();
-    QCOMPARE(FrameworkTest::Gravador().Mensagens.size(), 1);
+    QCOMPARE(ClienteTeste::Gravador().Mensagens.size(), 1);
     QCOMPARE(Linhas(janela), restantes);
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from cad_bancos where banco = '%1'"_s.arg(escolhido)),
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_bancos where banco = '%1'"_s.arg(escolhido)),
              resposta ? u"0"_s : u"1"_s);
     QCOMPARE(janela.TabControl->currentWidget(), janela.TabLista);
 }
 
 void TestForms::listaVaziaDesligaBotoes()
 {
-    FrameworkTest::Executar(u"delete from cad_bancos"_s);
+    ClienteTeste::Executar(u"delete from cad_bancos"_s);
     TViewBancos janela;
     QCOMPARE(Linhas(janela), 0);
     QVERIFY(!janela.acExcluir->isEnabled());
@@ -291,9 +291,9 @@ void TestForms::listaVaziaDesligaBotoes()
 
 void TestForms::filtroDeStatus()
 {
-    FrameworkTest::Executar(u"update cad_forma_pagamento set STATUS = 0 where CODIGO = 1"_s);
-    const int ativos = FrameworkTest::Escalar(u"select count(*) from cad_forma_pagamento where STATUS = 1"_s).toInt();
-    const int inativos = FrameworkTest::Escalar(u"select count(*) from cad_forma_pagamento where STATUS = 0"_s).toInt();
+    ClienteTeste::Executar(u"update cad_forma_pagamento set STATUS = 0 where CODIGO = 1"_s);
+    const int ativos = ClienteTeste::Escalar(u"select count(*) from cad_forma_pagamento where STATUS = 1"_s).toInt();
+    const int inativos = ClienteTeste::Escalar(u"select count(*) from cad_forma_pagamento where STATUS = 0"_s).toInt();
     QVERIFY(ativos > 0 && inativos > 0);
     JanelaFormaPagamento janela;
     QVERIFY(!janela.LayoutFiltro->isHidden());

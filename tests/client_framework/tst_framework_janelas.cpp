@@ -3,7 +3,7 @@
 // date-filter combo, the unsaved-edit question, the saved row staying
 // selected and the keyboard. Real widgets against the private service.
 
-#include "FrameworkTestSupport.h"
+#include "ClientTestSupport.h"
 #include "controller/TControllerThread.h"
 #include "controller/events/TEventBus.h"
 #include "controller/events/iEvents.h"
@@ -185,7 +185,7 @@ void EscolherNaPesquisa(const QString &ANome, int ATentativas = 100)
 QStringList Corpos()
 {
     QStringList corpos;
-    for (const auto &m : std::as_const(FrameworkTest::Gravador().Mensagens))
+    for (const auto &m : std::as_const(ClienteTeste::Gravador().Mensagens))
         corpos.append(m.Body);
     return corpos;
 }
@@ -213,16 +213,16 @@ private slots:
 
 void TestJanelas::initTestCase()
 {
-    FrameworkTest::LocalePadrao();
-    FrameworkTest::IniciarServico();
-    FrameworkTest::InstalarGravador();
+    ClienteTeste::LocalePadrao();
+    ClienteTeste::IniciarServico();
+    ClienteTeste::InstalarGravador();
 }
 
 void TestJanelas::init()
 {
-    FrameworkTest::RecarregarBanco();
-    FrameworkTest::Gravador().Mensagens.clear();
-    FrameworkTest::Gravador().Resposta = true;
+    ClienteTeste::RecarregarBanco();
+    ClienteTeste::Gravador().Mensagens.clear();
+    ClienteTeste::Gravador().Resposta = true;
 }
 
 void TestJanelas::tarefaDeJanelaFechadaNaoVolta()
@@ -239,7 +239,7 @@ void TestJanelas::tarefaDeJanelaFechadaNaoVolta()
     QTRY_VERIFY(!runner->Ocupado());
     QCoreApplication::sendPostedEvents();
     QCOMPARE(concluidas.load(), 0);
-    QVERIFY(FrameworkTest::Gravador().Mensagens.isEmpty());
+    QVERIFY(ClienteTeste::Gravador().Mensagens.isEmpty());
 
     // A window that stays gets its completion.
     JanelaBancos aberta;
@@ -302,7 +302,7 @@ void TestJanelas::escolhaDeclaradaPreencheColunas()
     const QString codigo = dados.FieldByName(u"banco"_s).AsString();
     QVERIFY(!codigo.isEmpty());
     QCOMPARE(dados.FieldByName(u"nomeBanco"_s).AsString(),
-             FrameworkTest::Escalar(u"select banco from cad_bancos where CODIGO = "_s + codigo));
+             ClienteTeste::Escalar(u"select banco from cad_bancos where CODIGO = "_s + codigo));
     janela.acCancelar->trigger();
 }
 
@@ -334,7 +334,7 @@ void TestJanelas::filhaRecebeOPaiEVolta()
     janela.acVoltarForm->trigger();
     QCOMPARE(Corpos(), QStringList{u"ChaveDeTeste Não registrado para receber o evento!"_s});
     // A registered parent shows its own page again.
-    FrameworkTest::Gravador().Mensagens.clear();
+    ClienteTeste::Gravador().Mensagens.clear();
     JanelaBancos pai;
     QTabWidget *abas = pai.TabControlMain;
     auto *outra = new QWidget();
@@ -349,7 +349,7 @@ void TestJanelas::filhaRecebeOPaiEVolta()
 
 void TestJanelas::comboDeSituacaoDeclarado()
 {
-    FrameworkTest::Executar(u"insert into finan_contas_pagar (DESCRICAO, FORNECEDOR, SITUACAO, DATA_VENCIMENTO, VALOR) "
+    ClienteTeste::Executar(u"insert into finan_contas_pagar (DESCRICAO, FORNECEDOR, SITUACAO, DATA_VENCIMENTO, VALOR) "
                             "values ('a', 1, 'A', '2026-01-10', 1), ('p', 1, 'P', '2026-01-11', 2), "
                             "('v', 1, 'V', '2026-01-12', 3)"_s);
     JanelaSituacao janela;
@@ -402,7 +402,7 @@ void TestJanelas::fecharAbaComAlteracoes()
     principal.ClosePage(u"Bancos"_s);
     QVERIFY(perguntou);
     QCOMPARE(principal.FindPage(u"Bancos"_s) == nullptr, fechada);
-    QCOMPARE(FrameworkTest::Escalar(u"select count(*) from cad_bancos where codCOMPE = '999'"_s), gravado);
+    QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_bancos where codCOMPE = '999'"_s), gravado);
     if (!fechada) {
         // Everything as it was: still inserting, the typed values there.
         QVERIFY(janela);

@@ -1,7 +1,7 @@
 // Field validation: required-field check, CPF and CNPJ check digits, the
 // special-character cleaner.
 
-#include "FrameworkTestSupport.h"
+#include "ClientTestSupport.h"
 #include "core/ExceptionQuenlora.h"
 #include "utils/validation/EAbort.h"
 #include "utils/validation/TUtilsFactory.h"
@@ -47,13 +47,13 @@ private slots:
 
 void TestValidation::initTestCase()
 {
-    FrameworkTest::LocalePadrao();
-    FrameworkTest::InstalarGravador();
+    ClienteTeste::LocalePadrao();
+    ClienteTeste::InstalarGravador();
 }
 
 void TestValidation::init()
 {
-    FrameworkTest::Gravador().Mensagens.clear();
+    ClienteTeste::Gravador().Mensagens.clear();
 }
 
 void TestValidation::cpf_data()
@@ -226,9 +226,9 @@ void TestValidation::camposObrigatorios()
         abortou = true;
     }
     QCOMPARE(!abortou, passa);
-    QCOMPARE(FrameworkTest::Gravador().Mensagens.size(), passa ? 0 : 1);
+    QCOMPARE(ClienteTeste::Gravador().Mensagens.size(), passa ? 0 : 1);
     if (!passa) {
-        const auto &mensagem = FrameworkTest::Gravador().Mensagens.first();
+        const auto &mensagem = ClienteTeste::Gravador().Mensagens.first();
         QCOMPARE(mensagem.Title, u"Sistema"_s);
         QCOMPARE(mensagem.Question, u"Campos obrigatórios."_s);
         QCOMPARE(mensagem.Body, u"O campo, Campo Teste, precisa ser preenchido!"_s);
@@ -247,8 +247,8 @@ void TestValidation::primeiroCampoVazioApenas()
     QVERIFY(QTest::qWaitForWindowExposed(&area));
 
     QVERIFY_THROWS_EXCEPTION(EAbort, TValidFilds::New()->CheckFilds(&area));
-    QCOMPARE(FrameworkTest::Gravador().Mensagens.size(), 1);
-    QCOMPARE(FrameworkTest::Gravador().Mensagens.first().Body, u"O campo, Primeiro, precisa ser preenchido!"_s);
+    QCOMPARE(ClienteTeste::Gravador().Mensagens.size(), 1);
+    QCOMPARE(ClienteTeste::Gravador().Mensagens.first().Body, u"O campo, Primeiro, precisa ser preenchido!"_s);
     QTRY_COMPARE(QApplication::focusWidget(), primeiro);
 }
 
@@ -258,7 +258,7 @@ void TestValidation::containerAninhadoIgnorado()
     auto *aninhado = new QWidget(&area);
     Obrigatorio(new QLineEdit(aninhado), u"Aninhado"_s);
     TValidFilds::New()->CheckFilds(&area);
-    QVERIFY(FrameworkTest::Gravador().Mensagens.isEmpty());
+    QVERIFY(ClienteTeste::Gravador().Mensagens.isEmpty());
 }
 
 void TestValidation::fabricaDevolveOMesmoValidador()

@@ -508,7 +508,7 @@ void TestUsuario::ultimoAdministrador() {
     DuploClique(tela->TvMenuPrincipal, u"Sub_Usuario"_s);
     QCOMPARE(Imagem(tela->ControleAcesso().Menu().Arvore(), u"Sub_Usuario"_s), 1);
     Clicar(tela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{TModelControleAcesso::MensagemUltimoAdministrador()});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{TModelControleAcesso::MensagemUltimoAdministrador()});
     QCOMPARE(Linhas(1), antes);
     // Still in edit mode with the choice kept.
     QVERIFY(tela->acSalvar->isEnabled());
@@ -518,7 +518,7 @@ void TestUsuario::ultimoAdministrador() {
     NovoUsuario(73, u"segundo"_s, u"x1"_s);
     Conceder(73, {u"Configuracao"_s, u"Sub_Seguranca"_s, u"Sub_Usuario"_s});
     Clicar(tela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{});
     QVERIFY(!Linhas(1).contains(u"Sub_Usuario"_s));
     QVERIFY(TModelControleAcesso::UltimoAdministrador(u"73"_s));
     // An inactive holder does not count.
@@ -633,7 +633,7 @@ void TestUsuario::mudarSenha() {
         Digitar(janela->edtConfirmaSenha, confirma);
     QTest::mouseClick(janela->btnSalvar, Qt::LeftButton);
 
-    QCOMPARE(Gravador().Corpos(), QStringList{mensagem});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{mensagem});
     QCOMPARE(janela->isVisible(), !mudou);
     if (mudou) {
         QCOMPARE(janela->result(), int(QDialog::Accepted));
@@ -669,7 +669,7 @@ void TestUsuario::usuarioAbertoSemSenha() {
     QCOMPARE(janela->edtSenha->text(), QString());
     Digitar(janela->Campo(u"edtFuncao"_s), u"Coordenadora"_s);
     Clicar(janela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{});
     QCOMPARE(Escalar(u"SELECT FUNCAO FROM cad_usuario WHERE CODIGO = 77"_s), u"Coordenadora"_s);
     QCOMPARE(Senha(77), antes);
 
@@ -695,7 +695,7 @@ void TestUsuario::usuarioAbertoSemSenha() {
                       QPoint(8, janela->CheckBoxStatus->height() / 2));
     QCOMPARE(janela->CheckBoxStatus->text(), u"Desativado"_s);
     Clicar(janela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{TModelControleAcesso::MensagemUltimoAdministrador()});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{TModelControleAcesso::MensagemUltimoAdministrador()});
     QCOMPARE(Escalar(u"SELECT STATUS FROM cad_usuario WHERE CODIGO = 1"_s), u"1"_s);
     Clicar(janela, u"acCancelar"_s);
     delete janela;
@@ -712,7 +712,7 @@ void TestUsuario::excluirUsuario() {
     QCOMPARE(janela->ListView->model()->rowCount(), 1);
     janela->ListView->setCurrentIndex(janela->ListView->model()->index(0, 0));
     Clicar(janela, u"acExcluir"_s);
-    QCOMPARE(Gravador().Corpos(),
+    QCOMPARE(Gravador().TirarCorpos(),
              QStringList{
                  u"Caso confirme, o registro será excluído permanentemente do banco de dados."_s});
     QCOMPARE(Escalar(u"SELECT COUNT(*) FROM cad_usuario WHERE CODIGO = 78"_s), u"0"_s);
@@ -724,7 +724,7 @@ void TestUsuario::excluirUsuario() {
     janela->ListView->setCurrentIndex(janela->ListView->model()->index(0, 0));
     const QStringList antes = Linhas(1);
     Clicar(janela, u"acExcluir"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{TModelControleAcesso::MensagemUltimoAdministrador()});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{TModelControleAcesso::MensagemUltimoAdministrador()});
     QCOMPARE(Escalar(u"SELECT COUNT(*) FROM cad_usuario WHERE CODIGO = 1"_s), u"1"_s);
     QCOMPARE(Linhas(1), antes);
     delete janela;
@@ -753,11 +753,11 @@ void TestUsuario::fluxoDaJanela() {
              u"João Pedro Almeida"_s);
     // A new user needs a password.
     Clicar(janela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{u"O campo, Senha, precisa ser preenchido!"_s});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{u"O campo, Senha, precisa ser preenchido!"_s});
     Digitar(janela->edtSenha, u"Colega#1"_s);
     SalvarImagem(janela, u"usuarios-edicao.png"_s);
     Clicar(janela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{});
     const QString codigo = Escalar(u"SELECT CODIGO FROM cad_usuario WHERE USUARIO = 'colega'"_s);
     QVERIFY(!codigo.isEmpty());
     QCOMPARE(
@@ -794,7 +794,7 @@ void TestUsuario::fluxoDaJanela() {
     QCOMPARE(Imagem(tela->ControleAcesso().Menu().Arvore(), u"Cadastro"_s), 0);
     SalvarImagem(tela, u"usuarios-permissoes.png"_s);
     Clicar(tela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{});
     QCOMPARE(Linhas(codigo.toInt()),
              (QStringList{u"Cadastro"_s, u"Matriz"_s, u"Configuracao"_s, u"Emitente"_s}));
     Clicar(tela, u"acVoltarForm"_s);
@@ -831,7 +831,7 @@ void TestUsuario::fluxoDaJanela() {
     QTest::mouseClick(botao, Qt::LeftButton);
     vigia.stop();
     QVERIFY(aberta);
-    QCOMPARE(Gravador().Corpos(), QStringList{u"Senha alterada com sucesso!"_s});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{u"Senha alterada com sucesso!"_s});
     QVERIFY(Entrar(u"colega"_s, u"Colega#2"_s));
 
     // The administrator deactivates the colleague, who can no longer log in.
@@ -848,18 +848,13 @@ void TestUsuario::fluxoDaJanela() {
     QTest::mouseClick(janela->CheckBoxStatus, Qt::LeftButton, {},
                       QPoint(8, janela->CheckBoxStatus->height() / 2));
     Clicar(janela, u"acSalvar"_s);
-    QCOMPARE(Gravador().Corpos(), QStringList{});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{});
     QCOMPARE(Escalar(u"SELECT STATUS FROM cad_usuario WHERE CODIGO = "_s + codigo), u"0"_s);
     QCOMPARE(janela->ListView->model()->rowCount(), 0);
     QVERIFY(!Entrar(u"colega"_s, u"Colega#2"_s));
-    QCOMPARE(Gravador().Corpos(), QStringList{u"Usuário ou senha INVÁLIDOS. Tente novamente!"_s});
+    QCOMPARE(Gravador().TirarCorpos(), QStringList{u"Usuário ou senha INVÁLIDOS. Tente novamente!"_s});
 }
 
-int main(int argc, char *argv[]) {
-    TQuenloraApplication app(argc, argv);
-    CadastrosTest::Preparar();
-    TestUsuario test;
-    return QTest::qExec(&test, argc, argv);
-}
+QUENLORA_CLIENT_TEST_MAIN(TestUsuario, TQuenloraApplication)
 
 #include "tst_usuario.moc"
