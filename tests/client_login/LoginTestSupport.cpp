@@ -3,29 +3,6 @@
 #include <QFile>
 #include <QStringList>
 
-TLoginMessages::TLoginMessages()
-{
-    FPrevious = TQuenloraMessenger::SetShowProc([this](const TQuenloraMessage &AMessage) {
-        Messages.append(AMessage);
-        if (!Answers.isEmpty())
-            return Answers.takeFirst();
-        return Answer;
-    });
-}
-
-TLoginMessages::~TLoginMessages()
-{
-    TQuenloraMessenger::SetShowProc(FPrevious);
-}
-
-QStringList TLoginMessages::Bodies() const
-{
-    QStringList result;
-    for (const TQuenloraMessage &message : Messages)
-        result << message.Body;
-    return result;
-}
-
 QMap<QString, QString> ReadIni(const QString &APath)
 {
     QMap<QString, QString> result;

@@ -126,8 +126,7 @@ void TestLogin::cleanup()
 
 bool TestLogin::WriteConfig(const QMap<QString, QString> &AOverrides)
 {
-    auto &stack = QuenloraTestStack::instance();
-    return stack.writeAppConfig(ConfigPath(), TModelCriptografia::New()->Cryptography(stack.password()), AOverrides);
+    return ConfigurarCliente(QuenloraTestStack::instance(), FDir.path(), AOverrides);
 }
 
 TQuenloraViewLogin *TestLogin::NewLogin()
@@ -153,7 +152,7 @@ void TestLogin::loginAnyCaseOfName_data()
 void TestLogin::loginAnyCaseOfName()
 {
     QFETCH(QString, name);
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     TLocalCache::Instance().SetItem(u"Login"_s, u"UserNameID"_s, u"77"_s);
     TQuenloraViewLogin *login = NewLogin();
     QVERIFY(login->lyBtnLogin->isVisible());
@@ -162,7 +161,7 @@ void TestLogin::loginAnyCaseOfName()
     QTest::keyClick(login->edtSenha, Qt::Key_Return);
     FlushDeletes();
 
-    QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
+    QVERIFY2(messages.Mensagens.isEmpty(), qPrintable(messages.Corpos().join(u" / ")));
     QVERIFY(!TQuenloraViewLogin::Current());
     QVERIFY(TViewMain::Current());
     QVERIFY(TViewMain::Current()->isVisible());
@@ -185,7 +184,7 @@ void TestLogin::refusedCredentials()
 {
     QFETCH(QString, name);
     QFETCH(QString, password);
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     TLocalCache::Instance().SetItem(u"Login"_s, u"UserNameID"_s, u"77"_s);
     TQuenloraViewLogin *login = NewLogin();
     QTest::keyClicks(login->edtUsuario, name);
@@ -193,8 +192,8 @@ void TestLogin::refusedCredentials()
     QTest::mouseClick(login->recbtnLogin, Qt::LeftButton);
     FlushDeletes();
 
-    QCOMPARE(messages.Messages.size(), 1);
-    const TQuenloraMessage &shown = messages.Messages.first();
+    QCOMPARE(messages.Mensagens.size(), 1);
+    const TQuenloraMessage &shown = messages.Mensagens.first();
     QCOMPARE(shown.Title, u"Login"_s);
     QCOMPARE(shown.Body, kInvalid);
     QCOMPARE(shown.Icon, TiError);
@@ -220,7 +219,7 @@ void TestLogin::unreachableServerAnswersSoon()
     const QString port = QString::number(probe.serverPort());
     probe.close();
     QVERIFY(WriteConfig({{u"PoolerService"_s, u"127.0.0.1"_s}, {u"PoolerPort"_s, port}}));
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     TQuenloraViewLogin *login = NewLogin();
     QTest::keyClicks(login->edtUsuario, u"admin"_s);
     QTest::keyClicks(login->edtSenha, kPassword);
@@ -228,14 +227,14 @@ void TestLogin::unreachableServerAnswersSoon()
     relogio.start();
     QTest::mouseClick(login->recbtnLogin, Qt::LeftButton);
     QVERIFY2(relogio.elapsed() < 10000, qPrintable(QString::number(relogio.elapsed())));
-    QCOMPARE(messages.Messages.size(), 1);
-    QVERIFY2(messages.Messages.first().Body.contains(u"127.0.0.1:"_s + port), qPrintable(messages.Bodies().join(u" / "_s)));
+    QCOMPARE(messages.Mensagens.size(), 1);
+    QVERIFY2(messages.Mensagens.first().Body.contains(u"127.0.0.1:"_s + port), qPrintable(messages.Corpos().join(u" / "_s)));
     QVERIFY(login->isVisible());
     QVERIFY(!QGuiApplication::overrideCursor());
     if (const QString pasta = qEnvironmentVariable("QUENLORA_SHOTS_DIR"); !pasta.isEmpty()) {
         // The message as the user sees it, over the login window.
         TVKMessageDlgFMX dialogo(login);
-        dialogo.Prepare(messages.Messages.first());
+        dialogo.Prepare(messages.Mensagens.first());
         dialogo.show();
         QTest::qWait(100);
         login->grab().save(pasta + u"/login-servidor-inalcancavel.png"_s);
@@ -251,13 +250,13 @@ void TestLogin::loginAfterCorrectingSettings()
     const QString port = QString::number(probe.serverPort());
     probe.close();
     QVERIFY(WriteConfig({{u"PoolerPort"_s, port}}));
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     TQuenloraViewLogin *login = NewLogin();
     QTest::keyClicks(login->edtUsuario, u"admin"_s);
     QTest::keyClicks(login->edtSenha, kPassword);
     QTest::mouseClick(login->recbtnLogin, Qt::LeftButton);
-    QCOMPARE(messages.Messages.size(), 1);
-    QVERIFY2(messages.Messages.first().Body.contains(u":"_s + port), qPrintable(messages.Bodies().join(u" / "_s)));
+    QCOMPARE(messages.Mensagens.size(), 1);
+    QVERIFY2(messages.Mensagens.first().Body.contains(u":"_s + port), qPrintable(messages.Corpos().join(u" / "_s)));
     QVERIFY(login->isVisible());
 
     // Corrected from the login window: the next attempt uses the new settings.
@@ -266,7 +265,7 @@ void TestLogin::loginAfterCorrectingSettings()
     login->edtSenha->setText(kPassword);
     QTest::mouseClick(login->recbtnLogin, Qt::LeftButton);
     FlushDeletes();
-    QCOMPARE(messages.Messages.size(), 1);
+    QCOMPARE(messages.Mensagens.size(), 1);
     QVERIFY(TViewMain::Current());
     QVERIFY(TViewMain::Current()->isVisible());
 }
@@ -297,7 +296,7 @@ void TestLogin::rememberedName()
         f.write(text.toUtf8());
     }
     const auto before = ReadIni(ConfigPath());
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     TQuenloraViewLogin *login = NewLogin();
     QVERIFY(login->ckLembrarLogin->isChecked());
     QCOMPARE(login->edtUsuario->text(), u"anterior"_s);
@@ -316,7 +315,7 @@ void TestLogin::rememberedName()
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         if (it.key().startsWith(u"RDW/"_s))
             QCOMPARE(after.value(it.key()), it.value());
-    QCOMPARE(messages.Messages.size(), password == kPassword ? 0 : 1);
+    QCOMPARE(messages.Mensagens.size(), password == kPassword ? 0 : 1);
 }
 
 void TestLogin::emptyFields_data()
@@ -333,7 +332,7 @@ void TestLogin::emptyFields()
     QFETCH(QString, name);
     QFETCH(QString, password);
     const QByteArray before = FileBytes(ConfigPath());
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     TQuenloraViewLogin *login = NewLogin();
     login->ckLembrarLogin->setChecked(true);
     QTest::keyClicks(login->edtUsuario, name);
@@ -341,9 +340,9 @@ void TestLogin::emptyFields()
     QTest::mouseClick(login->recbtnLogin, Qt::LeftButton);
     FlushDeletes();
 
-    QCOMPARE(messages.Messages.size(), 1);
-    QCOMPARE(messages.Messages.first().Title, TQuenloraExceptions::Title);
-    QCOMPARE(messages.Messages.first().Body, kEmpty);
+    QCOMPARE(messages.Mensagens.size(), 1);
+    QCOMPARE(messages.Mensagens.first().Title, TQuenloraExceptions::Title);
+    QCOMPARE(messages.Mensagens.first().Body, kEmpty);
     QCOMPARE(FileBytes(ConfigPath()), before);
     QVERIFY(!TViewMain::Current());
 }
@@ -366,7 +365,7 @@ void TestLogin::unconfiguredNeverOverwrites()
         QVERIFY(WriteConfig({{emptyKey, QString()}}));
     const QByteArray before = FileBytes(ConfigPath());
 
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     TQuenloraViewLogin *login = NewLogin();
     QVERIFY(login->lyBtnLogin->isHidden());
     QVERIFY(login->LyInfoConfig->isVisible());
@@ -378,7 +377,7 @@ void TestLogin::unconfiguredNeverOverwrites()
     QTest::keyClick(login->edtSenha, Qt::Key_Return);
     FlushDeletes();
     // A notice of the login window, not an error of the program.
-    QVERIFY2(messages.Bodies().isEmpty(), qPrintable(messages.Bodies().join(u" / "_s)));
+    QVERIFY2(messages.Corpos().isEmpty(), qPrintable(messages.Corpos().join(u" / "_s)));
     QVERIFY(login->LyInfoConfig->isVisible());
     QCOMPARE(login->txtInformacao->text(), kNoServer);
     QCOMPARE(FileBytes(ConfigPath()), before);
@@ -414,13 +413,13 @@ void TestLogin::settingsIconChecksAgain()
 
 void TestLogin::enterAndEscape()
 {
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     TQuenloraViewLogin *login = NewLogin();
     QCOMPARE(QApplication::focusWidget(), login->edtUsuario);
     QTest::keyClicks(login->edtUsuario, u"admin"_s);
     QTest::keyClick(login->edtUsuario, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), login->edtSenha);
-    QVERIFY(messages.Messages.isEmpty());
+    QVERIFY(messages.Mensagens.isEmpty());
     QVERIFY(!TViewMain::Current());
 
     // Escape ends the program at once, from either field, with no question.
@@ -430,7 +429,7 @@ void TestLogin::enterAndEscape()
     QCOMPARE(FQuits, 2);
     QTest::mouseClick(login->imgClose, Qt::LeftButton);
     QCOMPARE(FQuits, 3);
-    QVERIFY(messages.Messages.isEmpty());
+    QVERIFY(messages.Mensagens.isEmpty());
 }
 
 void TestLogin::versionAndUpdateNotice()
@@ -459,7 +458,7 @@ void TestLogin::logOff_data()
 void TestLogin::logOff()
 {
     QFETCH(int, pages);
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     for (int round = 0; round < 2; ++round) {
         TQuenloraViewLogin *login = TQuenloraViewLogin::Current();
         if (!login)
@@ -483,7 +482,7 @@ void TestLogin::logOff()
         QVERIFY(TQuenloraViewLogin::Current());
         QVERIFY(TQuenloraViewLogin::Current()->isVisible());
     }
-    QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
+    QVERIFY2(messages.Mensagens.isEmpty(), qPrintable(messages.Corpos().join(u" / ")));
 }
 
 int main(int argc, char *argv[])

@@ -89,8 +89,7 @@ bool TestSettings::WriteConfig(const QMap<QString, QString> &AOverrides)
                                   {u"TokenRequestType"_s, u"rdwtRequest"_s},
                                   {u"Encoding"_s, u"esASCII"_s}};
     values.insert(AOverrides);
-    auto &stack = QuenloraTestStack::instance();
-    return stack.writeAppConfig(ConfigPath(), TModelCriptografia::New()->Cryptography(stack.password()), values);
+    return ConfigurarCliente(QuenloraTestStack::instance(), FDir.path(), values);
 }
 
 std::unique_ptr<TViewConfiguracaoServidor> TestSettings::NewWindow()
@@ -129,12 +128,12 @@ void TestSettings::comboValueSurvivesOpenAndSave()
     QMap<QString, QString> overrides{{key, value}};
     QVERIFY(WriteConfig(overrides));
     const auto before = ReadIni(ConfigPath());
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     auto window = NewWindow();
     QCOMPARE(window->findChild<QComboBox *>(combo)->currentText(), value);
     QTest::mouseClick(window->findChild<QToolButton *>(u"btnEditar"_s), Qt::LeftButton);
     QTest::mouseClick(window->findChild<QToolButton *>(u"btnSalvar"_s), Qt::LeftButton);
-    QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
+    QVERIFY2(messages.Mensagens.isEmpty(), qPrintable(messages.Corpos().join(u" / ")));
     QVERIFY(!window->Editing());
     const auto after = ReadIni(ConfigPath());
     QCOMPARE(after.value(u"RDW/"_s + key), value);
@@ -160,7 +159,7 @@ void TestSettings::saveChecks()
     QFETCH(QString, field);
     QFETCH(QString, message);
     const QByteArray before = [&] { QFile f(ConfigPath()); f.open(QIODevice::ReadOnly); return f.readAll(); }();
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     auto window = NewWindow();
     window->acEditar->trigger();
     QVERIFY(window->Editing());
@@ -173,8 +172,8 @@ void TestSettings::saveChecks()
     window->edtPassword->setFocus();
     window->acSalvar->trigger();
 
-    QCOMPARE(messages.Bodies(), QStringList{message});
-    QCOMPARE(messages.Messages.first().Title, TQuenloraExceptions::Title);
+    QCOMPARE(messages.Corpos(), QStringList{message});
+    QCOMPARE(messages.Mensagens.first().Title, TQuenloraExceptions::Title);
     QCOMPARE(QApplication::focusWidget(), control);
     QVERIFY(window->Editing());
     QVERIFY(window->acSalvar->isEnabled());
@@ -210,7 +209,7 @@ void TestSettings::passwordStoredEnciphered()
 void TestSettings::newThenEdit()
 {
     QFile::remove(ConfigPath());
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     auto window = NewWindow();
     QVERIFY(!window->Configured());
     QVERIFY(window->acNovo->isEnabled());
@@ -231,10 +230,10 @@ void TestSettings::newThenEdit()
     window->edtPassword->setText(stack.password());
     window->acSalvar->trigger();
     // Saved, with a warning: without "Nome do Servidor" nobody can log in yet.
-    QCOMPARE(messages.Messages.size(), 1);
-    QVERIFY2(messages.Messages.first().Body.startsWith(u"As configurações foram salvas, mas sem o Nome do Servidor"_s),
-             qPrintable(messages.Bodies().join(u" / ")));
-    QCOMPARE(messages.Messages.first().Icon, TiAttention);
+    QCOMPARE(messages.Mensagens.size(), 1);
+    QVERIFY2(messages.Mensagens.first().Body.startsWith(u"As configurações foram salvas, mas sem o Nome do Servidor"_s),
+             qPrintable(messages.Corpos().join(u" / ")));
+    QCOMPARE(messages.Mensagens.first().Icon, TiAttention);
 
     QVERIFY(window->Configured());
     QVERIFY(!window->acNovo->isEnabled());
@@ -280,7 +279,7 @@ void TestSettings::authLayouts()
 
 void TestSettings::searchServersTwice()
 {
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     auto window = NewWindow();
     // The service is asked for its poolers on demand only.
     QCOMPARE(Items(window->cbPoolerName), QStringList({u"quenlora"_s}));
@@ -290,7 +289,7 @@ void TestSettings::searchServersTwice()
     QTest::mouseClick(window->btnRecarregarPooler, Qt::LeftButton);
     window->cbPoolerName->setCurrentIndex(1);
     QTest::mouseClick(window->btnRecarregarPooler, Qt::LeftButton);
-    QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
+    QVERIFY2(messages.Mensagens.isEmpty(), qPrintable(messages.Corpos().join(u" / ")));
     QCOMPARE(Items(window->cbPoolerName), QStringList({u"quenlora"_s, u"laboratorio2"_s}));
     QCOMPARE(window->cbPoolerName->currentText(), u"laboratorio2"_s);
     // The search saves the settings first.
@@ -305,17 +304,17 @@ void TestSettings::serviceDownKeepsStoredValues()
     const QString port = QString::number(probe.serverPort());
     probe.close();
     QVERIFY(WriteConfig({{u"PoolerPort"_s, port}}));
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     auto window = NewWindow();
     // Opening does not wait for the service; the search names what failed.
-    QVERIFY(messages.Messages.isEmpty());
+    QVERIFY(messages.Mensagens.isEmpty());
     QCOMPARE(window->edtPoolerPort->text(), port);
     window->acEditar->trigger();
     QTest::mouseClick(window->btnRecarregarPooler, Qt::LeftButton);
-    QCOMPARE(messages.Messages.size(), 1);
-    QVERIFY2(messages.Messages.first().Body.startsWith(u"Erro ao carregar servidores. Retorno do Servidor: "_s),
-             qPrintable(messages.Messages.first().Body));
-    QVERIFY2(messages.Messages.first().Body.contains(u":"_s + port), qPrintable(messages.Messages.first().Body));
+    QCOMPARE(messages.Mensagens.size(), 1);
+    QVERIFY2(messages.Mensagens.first().Body.startsWith(u"Erro ao carregar servidores. Retorno do Servidor: "_s),
+             qPrintable(messages.Mensagens.first().Body));
+    QVERIFY2(messages.Mensagens.first().Body.contains(u":"_s + port), qPrintable(messages.Mensagens.first().Body));
     window->acCancelar->trigger();
     // Saving other settings keeps the stored pooler name.
     window->acEditar->trigger();
@@ -329,7 +328,7 @@ void TestSettings::serviceDownKeepsStoredValues()
 void TestSettings::keyFileAndEnter()
 {
     QVERIFY(WriteConfig({{u"AuthOptions"_s, u"rdwAOToken"_s}}));
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     auto window = NewWindow();
     window->acEditar->trigger();
     window->KeyFileChooser = [] { return u"/etc/quenlora/servidor.Key"_s; };
@@ -349,7 +348,7 @@ void TestSettings::generalSettingsEditRowOne()
     auto &stack = QuenloraTestStack::instance();
     // A second row must never show: the window edits row 1 only.
     stack.execSql(u"INSERT INTO configuracoes (CODIGO, EMPRESA) VALUES (2, 'Outra')"_s);
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     TViewConfiguracaoGerais window;
     window.resize(1100, 900);
     window.show();
@@ -384,7 +383,7 @@ void TestSettings::generalSettingsEditRowOne()
     QVERIFY(declaracao);
     declaracao->setPlainText(u"Declaro que as amostras\nforam coletadas."_s);
     QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
-    QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
+    QVERIFY2(messages.Mensagens.isEmpty(), qPrintable(messages.Corpos().join(u" / ")));
     QCOMPARE(stack.scalar(u"select FO_047 from configuracoes where codigo = 1"_s), u"Rev. 12"_s);
     QCOMPARE(stack.scalar(u"select EMPRESA from configuracoes where codigo = 2"_s), u"Outra"_s);
     QCOMPARE(stack.scalar(u"select count(*) from configuracoes"_s), u"2"_s);
@@ -393,7 +392,7 @@ void TestSettings::generalSettingsEditRowOne()
 void TestSettings::generalSettingsKeepMailPasswordEnciphered()
 {
     auto &stack = QuenloraTestStack::instance();
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     TViewConfiguracaoGerais window;
     window.resize(1100, 900);
     window.show();
@@ -411,7 +410,7 @@ void TestSettings::generalSettingsKeepMailPasswordEnciphered()
     security->setCurrentText(u"TLS"_s);
     QTest::keyClicks(window.edtSmtpSenha, u"senha do e-mail"_s);
     QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
-    QVERIFY2(messages.Messages.isEmpty(), qPrintable(messages.Bodies().join(u" / ")));
+    QVERIFY2(messages.Mensagens.isEmpty(), qPrintable(messages.Corpos().join(u" / ")));
     QCOMPARE(stack.scalar(u"select SMTP_HOST from configuracoes where codigo = 1"_s), u"smtp.aqualab.com.br"_s);
     QCOMPARE(stack.scalar(u"select SMTP_SEGURANCA from configuracoes where codigo = 1"_s), u"TLS"_s);
     // Stored enciphered, never in clear.

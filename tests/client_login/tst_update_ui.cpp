@@ -94,7 +94,7 @@ void TestUpdateUi::Serve(const QByteArray &AArchive, const QString &ASha, bool A
 void TestUpdateUi::installsAndRestarts()
 {
     Serve(FGood, TModelUpdateInstaller::Sha256(FGood));
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     QSignalSpy finished(&TControllerUpdate::Instance(), &TControllerUpdate::Finished);
     auto login = TControllerLogin::New();
     QVERIFY(login->GetUpdate());
@@ -116,9 +116,9 @@ void TestUpdateUi::installsAndRestarts()
     QVERIFY(!TControllerUpdate::Running());
     QCOMPARE(ReadFile(FDir.filePath(u"quenlora"_s)), QByteArray("new program"));
     QCOMPARE(ReadFile(FDir.filePath(u"reports/FO047.qrt"_s)), QByteArray("new report"));
-    QCOMPARE(messages.Messages.size(), 1);
-    QCOMPARE(messages.Messages.first().Title, kTitle);
-    QCOMPARE(messages.Messages.first().Body, u"Atualização bem-sucedida! Por favor, reinicie o aplicativo."_s);
+    QCOMPARE(messages.Mensagens.size(), 1);
+    QCOMPARE(messages.Mensagens.first().Title, kTitle);
+    QCOMPARE(messages.Mensagens.first().Body, u"Atualização bem-sucedida! Por favor, reinicie o aplicativo."_s);
     QCOMPARE(FRestarts, 1);
     QCOMPARE(FServer->Hits(u"/Quenlora.zip"_s), 1);
     QTRY_COMPARE(ProgressWindows(), 0);
@@ -145,14 +145,14 @@ void TestUpdateUi::retryQuestions()
         archive[40] = char(archive.at(40) ^ 0x55);
     Serve(archive, TModelUpdateInstaller::Sha256(archive), fault != u"catalogue", fault != u"archive");
 
-    TLoginMessages messages;
-    messages.Answers = {true, false};   // try again once, then give up
+    TGravadorMensagens messages(false);
+    messages.Respostas = {true, false};   // try again once, then give up
     QSignalSpy finished(&TControllerUpdate::Instance(), &TControllerUpdate::Finished);
     TControllerLogin::New()->UpdateNow();
     QVERIFY(finished.wait(20000));
 
-    QCOMPARE(messages.Messages.size(), 2);
-    for (const TQuenloraMessage &shown : std::as_const(messages.Messages)) {
+    QCOMPARE(messages.Mensagens.size(), 2);
+    for (const TQuenloraMessage &shown : std::as_const(messages.Mensagens)) {
         QCOMPARE(shown.Title, kTitle);
         QCOMPARE(shown.Question, question);
         QCOMPARE(shown.Type, TyQuestion);
@@ -168,14 +168,14 @@ void TestUpdateUi::retryQuestions()
 void TestUpdateUi::refusedArchive()
 {
     Serve(FGood, TModelUpdateInstaller::Sha256(FGood + "other build"));
-    TLoginMessages messages;
+    TGravadorMensagens messages(false);
     QSignalSpy finished(&TControllerUpdate::Instance(), &TControllerUpdate::Finished);
     TControllerLogin::New()->UpdateNow();
     QVERIFY(finished.wait(20000));
     QCOMPARE(finished.first().first().toInt(), int(TModelUpdateOutcome::TKind::Refused));
-    QCOMPARE(messages.Messages.size(), 1);
-    QCOMPARE(messages.Messages.first().Icon, TiError);
-    QVERIFY(messages.Messages.first().Body.contains(u"não confere com o SHA256"_s));
+    QCOMPARE(messages.Mensagens.size(), 1);
+    QCOMPARE(messages.Mensagens.first().Icon, TiError);
+    QVERIFY(messages.Mensagens.first().Body.contains(u"não confere com o SHA256"_s));
     QCOMPARE(FRestarts, 0);
     QCOMPARE(ReadFile(FDir.filePath(u"quenlora"_s)), QByteArray("old program"));
 }

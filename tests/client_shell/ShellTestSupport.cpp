@@ -35,19 +35,6 @@ void TrapWarnings(QtMsgType AType, const QMessageLogContext &AContext, const QSt
 
 } // namespace
 
-TMessageRecorder::TMessageRecorder()
-{
-    FPrevious = TQuenloraMessenger::SetShowProc([this](const TQuenloraMessage &AMessage) {
-        Messages.append(AMessage);
-        return AMessage.Type == TyQuestion ? Answer : true;
-    });
-}
-
-TMessageRecorder::~TMessageRecorder()
-{
-    TQuenloraMessenger::SetShowProc(FPrevious);
-}
-
 TTemporaryLog::TTemporaryLog()
     : FPath(FDir.filePath(QStringLiteral("quenlora.log")))
 {

@@ -1,27 +1,12 @@
 #pragma once
 
-#include "core/TQuenloraMessage.h"
+// The shell tests record messages with TGravadorMensagens (questions
+// answered no unless a test says otherwise).
+#include "ClientTestSupport.h"
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-
-// Records every message the program shows instead of opening a dialog, and
-// answers questions with Answer.
-class TMessageRecorder {
-public:
-    TMessageRecorder();
-    ~TMessageRecorder();
-    TMessageRecorder(const TMessageRecorder &) = delete;
-    TMessageRecorder &operator=(const TMessageRecorder &) = delete;
-
-    QList<TQuenloraMessage> Messages;
-    bool Answer = false;
-
-private:
-    TQuenloraMessenger::TShowProc FPrevious;
-};
 
 // Sends the log to a fresh file of its own for the life of the object.
 class TTemporaryLog {

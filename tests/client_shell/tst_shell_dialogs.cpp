@@ -162,22 +162,22 @@ void TestShellDialogs::messageTexts()
 
 void TestShellDialogs::builderGoesThroughMessenger()
 {
-    TMessageRecorder recorder;
-    recorder.Answer = true;
+    TGravadorMensagens recorder(false);
+    recorder.Resposta = true;
     auto dlg = TVKMessageDlg::New();
     dlg->MsgTitle(QStringLiteral("Excluir")).MsgQuestion(QStringLiteral("Confirma?"))
         .MsgBody(QStringLiteral("Banco 001")).MsgIcon(TiQuestion).MsgType(TyQuestion);
     QVERIFY(dlg->DisplayQuestion());
-    recorder.Answer = false;
+    recorder.Resposta = false;
     // The builder remembers everything until it is set again.
     QVERIFY(!dlg->DisplayQuestion());
     dlg->MsgType(TyOK).DisplayMessage();
 
-    QCOMPARE(recorder.Messages.size(), 3);
-    QCOMPARE(recorder.Messages.at(1).Title, QStringLiteral("Excluir"));
-    QCOMPARE(recorder.Messages.at(1).Body, QStringLiteral("Banco 001"));
-    QCOMPARE(recorder.Messages.at(1).Icon, TiQuestion);
-    QCOMPARE(recorder.Messages.at(2).Type, TyOK);
+    QCOMPARE(recorder.Mensagens.size(), 3);
+    QCOMPARE(recorder.Mensagens.at(1).Title, QStringLiteral("Excluir"));
+    QCOMPARE(recorder.Mensagens.at(1).Body, QStringLiteral("Banco 001"));
+    QCOMPARE(recorder.Mensagens.at(1).Icon, TiQuestion);
+    QCOMPARE(recorder.Mensagens.at(2).Type, TyOK);
 }
 
 void TestShellDialogs::builderWithoutMessengerShowsWindow()
@@ -250,7 +250,7 @@ void TestShellDialogs::inputRefusesBlank_data()
 void TestShellDialogs::inputRefusesBlank()
 {
     QFETCH(QString, typed);
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     TViewInput window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -261,8 +261,8 @@ void TestShellDialogs::inputRefusesBlank()
     QTest::mouseClick(Child<QPushButton>(&window, "btnOK"), Qt::LeftButton);
 
     QVERIFY(window.isVisible());
-    QCOMPARE(recorder.Messages.size(), 1);
-    const TQuenloraMessage &shown = recorder.Messages.first();
+    QCOMPARE(recorder.Mensagens.size(), 1);
+    const TQuenloraMessage &shown = recorder.Mensagens.first();
     QCOMPARE(shown.Title, QStringLiteral("Quenlora"));
     QCOMPARE(shown.Question, QString());
     QCOMPARE(shown.Body, QStringLiteral("Preencha uma descrição por favor!"));

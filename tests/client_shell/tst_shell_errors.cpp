@@ -94,7 +94,7 @@ void TestShellErrors::split()
 void TestShellErrors::handlerShowsMessageAndLogsBlock()
 {
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
 
     QWidget form;
     form.setObjectName(QStringLiteral("ViewBancos"));
@@ -110,8 +110,8 @@ void TestShellErrors::handlerShowsMessageAndLogsBlock()
         TQuenloraExceptions::HandleCurrentException();
     }
 
-    QCOMPARE(recorder.Messages.size(), 1);
-    const TQuenloraMessage &shown = recorder.Messages.first();
+    QCOMPARE(recorder.Mensagens.size(), 1);
+    const TQuenloraMessage &shown = recorder.Mensagens.first();
     QCOMPARE(shown.Title, QStringLiteral("Quenlora - Erros internos do sistema"));
     QCOMPARE(shown.Question, QStringLiteral("Para ver o erro completo acesse o arquivo de log."));
     // Only the message: class and unit go to the log.
@@ -133,7 +133,7 @@ void TestShellErrors::handlerShowsMessageAndLogsBlock()
 void TestShellErrors::twoErrorsTwoBlocks()
 {
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     TQuenloraExceptions::HandleException(std::make_exception_ptr(ExceptionQuenlora(QStringLiteral("primeiro"))));
     TQuenloraExceptions::HandleException(std::make_exception_ptr(std::runtime_error("segundo")));
 
@@ -144,7 +144,7 @@ void TestShellErrors::twoErrorsTwoBlocks()
     QCOMPARE(lines.at(2), QStringLiteral("Classe Exceção...........: "));
     QCOMPARE(lines.at(6), QStringLiteral("Mensagem.................: primeiro"));
     QCOMPARE(lines.at(13), QStringLiteral("Mensagem.................: segundo"));
-    QCOMPARE(recorder.Messages.size(), 2);
+    QCOMPARE(recorder.Mensagens.size(), 2);
 }
 
 void TestShellErrors::logAppendsBlockByBlock()
@@ -175,14 +175,14 @@ void TestShellErrors::logAppendsBlockByBlock()
 void TestShellErrors::logKeepsSecretsOut()
 {
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     TModelUtilsLog::RegisterSecret(QStringLiteral("s3nh@-do-servidor"));
     TQuenloraExceptions::HandleException(std::make_exception_ptr(ExceptionQuenlora(
         QStringLiteral("Erro ao se conectar no servidor. Retorno do servidor: senha s3nh@-do-servidor recusada"))));
     TModelUtilsLog::ClearSecrets();
 
-    QCOMPARE(recorder.Messages.size(), 1);
-    QVERIFY(!recorder.Messages.first().Body.contains(QStringLiteral("s3nh@")));
+    QCOMPARE(recorder.Mensagens.size(), 1);
+    QVERIFY(!recorder.Mensagens.first().Body.contains(QStringLiteral("s3nh@")));
     const QString text = log.Lines().join(u'\n');
     QVERIFY(!text.contains(QStringLiteral("s3nh@")));
     QVERIFY(text.contains(QStringLiteral("senha ****** recusada")));
@@ -202,7 +202,7 @@ void TestShellErrors::notifyCatchesEventHandlerErrors()
     QFETCH(int, kind);
     QFETCH(QString, body);
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
 
     TFailingObject failing;
     failing.Raise = [kind] {
@@ -215,20 +215,20 @@ void TestShellErrors::notifyCatchesEventHandlerErrors()
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&failing, &event);
 
-    QCOMPARE(recorder.Messages.size(), 1);
-    QCOMPARE(recorder.Messages.first().Body, body);
+    QCOMPARE(recorder.Mensagens.size(), 1);
+    QCOMPARE(recorder.Mensagens.first().Body, body);
     QCOMPARE(log.Lines().size(), 7);
     // The program goes on: the same object handles the next event normally.
     failing.Raise = [] {};
     QEvent next(QEvent::User);
     QCoreApplication::sendEvent(&failing, &next);
-    QCOMPARE(recorder.Messages.size(), 1);
+    QCOMPARE(recorder.Mensagens.size(), 1);
 }
 
 void TestShellErrors::guardedSlot()
 {
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     QPushButton button(QStringLiteral("Salvar"));
     int after = 0;
     QObject::connect(&button, &QPushButton::clicked, &button, QuenloraGuard([] {
@@ -239,8 +239,8 @@ void TestShellErrors::guardedSlot()
     QVERIFY(QTest::qWaitForWindowExposed(&button));
     QTest::mouseClick(&button, Qt::LeftButton);
 
-    QCOMPARE(recorder.Messages.size(), 1);
-    QCOMPARE(recorder.Messages.first().Body, QStringLiteral("Não salvou"));
+    QCOMPARE(recorder.Mensagens.size(), 1);
+    QCOMPARE(recorder.Mensagens.first().Body, QStringLiteral("Não salvou"));
     // The error stayed inside its slot: the other receivers still ran.
     QCOMPARE(after, 1);
     QVERIFY(QuenloraRun([] {}));
@@ -250,14 +250,14 @@ void TestShellErrors::guardedSlot()
 void TestShellErrors::silentStop()
 {
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     // A required-field check has already told the user: nothing more is shown or logged.
     TFailingObject failing;
     failing.Raise = [] { throw EAbort(); };
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&failing, &event);
     QVERIFY(!QuenloraRun([] { throw EAbort(); }));
-    QVERIFY(recorder.Messages.isEmpty());
+    QVERIFY(recorder.Mensagens.isEmpty());
     QVERIFY(log.Lines().isEmpty());
 }
 

@@ -495,7 +495,7 @@ void TestShellMainWindow::logOff()
 void TestShellMainWindow::logOffFailure()
 {
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     FMain->findChild<QAction *>(QStringLiteral("Sub_Bancos"))->trigger();
     FMain->SetRemoveForm([](const QString &) { throw ExceptionQuenlora(QStringLiteral("janela presa")); });
     QSignalSpy logOff(FMain, &TViewMain::LogOffRequested);
@@ -509,8 +509,8 @@ void TestShellMainWindow::logOffFailure()
     }
     // Through the side button the error reaches the handler and log-off stops.
     QTest::mouseClick(FMain->findChild<QToolButton *>(QStringLiteral("btnLogOff")), Qt::LeftButton);
-    QCOMPARE(recorder.Messages.size(), 1);
-    QCOMPARE(recorder.Messages.first().Body, QStringLiteral("Erro ao fechar as telas. janela presa"));
+    QCOMPARE(recorder.Mensagens.size(), 1);
+    QCOMPARE(recorder.Mensagens.first().Body, QStringLiteral("Erro ao fechar as telas. janela presa"));
     QCOMPARE(logOff.size(), 0);
     QVERIFY(log.Lines().contains(QStringLiteral("Classe Exceção...........: TViewMain")));
 }

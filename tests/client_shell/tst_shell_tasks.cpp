@@ -97,7 +97,7 @@ void TestShellTasks::endHandling()
     QFETCH(QString, message);
 
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     auto runner = TControllerThread::New();
     int completions = 0;
     bool flagInCompletion = !failed;
@@ -125,7 +125,7 @@ void TestShellTasks::endHandling()
     const QStringList lines = log.Lines();
     if (!failed || outcome == SilentStop) {
         QVERIFY(lines.isEmpty());
-        QVERIFY(recorder.Messages.isEmpty());
+        QVERIFY(recorder.Mensagens.isEmpty());
     } else {
         QCOMPARE(lines.size(), 7);
         QVERIFY(QRegularExpression(QStringLiteral(R"(^\{={20}.+={20}\}$)")).match(lines.at(0)).hasMatch());
@@ -135,11 +135,11 @@ void TestShellTasks::endHandling()
         QCOMPARE(lines.at(4), QStringLiteral("Classe Exceção...........: ") + className);
         QCOMPARE(lines.at(5), QStringLiteral("Unit.....................: ") + unitName);
         QCOMPARE(lines.at(6), QStringLiteral("Erro.....................: ") + message);
-        QCOMPARE(recorder.Messages.size(), 1);
-        QCOMPARE(recorder.Messages.first().Title, QStringLiteral("Quenlora - Erros internos do sistema"));
-        QCOMPARE(recorder.Messages.first().Question, QStringLiteral("Para ver o erro completo acesse o arquivo de log."));
-        QCOMPARE(recorder.Messages.first().Body, message);
-        QCOMPARE(recorder.Messages.first().Icon, TiError);
+        QCOMPARE(recorder.Mensagens.size(), 1);
+        QCOMPARE(recorder.Mensagens.first().Title, QStringLiteral("Quenlora - Erros internos do sistema"));
+        QCOMPARE(recorder.Mensagens.first().Question, QStringLiteral("Para ver o erro completo acesse o arquivo de log."));
+        QCOMPARE(recorder.Mensagens.first().Body, message);
+        QCOMPARE(recorder.Mensagens.first().Icon, TiError);
     }
     // The completion procedure is forgotten once it has run.
     runner->Thread([] {});
@@ -150,20 +150,20 @@ void TestShellTasks::endHandling()
 void TestShellTasks::endHandlingWithoutWaiting()
 {
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     auto runner = TControllerThread::New();
     bool done = false;
     runner->OnFinalyProc([&] { done = true; }).Thread([] { RunOutcome(ProgramError); });
     // Nobody waits: the end is reported through the event loop.
     QTRY_VERIFY(done);
     QVERIFY(runner->GetErroThread());
-    QCOMPARE(recorder.Messages.size(), 1);
+    QCOMPARE(recorder.Mensagens.size(), 1);
 }
 
 void TestShellTasks::nextTaskResetsFlag()
 {
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     auto runner = TControllerThread::New();
     runner->Thread([] { RunOutcome(ProgramError); });
     runner->WaitFor();
@@ -180,7 +180,7 @@ void TestShellTasks::nextTaskResetsFlag()
 void TestShellTasks::waitForServesSyncronize()
 {
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     auto runner = TControllerThread::New();
     QStringList seen;
     runner->Thread([&] {
@@ -199,7 +199,7 @@ void TestShellTasks::waitForServesSyncronize()
 void TestShellTasks::syncronizeRaisesInTask()
 {
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     auto runner = TControllerThread::New();
     bool afterSync = false;
     runner->Thread([&] {
@@ -209,8 +209,8 @@ void TestShellTasks::syncronizeRaisesInTask()
     runner->WaitFor();
     QVERIFY(!afterSync);
     QVERIFY(runner->GetErroThread());
-    QCOMPARE(recorder.Messages.size(), 1);
-    QCOMPARE(recorder.Messages.first().Body, QStringLiteral("Tela fechada"));
+    QCOMPARE(recorder.Mensagens.size(), 1);
+    QCOMPARE(recorder.Mensagens.first().Body, QStringLiteral("Tela fechada"));
 }
 
 void TestShellTasks::questionFromTaskWhileWaiting()
@@ -242,7 +242,7 @@ void TestShellTasks::questionFromTaskWhileWaiting()
 void TestShellTasks::waitForFromAnotherThread()
 {
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     auto runner = TControllerThread::New();
     std::atomic<bool> completed{false};
     runner->OnFinalyProc([&] { completed = true; }).Thread([] { RunOutcome(StandardError); });
@@ -264,7 +264,7 @@ void TestShellTasks::waitForFromAnotherThread()
 void TestShellTasks::runnerKeptAliveUntilEnd()
 {
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     bool done = false;
     QSemaphore release;
     {
@@ -278,7 +278,7 @@ void TestShellTasks::runnerKeptAliveUntilEnd()
 void TestShellTasks::programEndWaitsForTasks()
 {
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     bool completed = false;
     std::atomic<bool> finished{false};
     std::weak_ptr<iControllerThread> watch;
@@ -296,7 +296,7 @@ void TestShellTasks::programEndWaitsForTasks()
     // The windows are gone by then: the failure is logged, nothing is shown
     // and no completion runs.
     QVERIFY(!completed);
-    QVERIFY(recorder.Messages.isEmpty());
+    QVERIFY(recorder.Mensagens.isEmpty());
     QCOMPARE(log.Lines().size(), 7);
     QVERIFY(watch.expired());
     QCoreApplication::processEvents();
@@ -313,12 +313,12 @@ void TestShellTasks::controllerCreatesOnce()
 void TestShellTasks::clearMemory()
 {
     TTemporaryLog log;
-    TMessageRecorder recorder;
+    TGravadorMensagens recorder(false);
     auto trimmer = TClearMemory::Instance();
     QCOMPARE(trimmer.get(), TClearMemory::Instance().get());
     trimmer->ClearResidualMemory();
     trimmer->ClearResidualMemory();
-    QVERIFY(recorder.Messages.isEmpty());
+    QVERIFY(recorder.Mensagens.isEmpty());
 }
 
 QUENLORA_SHELL_TEST_MAIN(TestShellTasks, TQuenloraApplication)
