@@ -1,4 +1,4 @@
-#include "QuenloraTestStack.h"
+#include "ClientTestSupport.h"
 #include "app/TQuenloraApplication.h"
 #include "controller/access/TControllerControleAcesso.h"
 #include "core/ExceptionQuenlora.h"
@@ -141,8 +141,7 @@ void TestAccess::initTestCase()
     stack.execSql(u"INSERT INTO cad_usuario (CODIGO, USUARIO, SENHA, NOME_COMPLETO, STATUS) VALUES "
                   "(60, 'vendas', '%1', 'Usuária de Vendas', 1), "
                   "(61, 'visitante', '%1', 'Visitante', 1)"_s.arg(hex));
-    QVERIFY(stack.writeAppConfig(QuenloraPaths::ConfigFilePath(),
-                                 TModelCriptografia::New()->Cryptography(stack.password())));
+    QVERIFY(ConfigurarCliente(stack, FDir.path()));
     // The update check of the login must not leave this machine.
     qputenv("QUENLORA_UPDATE_ALLOW_HTTP", "1");
     qputenv("QUENLORA_UPDATE_URL", "http://127.0.0.1:9/Quenlora.ini");
