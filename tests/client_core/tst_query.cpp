@@ -10,7 +10,7 @@
 #include "model/reports/TModelRelatorio.h"
 
 #include "CoreTestMain.h"
-#include "QuenloraTestStack.h"
+#include "ClientTestSupport.h"
 #include "TRequestRelay.h"
 
 #include <QAbstractItemModelTester>
@@ -34,17 +34,6 @@ quint16 ClosedPort()
     return port;
 }
 
-// Runs AAction and returns the ExceptionQuenlora it raised (fails the test if none).
-template <class F>
-ExceptionQuenlora Raised(F &&AAction)
-{
-    try {
-        AAction();
-    } catch (const ExceptionQuenlora &e) {
-        return e;
-    }
-    return ExceptionQuenlora(u"<nada foi levantado>"_s, u"-"_s, u"-"_s);
-}
 }
 
 class TestQuery : public QObject {
@@ -134,7 +123,7 @@ void TestQuery::connectFailures()
     WriteConfig({{key, value}});
     // Settings are checked when the query is made, the service on its first
     // statement: either way the failure reads as a failure to connect.
-    const ExceptionQuenlora e = Raised([] { TModelConnectionQueryRDW::New()->OpenSQL(u"select 1"_s); });
+    const ExceptionQuenlora e = Levantada([] { TModelConnectionQueryRDW::New()->OpenSQL(u"select 1"_s); });
     QVERIFY2(e.Mensagem().startsWith(ConnectPrefix), qPrintable(e.Mensagem()));
     QVERIFY2(e.Mensagem().size() > ConnectPrefix.size(), "the reason follows the prefix");
     QVERIFY2(e.Mensagem().contains(reasonPart), qPrintable(e.Mensagem()));
@@ -172,7 +161,7 @@ void TestQuery::parametersClearedAfterFailure()
 {
     auto query = TModelConnectionQueryRDW::New();
     query->Params(u"c"_s, u"1"_s);
-    const ExceptionQuenlora e = Raised([&] { query->OpenSQL(u"select * from tabela_que_nao_existe where CODIGO = :c"_s); });
+    const ExceptionQuenlora e = Levantada([&] { query->OpenSQL(u"select * from tabela_que_nao_existe where CODIGO = :c"_s); });
     QVERIFY2(e.Mensagem().startsWith(SqlPrefix), qPrintable(e.Mensagem()));
     QVERIFY(e.Mensagem().contains(u"tabela_que_nao_existe"_s));
     QCOMPARE(e.ClassName(), u"TModelConnectionQueryRDW"_s);
@@ -190,10 +179,10 @@ void TestQuery::duplicateParameterIsRefused()
 {
     auto query = TModelConnectionQueryRDW::New();
     query->Params(u"Consulta"_s, u"a"_s);
-    const ExceptionQuenlora e = Raised([&] { query->Params(u"CONSULTA"_s, u"b"_s); });
+    const ExceptionQuenlora e = Levantada([&] { query->Params(u"CONSULTA"_s, u"b"_s); });
     QCOMPARE(e.Mensagem(), u"Parâmetro 'CONSULTA' informado mais de uma vez."_s);
     // A missing parameter is the service's error, shown after the prefix.
-    const ExceptionQuenlora missing = Raised([&] { query->OpenSQL(u"select :Outro as x"_s); });
+    const ExceptionQuenlora missing = Levantada([&] { query->OpenSQL(u"select :Outro as x"_s); });
     QVERIFY2(missing.Mensagem().startsWith(SqlPrefix), qPrintable(missing.Mensagem()));
     QVERIFY(missing.Mensagem().contains(u"Outro"_s, Qt::CaseInsensitive));
 }
@@ -229,10 +218,10 @@ void TestQuery::invalidShortDateFails()
     QFETCH(QString, text);
     auto query = TModelConnectionQueryRDW::New();
     query->Params(name, text);
-    const ExceptionQuenlora e = Raised([&] { query->OpenSQL(u"select 1 as x from dual where now() > :"_s + name); });
+    const ExceptionQuenlora e = Levantada([&] { query->OpenSQL(u"select 1 as x from dual where now() > :"_s + name); });
     QVERIFY2(e.Mensagem().startsWith(SqlPrefix), qPrintable(e.Mensagem()));
     query->Params(name, text);
-    const ExceptionQuenlora e2 = Raised([&] { query->ExecuteSQL(u"update cad_bancos set ID_USUARIO = 1 where DATA_ALTERACAO > :"_s + name); });
+    const ExceptionQuenlora e2 = Levantada([&] { query->ExecuteSQL(u"update cad_bancos set ID_USUARIO = 1 where DATA_ALTERACAO > :"_s + name); });
     QVERIFY2(e2.Mensagem().startsWith(SqlPrefix), qPrintable(e2.Mensagem()));
 }
 
@@ -246,7 +235,7 @@ void TestQuery::executeReportsKeyAndErrors()
     QVERIFY(id > 3);
     QCOMPARE(FStack->scalar(u"select banco from cad_bancos where CODIGO = "_s + QString::number(id)), u"EXECUTADO"_s);
 
-    const ExceptionQuenlora e = Raised([&] { query->ExecuteSQL(u"update cad_bancos set coluna_x = 1"_s); });
+    const ExceptionQuenlora e = Levantada([&] { query->ExecuteSQL(u"update cad_bancos set coluna_x = 1"_s); });
     QVERIFY2(e.Mensagem().startsWith(SqlPrefix), qPrintable(e.Mensagem()));
     QVERIFY(e.Mensagem().contains(u"coluna_x"_s));
 }
@@ -275,9 +264,9 @@ void TestQuery::openTable()
     QCOMPARE(query->DataSet().RecordCount(), 3);   // already open: not run again
 
     auto other = TModelConnectionQueryRDW::New();
-    ExceptionQuenlora e = Raised([&] { other->OpenTable(u"nao_existe"_s); });
+    ExceptionQuenlora e = Levantada([&] { other->OpenTable(u"nao_existe"_s); });
     QVERIFY2(e.Mensagem().startsWith(TablePrefix), qPrintable(e.Mensagem()));
-    e = Raised([&] { other->OpenTable(u"cad_bancos; drop table cad_bancos"_s); });
+    e = Levantada([&] { other->OpenTable(u"cad_bancos; drop table cad_bancos"_s); });
     QVERIFY2(e.Mensagem().startsWith(TablePrefix), qPrintable(e.Mensagem()));
     QCOMPARE(FStack->scalar(u"select count(*) from cad_bancos"_s), u"4"_s);
 }
@@ -424,7 +413,7 @@ void TestQuery::atomicBatch()
     QList<TBatchStatement> failing;
     failing.append(TBatchStatement(u"insert into cad_bancos set banco = 'NAO FICA'"_s));
     failing.append(TBatchStatement(u"insert into nao_existe set x = 1"_s));
-    const ExceptionQuenlora e = Raised([&] { query->ExecuteBatch(failing); });
+    const ExceptionQuenlora e = Levantada([&] { query->ExecuteBatch(failing); });
     QVERIFY2(e.Mensagem().startsWith(SqlPrefix), qPrintable(e.Mensagem()));
     QCOMPARE(FStack->scalar(u"select count(*) from cad_bancos"_s), before);
 }
@@ -489,7 +478,7 @@ void TestQuery::otherAuthenticationModes()
 
     if (mode == u"bearer" || mode == u"token") {
         WriteConfig({{u"Key"_s, u"chave-errada"_s}});
-        const ExceptionQuenlora e = Raised([] { TModelConnectionQueryRDW::New()->OpenSQL(u"select 1"_s); });
+        const ExceptionQuenlora e = Levantada([] { TModelConnectionQueryRDW::New()->OpenSQL(u"select 1"_s); });
         QVERIFY2(e.Mensagem().startsWith(ConnectPrefix), qPrintable(e.Mensagem()));
         QVERIFY(!e.Mensagem().contains(FStack->tokenKey()));
     }
@@ -509,7 +498,7 @@ void TestQuery::poolerList()
     // With "AuthOptions" empty the list request carries no credentials
     // (queries would use basic), so a basic service refuses it.
     config->Params().AuthOptions(QString());
-    const ExceptionQuenlora e = Raised([&] { (void)config->Params().PoolerNames(); });
+    const ExceptionQuenlora e = Levantada([&] { (void)config->Params().PoolerNames(); });
     QVERIFY2(e.Mensagem().startsWith(u"Erro ao carregar servidores. Retorno do Servidor: "_s), qPrintable(e.Mensagem()));
     QCOMPARE(e.ClassName(), u"TModelConfiguracaoParams"_s);
     WriteConfig({{u"AuthOptions"_s, QString()}});
@@ -548,7 +537,7 @@ void TestQuery::queriesShareOneChannelWithoutHandshakes()
 
     // An unknown pooler is still told by the statement, after its prefix.
     WriteConfig({{u"PoolerPort"_s, QString::number(relay.Port())}, {u"PoolerName"_s, u"nao_existe"_s}});
-    const ExceptionQuenlora e = Raised([] { TModelConnectionQueryRDW::New()->OpenSQL(u"select 1"_s); });
+    const ExceptionQuenlora e = Levantada([] { TModelConnectionQueryRDW::New()->OpenSQL(u"select 1"_s); });
     QVERIFY2(e.Mensagem().startsWith(SqlPrefix), qPrintable(e.Mensagem()));
     QVERIFY2(e.Mensagem().contains(u"nao_existe"_s), qPrintable(e.Mensagem()));
 }
