@@ -18,7 +18,9 @@
 #include "model/factory/TModelFactory.h"
 #include "view/cadastros/TViewBancos.h"
 #include "view/main/TViewMain.h"
+#include "view/login/TViewUpdateProgress.h"
 #include "view/pesquisa/TViewPesquisa.h"
+#include "view/tema/TTema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +33,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -209,6 +212,9 @@ private slots:
     void sairComAlteracoesPergunta();
     void registroSalvoFicaSelecionado();
     void teclado();
+    void folhaComPapeis_data();
+    void folhaComPapeis();
+    void janelasSemPapelPorResolver();
 };
 
 void TestJanelas::initTestCase()
@@ -531,6 +537,45 @@ void TestJanelas::teclado()
     outra->setFocus();
     QTest::keyClick(outra, Qt::Key_F4, Qt::ControlModifier);
     QVERIFY(!principal.FindPage(u"Outra"_s));
+}
+
+void TestJanelas::folhaComPapeis_data()
+{
+    using TTema::Hex;
+    using TTema::TCor;
+    QTest::addColumn<QString>("folha");
+    QTest::addColumn<QString>("esperada");
+    // Role names that begin with another role's name must not be cut short.
+    QTest::newRow("prefixos") << u"a { color: @Primaria; background: @PrimariaEscura; }"_s
+                              << u"a { color: %1; background: %2; }"_s.arg(Hex(TCor::Primaria), Hex(TCor::PrimariaEscura));
+    QTest::newRow("abas") << u"@AbaFecharRealce @AbaRealce @Aba"_s
+                          << u"%1 %2 %3"_s.arg(Hex(TCor::AbaFecharRealce), Hex(TCor::AbaRealce), Hex(TCor::Aba));
+    QTest::newRow("degrade") << u"stop:0 @Marinho, stop:1 @MarinhoEscuro)"_s
+                             << u"stop:0 %1, stop:1 %2)"_s.arg(Hex(TCor::Marinho), Hex(TCor::MarinhoEscuro));
+    QTest::newRow("sem papel") << u"a { color: white; }"_s << u"a { color: white; }"_s;
+}
+
+void TestJanelas::folhaComPapeis()
+{
+    QFETCH(QString, folha);
+    QFETCH(QString, esperada);
+    QCOMPARE(TTema::Folha(folha), esperada);
+}
+
+void TestJanelas::janelasSemPapelPorResolver()
+{
+    // A misspelt role stays in the sheet, where Qt would silently drop the
+    // whole rule: the theme says so, and the windows must not trigger it.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"unknown colour role @Primria"_s));
+    QCOMPARE(TTema::Folha(u"a { color: @Primria; }"_s), u"a { color: @Primria; }"_s);
+
+    QTest::failOnWarning(QRegularExpression(u"unknown colour role"_s));
+    TViewMain principal;
+    TViewUpdateProgress progresso;
+    QList<QWidget *> janelas = {&principal, &progresso};
+    janelas += principal.findChildren<QWidget *>();
+    for (const QWidget *w : std::as_const(janelas))
+        QVERIFY2(!w->styleSheet().contains(u'@'), qPrintable(w->objectName()));
 }
 
 QTEST_MAIN(TestJanelas)

@@ -40,6 +40,25 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The names the next search dialog lists (once filled), then closes it.
+void Listar(QStringList *ANomes, int ATentativas = 50)
+{
+    QuandoAbrir<TViewPesquisa>([ANomes, ATentativas](TViewPesquisa *AJanela) {
+        QListWidget *lista = AJanela->ListView();
+        if (ATentativas > 0 && lista->count() == 0) {
+            QTimer::singleShot(20, [ANomes, ATentativas] { Listar(ANomes, ATentativas - 1); });
+            return;
+        }
+        for (int i = 0; i < lista->count(); ++i)
+            ANomes->append(lista->item(i)->data(TViewPesquisa::RoleNome).toString());
+        AJanela->reject();
+    });
+}
+
+} // namespace
+
 // The request windows driven as a user drives them, against the private
 // database.
 class TestSolicitacaoJanelas : public TTesteJanelas {
@@ -256,9 +275,26 @@ void TestSolicitacaoJanelas::engenheiroPrecisaDeCliente()
     QCOMPARE(FGravador->Mensagens.last().Body, u"Selecione um cliente para poder pesquisar o engenheiro!"_s);
     QCOMPARE(FGravador->Mensagens.last().Icon, TiAttention);
 
+    // The search lists the chosen client's engineers only.
+    const auto engenheirosListados = [janela] {
+        QStringList nomes;
+        Listar(&nomes);
+        Clicar(janela->LayoutCadastroEdit, u"rcEngenheiro"_s);
+        nomes.sort();
+        return nomes;
+    };
+    const auto engenheirosDoCliente = [this](int ACliente) {
+        QStringList nomes = Sql(u"select NOME_ENGENHEIRO from cad_clientes_engenheiro where ID_CLIENTE = %1"_s.arg(ACliente))
+                                .split(u'\n', Qt::SkipEmptyParts);
+        nomes.sort();
+        return nomes;
+    };
+
     // Picking a client clears the engineer picked before.
     Escolher(Um(u"select RAZAO_SOCIAL from cad_clientes where codigo = 1"_s));
     Clicar(janela->LayoutCadastroEdit, u"recCliente"_s);
+    QCOMPARE(engenheirosListados(), engenheirosDoCliente(1));
+    QCOMPARE(engenheirosDoCliente(1).size(), 2);
     Escolher(u"Eng. Ricardo"_s);
     Clicar(janela->LayoutCadastroEdit, u"rcEngenheiro"_s);
     QCOMPARE(janela->DataSource->DataSet()->FieldByName(u"ID_ENGENHEIRO"_s).AsInteger(), 1);
@@ -266,6 +302,7 @@ void TestSolicitacaoJanelas::engenheiroPrecisaDeCliente()
     Clicar(janela->LayoutCadastroEdit, u"recCliente"_s);
     QVERIFY(janela->DataSource->DataSet()->FieldByName(u"ID_ENGENHEIRO"_s).IsNull());
     QCOMPARE(janela->findChild<QLabel *>(u"lblEngenheiro"_s)->text(), QString());
+    QCOMPARE(engenheirosListados(), QStringList{u"Eng. Marcelo Pires"_s});
     Clicar(janela->btnCancelar);
 }
 

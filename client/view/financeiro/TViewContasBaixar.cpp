@@ -13,6 +13,7 @@
 #include "utils/validation/EAbort.h"
 #include "utils/validation/TUtilsFactory.h"
 #include "view/binding/TDataBinder.h"
+#include "view/tema/TTema.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -44,10 +45,10 @@ TViewContasBaixar::TViewContasBaixar(bool AReceber, const QString &ACodigo, QWid
     setWindowTitle(AReceber ? u"Baixar Contas Receber"_s : u"Baixar Pagar Receber"_s);
     setModal(true);
     setMinimumWidth(560);
-    setStyleSheet(u"QDialog { background: #FFFFFF; } QLabel#lblTitulo { color: #0B4F6C; font-size: 18px; font-weight: 600; }"
-                  "QLineEdit, QDateEdit { border: 1px solid #C9D2DC; border-radius: 5px; padding: 5px 7px; }"
-                  "QToolButton { border: 1px solid #C9D2DC; border-radius: 5px; padding: 7px 16px; background: #FFFFFF; }"
-                  "QToolButton#btnBaixar { background: #0CA950; color: white; border: none; }"_s);
+    setStyleSheet(TTema::Folha(u"QDialog { background: @Branco; } QLabel#lblTitulo { color: @Titulo; font-size: 18px; font-weight: 600; }"
+                               "QLineEdit, QDateEdit { border: 1px solid @Borda; border-radius: 5px; padding: 5px 7px; }"
+                               "QToolButton { border: 1px solid @Borda; border-radius: 5px; padding: 7px 16px; background: @Branco; }"
+                               "QToolButton#btnBaixar { background: @Sucesso; color: @Branco; border: none; }"_s));
     FThread = FController->Thread();
 
     FEntidade = AReceber ? FController->Model()->Entidade()->ContasReceberBaixar()
@@ -122,7 +123,7 @@ TViewContasBaixar::TViewContasBaixar(bool AReceber, const QString &ACodigo, QWid
     lblNomeConta = new QLabel(FCampos);
     lblNomeConta->setObjectName(u"lblNOME_CONTA"_s);
     lblNomeConta->setMinimumHeight(30);
-    lblNomeConta->setStyleSheet(u"QLabel { border: 1px solid #C9D2DC; border-radius: 5px; padding: 5px 7px; background: #F7F9FB; }"_s);
+    lblNomeConta->setStyleSheet(TTema::FolhaRotuloPesquisa());
     btnPesquisarConta = new QToolButton(FCampos);
     btnPesquisarConta->setObjectName(u"btnPesquisarConta"_s);
     btnPesquisarConta->setText(u"Pesquisar"_s);

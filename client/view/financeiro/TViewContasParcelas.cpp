@@ -17,6 +17,7 @@
 #include "utils/search/TUtilsPesquisa.h"
 #include "utils/validation/TUtilsFactory.h"
 #include "view/financeiro/TViewContasBaixar.h"
+#include "view/tema/TTema.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -107,7 +108,7 @@ void TViewContasParcelas::Montar()
     const auto total = [&](const QString &ANome) {
         auto *rotulo = new QLabel(totais);
         rotulo->setObjectName(ANome);
-        rotulo->setStyleSheet(u"QLabel { font-weight: 600; color: #1F2D3D; }"_s);
+        rotulo->setStyleSheet(TTema::Folha(u"QLabel { font-weight: 600; color: @Texto; }"_s));
         linha->addWidget(rotulo);
         linha->addStretch(1);
         return rotulo;

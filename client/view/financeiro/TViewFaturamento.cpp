@@ -13,6 +13,7 @@
 #include "utils/TQuenloraExceptions.h"
 #include "utils/search/TUtilsPesquisa.h"
 #include "utils/validation/TUtilsFactory.h"
+#include "view/tema/TTema.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -132,7 +133,7 @@ void TViewFaturamento::CriarFormulario()
         auto *nome = new QLabel(LayoutCadastroEdit);
         nome->setObjectName(u"lbl"_s + AExibicao);
         nome->setMinimumHeight(30);
-        nome->setStyleSheet(u"QLabel { border: 1px solid #C9D2DC; border-radius: 5px; padding: 5px 7px; background: #F7F9FB; }"_s);
+        nome->setStyleSheet(TTema::FolhaRotuloPesquisa());
         FBinderFatura->Bind(codigo, AColuna).Bind(nome, AExibicao);
         auto *caixa = new QWidget(LayoutCadastroEdit);
         auto *h = new QHBoxLayout(caixa);
@@ -210,7 +211,7 @@ void TViewFaturamento::CriarFormulario()
     v->setContentsMargins(0, 0, 0, 0);
     lblPontos = new QLabel(pontos);
     lblPontos->setObjectName(u"lblPontos"_s);
-    lblPontos->setStyleSheet(u"font-weight: 600; color: #0B4F6C;"_s);
+    lblPontos->setStyleSheet(TTema::Folha(u"font-weight: 600; color: @Titulo;"_s));
     lblPontos->setWordWrap(true);
     v->addWidget(lblPontos);
     dsPontos = new TDataSetModel(this);

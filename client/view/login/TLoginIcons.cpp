@@ -1,5 +1,7 @@
 #include "view/login/TLoginIcons.h"
 
+#include "view/tema/TTema.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -63,7 +65,7 @@ QPixmap Pixmap(TKind AKind, const QColor &AColor, int ASize)
 QIcon Icon(TKind AKind, const QColor &AColor, int ASize)
 {
     QIcon icon(Pixmap(AKind, AColor, ASize));
-    icon.addPixmap(Pixmap(AKind, QColor(0x9a, 0xa5, 0xb1), ASize), QIcon::Disabled);
+    icon.addPixmap(Pixmap(AKind, TTema::Cor(TTema::TCor::MenuDesativado), ASize), QIcon::Disabled);
     return icon;
 }
 }

@@ -10,6 +10,7 @@
 #include "view/config/TViewConfiguracaoServidor.h"
 #include "view/login/TLoginIcons.h"
 #include "view/main/TViewMain.h"
+#include "view/tema/TTema.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,33 +38,33 @@ const QString kSemConexao = QStringLiteral("Sistema sem conexão com o servidor.
 const QString kAtualizacao = QStringLiteral("Existe um atualização para o sistema. Versão disponível: ");
 
 const char *const StyleSheet = R"(
-QFrame#cardLogin { background: #ffffff; border-radius: 18px; }
+QFrame#cardLogin { background: @Branco; border-radius: 18px; }
 QFrame#lyBoasVindas { border-top-left-radius: 18px; border-bottom-left-radius: 18px;
-    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #163250, stop:0.55 #0b4fae, stop:1 #0ca950); }
-QFrame#lyBoasVindas QLabel { color: #ffffff; background: transparent; }
+    background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @Marinho, stop:0.55 @PrimariaProfunda, stop:1 @Sucesso); }
+QFrame#lyBoasVindas QLabel { color: @Branco; background: transparent; }
 QLabel#lblBemVindo { font-size: 24pt; font-weight: bold; }
-QLabel#lblSistema { font-size: 11pt; color: #d7e7ff; }
-QLabel#txtVersao { font-size: 9pt; color: #cfe0f5; }
-QLabel#lblEntrarTitulo { font-size: 18pt; font-weight: bold; color: #163250; }
-QLabel#lblInformacao { color: #5b6b7c; font-size: 10pt; }
-QLabel[legenda="true"] { color: #3b4a5a; font-size: 9pt; font-weight: bold; }
-QLineEdit { border: 1px solid #c9d2dc; border-radius: 8px; padding: 8px 10px; background: #f8fafc;
-    font-size: 11pt; color: #1f2d3d; }
-QLineEdit:focus { border: 1px solid #086ffb; background: #ffffff; }
-QCheckBox { color: #3b4a5a; }
-QPushButton#recbtnLogin { background: #086ffb; color: #ffffff; border: none; border-radius: 8px;
+QLabel#lblSistema { font-size: 11pt; color: @BannerTextoSuave; }
+QLabel#txtVersao { font-size: 9pt; color: @BannerTextoDiscreto; }
+QLabel#lblEntrarTitulo { font-size: 18pt; font-weight: bold; color: @Marinho; }
+QLabel#lblInformacao { color: @TextoSuave; font-size: 10pt; }
+QLabel[legenda="true"] { color: @Rotulo; font-size: 9pt; font-weight: bold; }
+QLineEdit { border: 1px solid @Borda; border-radius: 8px; padding: 8px 10px; background: @FundoAlternado;
+    font-size: 11pt; color: @Texto; }
+QLineEdit:focus { border: 1px solid @Primaria; background: @Branco; }
+QCheckBox { color: @Rotulo; }
+QPushButton#recbtnLogin { background: @Primaria; color: @Branco; border: none; border-radius: 8px;
     padding: 11px; font-size: 12pt; font-weight: bold; }
-QPushButton#recbtnLogin:hover { background: #1f80ff; }
-QPushButton#recbtnLogin:pressed { background: #0659c9; }
+QPushButton#recbtnLogin:hover { background: @PrimariaClara; }
+QPushButton#recbtnLogin:pressed { background: @PrimariaPressionada; }
 QToolButton#imgClose, QToolButton#imgConfiguracao { border: none; border-radius: 16px; padding: 4px; background: transparent; }
-QToolButton#imgClose:hover { background: #fde3de; }
-QToolButton#imgConfiguracao:hover { background: #e3ebf5; }
-QFrame#LyInfoConfig { background: #fff4e5; border: 1px solid #ffbe2e; border-radius: 8px; }
-QLabel#txtInformacao { color: #8a4b00; font-weight: bold; }
-QFrame#LyInfoUpdate { background: #e8f7ee; border: 1px solid #0ca950; border-radius: 8px; }
-QLabel#txtUpdateInfo { color: #08703a; font-weight: bold; }
+QToolButton#imgClose:hover { background: @PerigoRealce; }
+QToolButton#imgConfiguracao:hover { background: @RealceSuave; }
+QFrame#LyInfoConfig { background: @AvisoFundo; border: 1px solid @AvisoBorda; border-radius: 8px; }
+QLabel#txtInformacao { color: @AvisoTexto; font-weight: bold; }
+QFrame#LyInfoUpdate { background: @SucessoFundo; border: 1px solid @Sucesso; border-radius: 8px; }
+QLabel#txtUpdateInfo { color: @SucessoTexto; font-weight: bold; }
 QToolButton#SvgUpdate { border: none; border-radius: 14px; padding: 3px; background: transparent; }
-QToolButton#SvgUpdate:hover { background: #c9efd8; }
+QToolButton#SvgUpdate:hover { background: @SucessoRealce; }
 )";
 
 QLabel *Legenda(const QString &AText, QWidget *ABuddy, QWidget *AParent)
@@ -96,7 +97,7 @@ TQuenloraViewLogin::TQuenloraViewLogin(QWidget *AParent)
     setObjectName(QStringLiteral("QuenloraViewLogin"));
     setWindowTitle(QStringLiteral("Quenlora - Login"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QString::fromUtf8(StyleSheet));
+    setStyleSheet(TTema::Folha(QString::fromUtf8(StyleSheet)));
     GViewLogin = this;
 
     CreateFields();
@@ -129,7 +130,9 @@ void TQuenloraViewLogin::CreateFields()
     auto *shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(60);
     shadow->setOffset(0, 0);
-    shadow->setColor(QColor(8, 111, 251, 90));
+    QColor glow = TTema::Cor(TTema::TCor::Primaria);
+    glow.setAlpha(90);
+    shadow->setColor(glow);
     card->setGraphicsEffect(shadow);
     auto *centre = new QHBoxLayout;
     centre->addStretch(1);
@@ -158,7 +161,7 @@ void TQuenloraViewLogin::CreateFields()
     picture->setAlignment(Qt::AlignCenter);
     const QIcon logo(QStringLiteral(":/icons/logo.svg"));
     picture->setPixmap(!logo.isNull() ? logo.pixmap(190, 190)
-                                      : TLoginIcons::Pixmap(TLoginIcons::TKind::Logo, Qt::white, 190));
+                                      : TLoginIcons::Pixmap(TLoginIcons::TKind::Logo, TTema::Cor(TTema::TCor::Branco), 190));
     txtVersao = new QLabel(welcome);
     txtVersao->setObjectName(QStringLiteral("txtVersao"));
     welcomeLayout->addWidget(greeting);
@@ -179,9 +182,9 @@ void TQuenloraViewLogin::CreateFields()
     auto *top = new QHBoxLayout;
     top->addStretch(1);
     imgConfiguracao = IconButton(QStringLiteral("imgConfiguracao"), QStringLiteral("Configurações do Sistema"),
-                                 TLoginIcons::TKind::Settings, QColor(0x3b, 0x4a, 0x5a), 24, form);
+                                 TLoginIcons::TKind::Settings, TTema::Cor(TTema::TCor::Rotulo), 24, form);
     imgClose = IconButton(QStringLiteral("imgClose"), QStringLiteral("Fechar Sistema"), TLoginIcons::TKind::Close,
-                          QColor(0xd6, 0x45, 0x2b), 24, form);
+                          TTema::Cor(TTema::TCor::PerigoClaro), 24, form);
     top->addWidget(imgConfiguracao);
     top->addWidget(imgClose);
     formLayout->addLayout(top);
@@ -200,14 +203,14 @@ void TQuenloraViewLogin::CreateFields()
 
     edtUsuario = new QLineEdit(form);
     edtUsuario->setObjectName(QStringLiteral("edtUsuario"));
-    edtUsuario->addAction(TLoginIcons::Icon(TLoginIcons::TKind::User, QColor(0x7a, 0x8a, 0x9b), 18),
+    edtUsuario->addAction(TLoginIcons::Icon(TLoginIcons::TKind::User, TTema::Cor(TTema::TCor::IconeCampo), 18),
                           QLineEdit::LeadingPosition);
     edtSenha = new QLineEdit(form);
     edtSenha->setObjectName(QStringLiteral("edtSenha"));
     edtSenha->setEchoMode(QLineEdit::Password);
-    edtSenha->addAction(TLoginIcons::Icon(TLoginIcons::TKind::Lock, QColor(0x7a, 0x8a, 0x9b), 18),
+    edtSenha->addAction(TLoginIcons::Icon(TLoginIcons::TKind::Lock, TTema::Cor(TTema::TCor::IconeCampo), 18),
                         QLineEdit::LeadingPosition);
-    auto *showPassword = edtSenha->addAction(TLoginIcons::Icon(TLoginIcons::TKind::Eye, QColor(0x5b, 0x6b, 0x7c), 18),
+    auto *showPassword = edtSenha->addAction(TLoginIcons::Icon(TLoginIcons::TKind::Eye, TTema::Cor(TTema::TCor::TextoSuave), 18),
                                             QLineEdit::TrailingPosition);
     showPassword->setObjectName(QStringLiteral("btnMostrarSenha"));
     showPassword->setToolTip(QStringLiteral("Mostrar senha"));
@@ -215,7 +218,7 @@ void TQuenloraViewLogin::CreateFields()
         const bool hidden = edtSenha->echoMode() == QLineEdit::Password;
         edtSenha->setEchoMode(hidden ? QLineEdit::Normal : QLineEdit::Password);
         showPassword->setIcon(TLoginIcons::Icon(hidden ? TLoginIcons::TKind::EyeOff : TLoginIcons::TKind::Eye,
-                                                QColor(0x5b, 0x6b, 0x7c), 18));
+                                                TTema::Cor(TTema::TCor::TextoSuave), 18));
     });
     fields->addWidget(Legenda(QStringLiteral("Usuário"), edtUsuario, form));
     fields->addWidget(edtUsuario);
@@ -256,7 +259,7 @@ void TQuenloraViewLogin::CreateFields()
     auto *infoUpdateLayout = new QHBoxLayout(infoUpdate);
     infoUpdateLayout->setContentsMargins(8, 6, 12, 6);
     SvgUpdate = IconButton(QStringLiteral("SvgUpdate"), QStringLiteral("Atualizar o Sistema"),
-                           TLoginIcons::TKind::Update, QColor(0x0c, 0xa9, 0x50), 24, infoUpdate);
+                           TLoginIcons::TKind::Update, TTema::Cor(TTema::TCor::Sucesso), 24, infoUpdate);
     txtUpdateInfo = new QLabel(infoUpdate);
     txtUpdateInfo->setObjectName(QStringLiteral("txtUpdateInfo"));
     txtUpdateInfo->setWordWrap(true);

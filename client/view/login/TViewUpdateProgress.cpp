@@ -1,6 +1,7 @@
 #include "view/login/TViewUpdateProgress.h"
 
 #include "view/login/TLoginIcons.h"
+#include "view/tema/TTema.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -15,21 +16,21 @@ TViewUpdateProgress::TViewUpdateProgress(QWidget *AParent)
     setObjectName(QStringLiteral("ViewUpdateProgress"));
     setWindowTitle(QStringLiteral("Atualização do sistema"));
     setWindowModality(Qt::ApplicationModal);
-    setStyleSheet(QStringLiteral(
-        "QDialog#ViewUpdateProgress { background: #ffffff; }"
-        "QLabel#lblDescricao { color: #163250; font-size: 11pt; font-weight: bold; }"
-        "QLabel#lblVersao { color: #5b6b7c; }"
-        "QLabel#lblEstado { color: #086ffb; font-weight: bold; }"
-        "QProgressBar { border: 1px solid #c9d2dc; border-radius: 6px; background: #eef2f6; height: 14px;"
-        " text-align: center; color: #1f2d3d; }"
+    setStyleSheet(TTema::Folha(QStringLiteral(
+        "QDialog#ViewUpdateProgress { background: @Branco; }"
+        "QLabel#lblDescricao { color: @Marinho; font-size: 11pt; font-weight: bold; }"
+        "QLabel#lblVersao { color: @TextoSuave; }"
+        "QLabel#lblEstado { color: @Primaria; font-weight: bold; }"
+        "QProgressBar { border: 1px solid @Borda; border-radius: 6px; background: @FundoPrincipal; height: 14px;"
+        " text-align: center; color: @Texto; }"
         "QProgressBar::chunk { border-radius: 5px; background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
-        " stop:0 #086ffb, stop:1 #0ca950); }"));
+        " stop:0 @Primaria, stop:1 @Sucesso); }")));
 
     auto *root = new QHBoxLayout(this);
     root->setContentsMargins(22, 20, 22, 20);
     root->setSpacing(16);
     auto *icon = new QLabel(this);
-    icon->setPixmap(TLoginIcons::Pixmap(TLoginIcons::TKind::Update, QColor(0x08, 0x6f, 0xfb), 44));
+    icon->setPixmap(TLoginIcons::Pixmap(TLoginIcons::TKind::Update, TTema::Cor(TTema::TCor::Primaria), 44));
     icon->setAlignment(Qt::AlignTop);
     root->addWidget(icon);
 

@@ -8,6 +8,7 @@
 #include "core/TQuenloraUtilsGlobal.h"
 #include "utils/TQuenloraExceptions.h"
 #include "view/template/TViewTemplate.h"
+#include "view/tema/TTema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,51 +50,51 @@ QIcon Icon(const QString &AName)
 }
 
 const char *const StyleSheet = R"(
-QMainWindow#ViewMain { background: #eef2f6; }
-QMenuBar#MainMenu { background: #ffffff; border-bottom: 1px solid #d5dce4; padding: 2px 6px; }
-QMenuBar#MainMenu::item { padding: 6px 12px; border-radius: 4px; color: #1f2d3d; }
-QMenuBar#MainMenu::item:selected { background: #e3ebf5; }
-QMenu { background: #ffffff; border: 1px solid #cfd7e0; padding: 4px; }
-QMenu::item { padding: 6px 28px 6px 22px; border-radius: 3px; color: #1f2d3d; }
-QMenu::item:selected { background: #086ffb; color: #ffffff; }
-QMenu::item:disabled { color: #9aa5b1; }
-QFrame#LySideMenu { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #163250, stop:1 #10263d); }
-QFrame#LySideMenu QLabel { color: #ffffff; }
+QMainWindow#ViewMain { background: @FundoPrincipal; }
+QMenuBar#MainMenu { background: @Branco; border-bottom: 1px solid @BordaMenu; padding: 2px 6px; }
+QMenuBar#MainMenu::item { padding: 6px 12px; border-radius: 4px; color: @Texto; }
+QMenuBar#MainMenu::item:selected { background: @RealceSuave; }
+QMenu { background: @Branco; border: 1px solid @BordaMenuSuspenso; padding: 4px; }
+QMenu::item { padding: 6px 28px 6px 22px; border-radius: 3px; color: @Texto; }
+QMenu::item:selected { background: @Primaria; color: @Branco; }
+QMenu::item:disabled { color: @MenuDesativado; }
+QFrame#LySideMenu { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 @Marinho, stop:1 @MarinhoEscuro); }
+QFrame#LySideMenu QLabel { color: @Branco; }
 QLabel#lblSideTitle { font-size: 17pt; font-weight: bold; }
-QLabel#lblSideSubtitle { color: #9fc0de; font-size: 9pt; }
-QLabel[sideCategory="true"] { color: #7d9bb9; font-size: 8pt; font-weight: bold; padding: 12px 0 4px 14px; }
-QFrame#LySideMenu QToolButton { color: #e9f1f9; background: transparent; border: none; border-radius: 6px;
+QLabel#lblSideSubtitle { color: @LateralSubtitulo; font-size: 9pt; }
+QLabel[sideCategory="true"] { color: @LateralCategoria; font-size: 8pt; font-weight: bold; padding: 12px 0 4px 14px; }
+QFrame#LySideMenu QToolButton { color: @LateralTexto; background: transparent; border: none; border-radius: 6px;
     padding: 8px 10px; text-align: left; font-size: 10pt; }
 QFrame#LySideMenu QToolButton:hover { background: rgba(255, 255, 255, 0.10); }
 QFrame#LySideMenu QToolButton:pressed { background: rgba(255, 255, 255, 0.18); }
-QFrame#LySideMenu QToolButton:disabled { color: #6c829a; }
+QFrame#LySideMenu QToolButton:disabled { color: @LateralDesativado; }
 QFrame#LySideMenu QToolButton#btnSistema { background: rgba(255, 255, 255, 0.06); }
 QFrame#LySideMenu QToolButton#btnSistema::menu-indicator { image: none; }
 QFrame#sideLine { background: rgba(255, 255, 255, 0.12); max-height: 1px; }
-QTabWidget#TabControlForms::pane { border: none; background: #eef2f6; }
-QTabWidget#TabControlForms > QTabBar { background: #dfe6ee; }
-QTabBar::tab { background: #dfe6ee; color: #3b4a5a; padding: 8px 14px; border: none;
+QTabWidget#TabControlForms::pane { border: none; background: @FundoPrincipal; }
+QTabWidget#TabControlForms > QTabBar { background: @Aba; }
+QTabBar::tab { background: @Aba; color: @Rotulo; padding: 8px 14px; border: none;
     border-top-left-radius: 6px; border-top-right-radius: 6px; margin-right: 2px; min-width: 90px; }
-QTabBar::tab:selected { background: #eef2f6; color: #0b4fae; font-weight: bold; }
-QTabBar::tab:hover:!selected { background: #e8eef4; }
+QTabBar::tab:selected { background: @FundoPrincipal; color: @PrimariaProfunda; font-weight: bold; }
+QTabBar::tab:hover:!selected { background: @AbaRealce; }
 QToolButton#btnClose { border: none; border-radius: 8px; padding: 1px; }
-QToolButton#btnClose:hover { background: #f3c9bd; }
+QToolButton#btnClose:hover { background: @AbaFecharRealce; }
 QFrame#homeHero { border-radius: 14px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1,
-    stop:0 #086ffb, stop:1 #0ca950); }
-QFrame#homeHero QLabel { color: #ffffff; background: transparent; }
-QLabel#lblWelcome { font-size: 11pt; color: #e6f0ff; }
+    stop:0 @Primaria, stop:1 @Sucesso); }
+QFrame#homeHero QLabel { color: @Branco; background: transparent; }
+QLabel#lblWelcome { font-size: 11pt; color: @BannerTexto; }
 QLabel#txtUsuario { font-size: 20pt; font-weight: bold; }
-QLabel#lblHeroSubtitle { font-size: 10pt; color: #e6f0ff; }
-QToolButton#BtnMudarSenha { color: #ffffff; background: rgba(255, 255, 255, 0.18); border: 1px solid rgba(255, 255, 255, 0.45);
+QLabel#lblHeroSubtitle { font-size: 10pt; color: @BannerTexto; }
+QToolButton#BtnMudarSenha { color: @Branco; background: rgba(255, 255, 255, 0.18); border: 1px solid rgba(255, 255, 255, 0.45);
     border-radius: 8px; padding: 8px 14px; font-weight: bold; }
 QToolButton#BtnMudarSenha:hover { background: rgba(255, 255, 255, 0.30); }
-QFrame#LyUpdate { background: #faf3d1; border: 1px solid #ffbe2e; border-radius: 10px; }
-QLabel#txtUpdateInfo { color: #6b4e00; font-weight: bold; }
-QPushButton#BtnAtualizar { background: #0ca950; color: #ffffff; border: none; border-radius: 6px;
+QFrame#LyUpdate { background: @AtualizacaoFundo; border: 1px solid @AvisoBorda; border-radius: 10px; }
+QLabel#txtUpdateInfo { color: @AtualizacaoTexto; font-weight: bold; }
+QPushButton#BtnAtualizar { background: @Sucesso; color: @Branco; border: none; border-radius: 6px;
     padding: 7px 16px; font-weight: bold; }
-QPushButton#BtnAtualizar:hover { background: #12bf5d; }
-QLabel#lblShortcuts { color: #2b3a4a; font-size: 12pt; font-weight: bold; }
-QLabel#txtVersion { color: #6a7a8b; }
+QPushButton#BtnAtualizar:hover { background: @SucessoClaro; }
+QLabel#lblShortcuts { color: @TextoSecao; font-size: 12pt; font-weight: bold; }
+QLabel#txtVersion { color: @TextoDiscreto; }
 )";
 
 } // namespace
@@ -105,7 +106,7 @@ TViewMain::TViewMain(QWidget *AParent)
     setObjectName(QStringLiteral("ViewMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(DesignCaption);
-    setStyleSheet(QString::fromUtf8(StyleSheet));
+    setStyleSheet(TTema::Folha(QString::fromUtf8(StyleSheet)));
     GViewMain = this;
 
     CreateActions();
@@ -496,15 +497,16 @@ void TViewMain::CreateHomePage()
     grid->setSpacing(14);
     int column = 0;
     int row = 0;
+    const QString cardSheet = TTema::Folha(QStringLiteral(
+        "QToolButton { background: @Branco; border: 1px solid @BordaCartao; border-radius: 12px;"
+        " color: @Texto; padding: 14px 8px; font-size: 10pt; }"
+        "QToolButton:hover { border-color: @Primaria; background: @PrimariaFundo; }"
+        "QToolButton:disabled { color: @MenuDesativado; }"));
     for (QAction *action : std::as_const(FActionList)) {
         auto *card = new QToolButton(FTabHome);
         card->setDefaultAction(action);
         card->setObjectName(QStringLiteral("card") + action->objectName().mid(2));
-        card->setStyleSheet(QStringLiteral(
-            "QToolButton { background: #ffffff; border: 1px solid #d8e0e8; border-radius: 12px;"
-            " color: #1f2d3d; padding: 14px 8px; font-size: 10pt; }"
-            "QToolButton:hover { border-color: #086ffb; background: #f4f8ff; }"
-            "QToolButton:disabled { color: #9aa5b1; }"));
+        card->setStyleSheet(cardSheet);
         card->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         card->setIconSize(QSize(40, 40));
         card->setMinimumSize(150, 104);

@@ -14,21 +14,18 @@
 #include "report/TControllerImpressao.h"
 #include "utils/TUtilsInputMensagem.h"
 #include "utils/validation/TUtilsFactory.h"
-#include "utils/search/TUtilsPesquisa.h"
 #include "view/proposta/TViewAuxiliar.h"
 #include "view/proposta/TViewProgresso.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QProgressBar>
 #include <QTabWidget>
-#include <QThread>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -53,9 +50,6 @@ TViewSolicitacao::TViewSolicitacao(QWidget *AParent) : TViewTemplate(AParent)
     lblTitulo->setText(u"Solicitação de Ensaios"_s);
     FParamsPesquisa = {u"Consulta"_s};
     UsarFiltroData(true);
-    chkStatus->hide();
-    lblFiltro->hide();
-    cbFiltro->hide();
     SetTextosLista({{.Coluna = u"Razao_Social"_s},
                     {.Coluna = u"CNPJ"_s},
                     {.Coluna = u"NUMERO_SOLICIT"_s},
@@ -68,11 +62,22 @@ TViewSolicitacao::TViewSolicitacao(QWidget *AParent) : TViewTemplate(AParent)
          .Hint = u"Número Solicitação"_s, .Nome = u"edtNumeroSolicitacao"_s},
         {.Legenda = u"Cliente *"_s, .Coluna = u"SOLICIT_CLIENTE"_s, .Tipo = TTipoCampo::Pesquisa, .Obrigatorio = true,
          .Hint = u"Pesquisar Cliente"_s, .Nome = u"edtCliente"_s, .ColunaExibicao = u"Razao_Social"_s,
-         .Texto = u"Escolha o cliente"_s},
+         .Texto = u"Escolha o cliente"_s,
+         .Escolha = {.Tipo = PClientes, .Titulo = u"Pesquisa de clientes"_s,
+                     .Colunas = {{TValorEscolha::Codigo, u"SOLICIT_CLIENTE"_s},
+                                 {TValorEscolha::Nome, u"Razao_Social"_s},
+                                 {TValorEscolha::Campo2, u"CONTATO"_s}},
+                     .Depois = [this](const auto &) { EsquecerEngenheiro(); }}},
         {.Legenda = u"Cód. Interno"_s, .Coluna = u"COD_INTERNO"_s, .Tipo = TTipoCampo::Rotulo, .Nome = u"lblCodInterno"_s},
         {.Legenda = u"Proposta Comercial"_s, .Coluna = u"COD_PROPOSTA_COMERCIAL"_s, .Tipo = TTipoCampo::Pesquisa,
          .Hint = u"Pesquisar Proposta Comercial"_s, .Nome = u"edtID_Proposta"_s, .ColunaExibicao = u"PROP_COMERCIAL"_s,
-         .Texto = u"Sem proposta"_s},
+         .Texto = u"Sem proposta"_s,
+         .Escolha = {.Tipo = PProposta, .Titulo = u"Pesquisa de proposta comercial"_s,
+                     .Colunas = {{TValorEscolha::Codigo, u"COD_PROPOSTA_COMERCIAL"_s},
+                                 {TValorEscolha::Nome, u"PROP_COMERCIAL"_s},
+                                 {TValorEscolha::Campo1, u"DIST_APRO_LAB"_s},
+                                 {TValorEscolha::Campo2, u"QTD_AMOSTRA"_s}},
+                     .Depois = [this](const auto &AEscolha) { ClienteDaProposta(*AEscolha); }}},
         {.Legenda = QString(), .Coluna = u"COPIARPROPOSTA"_s, .Tipo = TTipoCampo::Check, .Nome = u"ckCopiarProposta"_s,
          .Texto = u"Copiar Proposta? \"Não\""_s},
         {.Legenda = u"Uso Previsto"_s, .Coluna = u"USO_PREVISTO"_s, .Hint = u"Buscar Matriz"_s, .Nome = u"edtUso_Previsto"_s},
@@ -92,11 +97,20 @@ TViewSolicitacao::TViewSolicitacao(QWidget *AParent) : TViewTemplate(AParent)
         {.Legenda = u"Valor total"_s, .Coluna = u"VALOR_TOTAL"_s, .Hint = u"Buscar Matriz"_s, .Nome = u"edtValor_Total"_s},
         {.Legenda = u"Contato"_s, .Coluna = u"CONTATO"_s, .Hint = u"Buscar Matriz"_s, .Nome = u"edtContato"_s},
         {.Legenda = u"Forma Pagamento *"_s, .Coluna = u"COD_FORMA_PAGAMENTO"_s, .Tipo = TTipoCampo::Pesquisa,
-         .Obrigatorio = true, .Hint = u"Forma de Pagamento"_s, .Nome = u"edtFormaPagamento"_s,
-         .ColunaExibicao = u"FORMA_PAGAMENTO"_s, .Texto = u"Escolha a forma de pagamento"_s},
+         .Obrigatorio = true, .Hint = u"Pesquisar Forma de Pagamento"_s, .Nome = u"edtFormaPagamento"_s,
+         .ColunaExibicao = u"FORMA_PAGAMENTO"_s, .Texto = u"Escolha a forma de pagamento"_s,
+         .Escolha = {.Tipo = PFormaPagamento, .Titulo = u"Pesquisa de forma de pagamento"_s, .Status = sAtivo,
+                     .Colunas = {{TValorEscolha::Codigo, u"COD_FORMA_PAGAMENTO"_s},
+                                 {TValorEscolha::Nome, u"FORMA_PAGAMENTO"_s}}}},
         {.Legenda = u"Engenheiro"_s, .Coluna = u"ID_ENGENHEIRO"_s, .Tipo = TTipoCampo::Pesquisa, .Obrigatorio = true,
-         .Hint = u"Engenheiro"_s, .Nome = u"edtEngenheiro"_s, .ColunaExibicao = u"NOME_ENGENHEIRO"_s,
-         .Texto = u"Escolha o engenheiro"_s},
+         .Hint = u"Pesquisar Engenheiro"_s, .Nome = u"edtEngenheiro"_s, .ColunaExibicao = u"NOME_ENGENHEIRO"_s,
+         .Texto = u"Escolha o engenheiro"_s,
+         // Only the engineers of the request's client, so a client comes first.
+         .Escolha = {.Tipo = PClientesEngenheiro, .Titulo = u"Pesquisa de Engenheiro"_s,
+                     .Colunas = {{TValorEscolha::Codigo, u"ID_ENGENHEIRO"_s},
+                                 {TValorEscolha::Nome, u"NOME_ENGENHEIRO"_s}},
+                     .Antes = [this] { return TemCliente(); },
+                     .IdPesquisa = [this] { return Cliente(); }}},
         {.Legenda = u"Forma de autorização do cliente"_s, .Coluna = u"FORMA_AUT_CLIENTE"_s, .Tipo = TTipoCampo::Memo,
          .Hint = u"Observação"_s, .Nome = u"mmForma_Aut_Cliente"_s},
         {.Legenda = u"Resultado da avaliação"_s, .Coluna = u"RESULTADO_AVALIACAO"_s, .Tipo = TTipoCampo::Memo,
@@ -114,14 +128,8 @@ TViewSolicitacao::TViewSolicitacao(QWidget *AParent) : TViewTemplate(AParent)
     renomear(u"lblPROP_COMERCIAL"_s, u"edtPropostaComecial"_s);
     TViewAuxiliar::NomearPesquisa(LayoutCadastroEdit, u"Pesquisar Cliente"_s, u"recCliente"_s);
     TViewAuxiliar::NomearPesquisa(LayoutCadastroEdit, u"Pesquisar Proposta Comercial"_s, u"rcProposta"_s);
-    TViewAuxiliar::NomearPesquisa(LayoutCadastroEdit, u"Forma de Pagamento"_s, u"rcFomaPagamento"_s);
-    TViewAuxiliar::NomearPesquisa(LayoutCadastroEdit, u"Engenheiro"_s, u"rcEngenheiro"_s);
-    // The hidden code edits name the field in the required-field message;
-    // the search buttons say what they do.
-    if (auto *botao = LayoutCadastroEdit->findChild<QToolButton *>(u"rcFomaPagamento"_s))
-        botao->setToolTip(u"Pesquisar Forma de Pagamento"_s);
-    if (auto *botao = LayoutCadastroEdit->findChild<QToolButton *>(u"rcEngenheiro"_s))
-        botao->setToolTip(u"Pesquisar Engenheiro"_s);
+    TViewAuxiliar::NomearPesquisa(LayoutCadastroEdit, u"Pesquisar Forma de Pagamento"_s, u"rcFomaPagamento"_s);
+    TViewAuxiliar::NomearPesquisa(LayoutCadastroEdit, u"Pesquisar Engenheiro"_s, u"rcEngenheiro"_s);
     if (auto *valor = qobject_cast<QLineEdit *>(Campo(u"VALOR_TOTAL"_s)))
         valor->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     if (auto *quantidade = qobject_cast<QLineEdit *>(Campo(u"QTD_AMOSTRA"_s)))
@@ -137,7 +145,7 @@ TViewSolicitacao::TViewSolicitacao(QWidget *AParent) : TViewTemplate(AParent)
     CriarBotoesLaterais();
     Progress = TViewAuxiliar::Progresso(this, u"Progress"_s);
 
-    TExecuteOnClose::Default().RegisterEventToBack(u"Solicitacao"_s, this);
+    RegistrarVoltar(u"Solicitacao"_s);
     FormCreate();
     // The import is offered for the selected row only: the flag follows it.
     connect(&Entidade()->DataSet(), &TDataSet::currentRowChanged, this, [this](int) {
@@ -147,11 +155,6 @@ TViewSolicitacao::TViewSolicitacao(QWidget *AParent) : TViewTemplate(AParent)
     HabilitarAcoes();
 }
 
-TViewSolicitacao::~TViewSolicitacao()
-{
-    TExecuteOnClose::Default().UnRegisterEventToBack(u"Solicitacao"_s, this);
-}
-
 void TViewSolicitacao::AtualizarLegendaCopiar(bool AMarcado)
 {
     ckCopiarProposta->setText(AMarcado ? u"Copiar proposta? \"Sim\""_s : u"Copiar proposta? \"Não\""_s);
@@ -159,48 +162,6 @@ void TViewSolicitacao::AtualizarLegendaCopiar(bool AMarcado)
 
 void TViewSolicitacao::CriarBotoesLaterais()
 {
-    const auto acao = [this](QAction *&AField, const QString &AName, const QString &AText, const QString &AHint) {
-        if (!AField) {
-            AField = new QAction(AText, this);
-            AField->setObjectName(AName);
-            addAction(AField);
-        }
-        AField->setText(AText);
-        AField->setToolTip(AHint.isEmpty() ? AText : AHint);
-        FAcoesLista.append(AField);
-    };
-    acao(acAdicional1, u"acAdicional1"_s, u"Análise Crítica"_s, u"Análise Crítica"_s);
-    acao(acAdicional3, u"acAdicional3"_s, u"Copiar Solicita."_s, u"Copiar Solicitação"_s);
-    acao(acAdicional2, u"acAdicional2"_s, u"Ponto de Coleta"_s, u"Ponto de Coleta"_s);
-    acao(acImprimirFO1002B, u"acImprimirFO1002B"_s, u"FO102B"_s, QString());
-    acao(acImprimirFO1002A, u"acImprimirFO1002A"_s, u"FO102A"_s, QString());
-    acao(acImprimirFO49AIn, u"acImprimirFO49AIn"_s, u"FO49A Inc."_s, QString());
-    acao(acImprimirFO49Dec, u"acImprimirFO49Dec"_s, u"FO49 Dec."_s, QString());
-    acao(acImprimirFO49A, u"acImprimirFO49A"_s, u"FO49A"_s, QString());
-    acao(acImprimirFO005, u"acImprimirFO005"_s, u"FO005"_s, QString());
-    acao(acImprimirFO49, u"acImprimirFO49"_s, u"FO49"_s, QString());
-    acao(acImprimirFO1002C, u"acImprimirFO1002C"_s, u"FO102C"_s, QString());
-    acao(acImprimirFO1002D, u"acImprimirFO1002D"_s, u"FO102D"_s, QString());
-
-    connect(acAdicional1, &QAction::triggered, this, [this] { acAdicional1Execute(); });
-    connect(acAdicional2, &QAction::triggered, this, [this] { acAdicional2Execute(); });
-    connect(acAdicional3, &QAction::triggered, this, [this] { acAdicional3Execute(); });
-    const auto imprimir = [this](QAction *AAcao, void (iControllerImpressao::*ARelatorio)()) {
-        connect(AAcao, &QAction::triggered, this, [this, ARelatorio] {
-            auto impressao = TControllerImpressao::New();
-            (impressao->ParamByValue(u"Codigo"_s, CodigoAtual()).*ARelatorio)();
-        });
-    };
-    imprimir(acImprimirFO1002B, &iControllerImpressao::FO102B);
-    imprimir(acImprimirFO1002A, &iControllerImpressao::FO102A);
-    imprimir(acImprimirFO49AIn, &iControllerImpressao::FO049AIncerteza);
-    imprimir(acImprimirFO49Dec, &iControllerImpressao::FO049Declaracao);
-    imprimir(acImprimirFO49A, &iControllerImpressao::FO049A);
-    imprimir(acImprimirFO005, &iControllerImpressao::FO005);
-    imprimir(acImprimirFO49, &iControllerImpressao::FO049);
-    imprimir(acImprimirFO1002C, &iControllerImpressao::FO102C);
-    imprimir(acImprimirFO1002D, &iControllerImpressao::FO102D);
-
     // The twelve buttons stand in a column beside the list: the three ways
     // on, then the printouts.
     auto *lista = qobject_cast<QBoxLayout *>(TabLista->layout());
@@ -216,22 +177,49 @@ void TViewSolicitacao::CriarBotoesLaterais()
     auto *vertical = new QVBoxLayout(coluna);
     vertical->setContentsMargins(0, 0, 0, 0);
     vertical->setSpacing(5);
-    for (QAction *a : std::as_const(FAcoesLista)) {
-        auto *botao = new QToolButton(coluna);
-        botao->setDefaultAction(a);
-        botao->setObjectName(u"btn"_s + a->objectName().mid(2));
-        botao->setProperty("estilo", a == acAdicional2 ? u"primario"_s : u"normal"_s);
-        botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        botao->setCursor(Qt::PointingHandCursor);
-        botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        vertical->addWidget(botao);
-        if (a == acAdicional2)
-            vertical->addSpacing(12);
-    }
-    vertical->addStretch(1);
     coluna->setFixedWidth(150);
     horizontal->addWidget(coluna);
     lista->insertWidget(posicao, linha, 1);
+
+    const auto acao = [this, coluna](QAction *&AField, const QString &AName, const QString &AText, const QString &AHint,
+                                     std::function<void()> AExecutar, const QString &AEstilo = u"normal"_s) {
+        if (!AField) {
+            AField = new QAction(this);
+            AField->setObjectName(AName);
+        }
+        QToolButton *botao = AdicionarAcao(AField, AText, std::move(AExecutar), AEstilo, coluna);
+        if (!AHint.isEmpty())
+            AField->setToolTip(AHint);
+        botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        FAcoesLista.append(AField);
+    };
+    const auto imprimir = [this](void (iControllerImpressao::*ARelatorio)()) {
+        return [this, ARelatorio] {
+            auto impressao = TControllerImpressao::New();
+            (impressao->ParamByValue(u"Codigo"_s, CodigoAtual()).*ARelatorio)();
+        };
+    };
+    acao(acAdicional1, u"acAdicional1"_s, u"Análise Crítica"_s, QString(), [this] { acAdicional1Execute(); });
+    acao(acAdicional3, u"acAdicional3"_s, u"Copiar Solicita."_s, u"Copiar Solicitação"_s, [this] { acAdicional3Execute(); });
+    acao(acAdicional2, u"acAdicional2"_s, u"Ponto de Coleta"_s, QString(), [this] { acAdicional2Execute(); },
+         u"primario"_s);
+    // A gap between the ways on and the printouts (a widget: the buttons go
+    // in before the column's last spacer).
+    auto *separador = new QWidget(coluna);
+    separador->setFixedHeight(12);
+    vertical->addWidget(separador);
+    acao(acImprimirFO1002B, u"acImprimirFO1002B"_s, u"FO102B"_s, QString(), imprimir(&iControllerImpressao::FO102B));
+    acao(acImprimirFO1002A, u"acImprimirFO1002A"_s, u"FO102A"_s, QString(), imprimir(&iControllerImpressao::FO102A));
+    acao(acImprimirFO49AIn, u"acImprimirFO49AIn"_s, u"FO49A Inc."_s, QString(),
+         imprimir(&iControllerImpressao::FO049AIncerteza));
+    acao(acImprimirFO49Dec, u"acImprimirFO49Dec"_s, u"FO49 Dec."_s, QString(),
+         imprimir(&iControllerImpressao::FO049Declaracao));
+    acao(acImprimirFO49A, u"acImprimirFO49A"_s, u"FO49A"_s, QString(), imprimir(&iControllerImpressao::FO049A));
+    acao(acImprimirFO005, u"acImprimirFO005"_s, u"FO005"_s, QString(), imprimir(&iControllerImpressao::FO005));
+    acao(acImprimirFO49, u"acImprimirFO49"_s, u"FO49"_s, QString(), imprimir(&iControllerImpressao::FO049));
+    acao(acImprimirFO1002C, u"acImprimirFO1002C"_s, u"FO102C"_s, QString(), imprimir(&iControllerImpressao::FO102C));
+    acao(acImprimirFO1002D, u"acImprimirFO1002D"_s, u"FO102D"_s, QString(), imprimir(&iControllerImpressao::FO102D));
+    vertical->addStretch(1);
 }
 
 std::shared_ptr<IModelEntidade> TViewSolicitacao::Entidade()
@@ -242,12 +230,6 @@ std::shared_ptr<IModelEntidade> TViewSolicitacao::Entidade()
 QString TViewSolicitacao::CodigoAtual()
 {
     return TViewAuxiliar::Texto(Entidade()->DataSet(), u"CODIGO"_s);
-}
-
-bool TViewSolicitacao::Ocupada() const
-{
-    const QThread *tarefa = FControllerThread->GetThread();
-    return tarefa && tarefa->isRunning();
 }
 
 void TViewSolicitacao::HabilitarAcoes()
@@ -268,11 +250,6 @@ void TViewSolicitacao::Search()
     TViewTemplate::Search();
     FCopiarProposta = TViewAuxiliar::Inteiro(Entidade()->DataSet(), u"COPIARPROPOSTA"_s) != 0;
     HabilitarAcoes();
-}
-
-void TViewSolicitacao::ExecuteOnEnventClose()
-{
-    TabControlMain->setCurrentWidget(TabItemMain);
 }
 
 void TViewSolicitacao::acNovoExecute()
@@ -338,78 +315,38 @@ void TViewSolicitacao::acSalvarExecute()
     HabilitarAcoes();
 }
 
-void TViewSolicitacao::AoPesquisar(const QString &AColuna)
+QString TViewSolicitacao::Cliente()
 {
+    return Entidade()->DataSet().FieldByName(u"SOLICIT_CLIENTE"_s).AsString().trimmed();
+}
+
+bool TViewSolicitacao::TemCliente()
+{
+    const QString cliente = Cliente();
+    if (!cliente.isEmpty() && cliente != u"0"_s)
+        return true;
+    Aviso(u"Solicitação"_s, u"Selecione um cliente para poder pesquisar o engenheiro!"_s, TiAttention);
+    return false;
+}
+
+void TViewSolicitacao::EsquecerEngenheiro()
+{
+    // Another client's engineer cannot answer for this one.
     TDataSet &dados = Entidade()->DataSet();
-    const QString coluna = AColuna.toUpper();
-    if (coluna == u"SOLICIT_CLIENTE"_s) {
-        TUtilsPesquisa::New()
-            ->TipoPesquisa(PClientes)
-            .ParamStatus(sInativo, false)
-            .TituloPesquisa(u"Pesquisa de clientes"_s)
-            .InterfaceInstace(TExecuteInterface::New())
-            .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
-                TDataSet &d = Entidade()->DataSet();
-                d.FieldByName(u"SOLICIT_CLIENTE"_s).SetValue(AEscolha->Codigo());
-                d.FieldByName(u"Razao_Social"_s).SetValue(AEscolha->Nome());
-                d.FieldByName(u"CONTATO"_s).SetValue(AEscolha->Campo2());
-                // Another client's engineer cannot answer for this one.
-                d.FieldByName(u"ID_ENGENHEIRO"_s).SetValue(QVariant());
-                d.FieldByName(u"NOME_ENGENHEIRO"_s).SetValue(QString());
-            })
-            .Pesquisar();
-    } else if (coluna == u"ID_ENGENHEIRO"_s) {
-        const QString cliente = dados.FieldByName(u"SOLICIT_CLIENTE"_s).AsString().trimmed();
-        if (cliente.isEmpty() || cliente == u"0"_s) {
-            Aviso(u"Solicitação"_s, u"Selecione um cliente para poder pesquisar o engenheiro!"_s, TiAttention);
-            return;
-        }
-        TUtilsPesquisa::New()
-            ->TipoPesquisa(PClientesEngenheiro)
-            .IdPesquisa(cliente)
-            .ParamStatus(sInativo, false)
-            .TituloPesquisa(u"Pesquisa de Engenheiro"_s)
-            .InterfaceInstace(TExecuteInterface::New())
-            .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
-                TDataSet &d = Entidade()->DataSet();
-                d.FieldByName(u"ID_ENGENHEIRO"_s).SetValue(AEscolha->Codigo());
-                d.FieldByName(u"NOME_ENGENHEIRO"_s).SetValue(AEscolha->Nome());
-            })
-            .Pesquisar();
-    } else if (coluna == u"COD_PROPOSTA_COMERCIAL"_s) {
-        TUtilsPesquisa::New()
-            ->TipoPesquisa(PProposta)
-            .ParamStatus(sInativo, false)
-            .TituloPesquisa(u"Pesquisa de proposta comercial"_s)
-            .InterfaceInstace(TExecuteInterface::New())
-            .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
-                TDataSet &d = Entidade()->DataSet();
-                d.FieldByName(u"COD_PROPOSTA_COMERCIAL"_s).SetValue(AEscolha->Codigo());
-                d.FieldByName(u"PROP_COMERCIAL"_s).SetValue(AEscolha->Nome());
-                d.FieldByName(u"DIST_APRO_LAB"_s).SetValue(AEscolha->Campo1());
-                d.FieldByName(u"QTD_AMOSTRA"_s).SetValue(AEscolha->Campo2());
-                // The client of a saved request is not changed by picking
-                // another proposal.
-                if (d.State() == TDataSetState::dsInsert) {
-                    d.FieldByName(u"SOLICIT_CLIENTE"_s).SetValue(AEscolha->Id());
-                    d.FieldByName(u"Razao_Social"_s).SetValue(AEscolha->Descricao());
-                    d.FieldByName(u"COD_INTERNO"_s).SetValue(AEscolha->Campo3());
-                }
-            })
-            .Pesquisar();
-    } else if (coluna == u"COD_FORMA_PAGAMENTO"_s) {
-        TUtilsPesquisa::New()
-            ->TipoPesquisa(PFormaPagamento)
-            .ParamStatus(sAtivo, true)
-            .TituloPesquisa(u"Pesquisa de forma de pagamento"_s)
-            .InterfaceInstace(TExecuteInterface::New())
-            .ExecuteOnCloseInt([this](const std::shared_ptr<iExecuteInterface> &AEscolha) {
-                TDataSet &d = Entidade()->DataSet();
-                d.FieldByName(u"COD_FORMA_PAGAMENTO"_s).SetValue(AEscolha->Codigo());
-                d.FieldByName(u"FORMA_PAGAMENTO"_s).SetValue(AEscolha->Nome());
-            })
-            .Pesquisar();
-    }
+    dados.FieldByName(u"ID_ENGENHEIRO"_s).SetValue(QVariant());
+    dados.FieldByName(u"NOME_ENGENHEIRO"_s).SetValue(QString());
+}
+
+void TViewSolicitacao::ClienteDaProposta(const iExecuteInterface &AEscolha)
+{
+    // The client of a saved request is not changed by picking another
+    // proposal.
+    TDataSet &dados = Entidade()->DataSet();
+    if (dados.State() != TDataSetState::dsInsert)
+        return;
+    dados.FieldByName(u"SOLICIT_CLIENTE"_s).SetValue(AEscolha.Id());
+    dados.FieldByName(u"Razao_Social"_s).SetValue(AEscolha.Descricao());
+    dados.FieldByName(u"COD_INTERNO"_s).SetValue(AEscolha.Campo3());
 }
 
 void TViewSolicitacao::NotificarSolicitacao()
@@ -440,7 +377,7 @@ void TViewSolicitacao::acAdicional2Execute()
         return;
     }
     // One operation at a time: the window's operation objects are reused.
-    if (Ocupada())
+    if (FControllerThread->Ocupado())
         return;
     const QString numeroProposta = TViewAuxiliar::Texto(dados, u"PROP_COMERCIAL"_s);
     const QString numeroSolicitacao = TViewAuxiliar::Texto(dados, u"NUMERO_SOLICIT"_s);
@@ -472,7 +409,7 @@ void TViewSolicitacao::acAdicional3Execute()
         Aviso(kTituloCopia, u"Engenheiro não informado. Informe o engenheiro e tente novamente."_s, TiError);
         return;
     }
-    if (Ocupada())
+    if (FControllerThread->Ocupado())
         return;
     const QString antigo = TViewAuxiliar::Texto(dados, u"NUMERO_SOLICIT"_s);
     const int codigo = CodigoAtual().toInt();

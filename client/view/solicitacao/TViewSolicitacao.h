@@ -1,6 +1,5 @@
 #pragma once
 
-#include "controller/events/TExecuteOnClose.h"
 #include "view/template/TViewTemplate.h"
 
 class QCheckBox;
@@ -15,10 +14,6 @@ class TViewSolicitacao final : public TViewTemplate {
     QUENLORA_UNIT("TViewSolicitacao", "Quenlora.View.Solicitacao")
 public:
     explicit TViewSolicitacao(QWidget *AParent = nullptr);
-    ~TViewSolicitacao() override;
-
-    // Back notification of the child windows: shows this window's own page.
-    Q_INVOKABLE EventToBack void ExecuteOnEnventClose();
 
     void Search() override;
     void SetEntidade() override;
@@ -48,15 +43,20 @@ public:
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
     void AntesDePostar() override;
-    void AoPesquisar(const QString &AColuna) override;
 
 private:
     void CriarBotoesLaterais();
     void HabilitarAcoes();
     void NotificarSolicitacao();
     void AtualizarLegendaCopiar(bool AMarcado);
-    // True while a background operation of this window runs.
-    [[nodiscard]] bool Ocupada() const;
+    // The request's client ("" or "0" before one is chosen).
+    QString Cliente();
+    // Engineers are searched among the client's: false (after telling the
+    // user) while there is no client.
+    bool TemCliente();
+    void EsquecerEngenheiro();
+    // A proposal picked for a new request brings its client.
+    void ClienteDaProposta(const iExecuteInterface &AEscolha);
     QString CodigoAtual();
     QList<QAction *> FAcoesLista;
     bool FCopiarProposta = false;

@@ -2,35 +2,23 @@
 
 #include "controller/TController.h"
 #include "controller/TControllerThread.h"
-#include "controller/events/TEventBus.h"
 #include "controller/events/iControllerEvents.h"
 #include "controller/events/iEvents.h"
 #include "controller/forms/TControllerFormsByEvents.h"
 #include "dialogs/TVKMessageDlg.h"
 #include "model/data/TDataSet.h"
-#include "model/data/TDataSetModel.h"
 #include "model/data/TField.h"
 #include "model/entities/IModelEntidade.h"
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/factory/TModelFactory.h"
 #include "model/utils/solicitacao/iModelUtilsSolicitacao.h"
-#include "utils/search/TUtilsPesquisa.h"
 #include "view/proposta/TViewAuxiliar.h"
 #include "view/proposta/TViewProgresso.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QPainter>
-#include <QPainterPath>
 #include <QProgressBar>
-#include <QStyledItemDelegate>
-#include <QTabWidget>
-#include <QThread>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -38,95 +26,31 @@ namespace {
 
 const QString kTituloAdd = u"Adicionando parâmetros atravéz da portaria"_s;
 
-// Columns of the list model, in the order the delegate reads them.
-enum { CLocal, CMatriz, CPortaria, CIcone, CFrasco };
-
-// A point of the list: the status image (1: parameters added, 2: still to
-// add) before four lines of text.
-class TPontoDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &) const override
-    {
-        return {AOption.rect.width(), 16 + 4 * (AOption.fontMetrics.height() + 3)};
-    }
-
-    void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
-    {
-        APainter->save();
-        APainter->setRenderHint(QPainter::Antialiasing);
-        const QPalette &cores = AOption.palette;
-        const bool selecionado = AOption.state.testFlag(QStyle::State_Selected);
-        APainter->fillRect(AOption.rect, selecionado ? cores.highlight().color().lighter(185)
-                                                     : (AIndex.row() % 2 ? cores.alternateBase() : cores.base()));
-        if (selecionado)
-            APainter->fillRect(QRect(AOption.rect.topLeft(), QSize(4, AOption.rect.height())), cores.highlight());
-        APainter->setPen(cores.mid().color());
-        APainter->drawLine(AOption.rect.bottomLeft(), AOption.rect.bottomRight());
-
-        const int icone = AIndex.siblingAtColumn(CIcone).data().toInt();
-        const QRect circulo(AOption.rect.left() + 16, AOption.rect.center().y() - 13, 26, 26);
-        if (icone == 1 || icone == 2) {
-            APainter->setPen(Qt::NoPen);
-            APainter->setBrush(icone == 1 ? QColor(Qt::darkGreen) : QColor(0xE6, 0x7E, 0x22));
-            APainter->drawEllipse(circulo);
-            QPen traco(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-            APainter->setPen(traco);
-            APainter->setBrush(Qt::NoBrush);
-            const QPointF c = QRectF(circulo).center();
-            if (icone == 1) {
-                QPainterPath marca;
-                marca.moveTo(c + QPointF(-6, 0));
-                marca.lineTo(c + QPointF(-2, 4));
-                marca.lineTo(c + QPointF(6, -5));
-                APainter->drawPath(marca);
-            } else {
-                APainter->drawLine(c + QPointF(0, -6), c + QPointF(0, 6));
-                APainter->drawLine(c + QPointF(-6, 0), c + QPointF(6, 0));
-            }
-        }
-
-        QRect linha = AOption.rect.adjusted(56, 8, -16, 0);
-        linha.setHeight(AOption.fontMetrics.height() + 3);
-        const struct {
-            int Coluna;
-            QString Prefixo;
-        } linhas[] = {{CLocal, {}}, {CMatriz, {}}, {CPortaria, {}}, {CFrasco, u"ID Frasco: "_s}};
-        for (const auto &l : linhas) {
-            QFont fonte = AOption.font;
-            fonte.setBold(l.Coluna == CLocal);
-            APainter->setFont(fonte);
-            APainter->setPen(l.Coluna == CLocal ? cores.text().color() : cores.placeholderText().color());
-            const QString texto = l.Prefixo + AIndex.siblingAtColumn(l.Coluna).data().toString();
-            APainter->drawText(linha, Qt::AlignLeft | Qt::AlignVCenter,
-                               QFontMetrics(fonte).elidedText(texto, Qt::ElideRight, linha.width()));
-            linha.translate(0, linha.height());
-        }
-        APainter->restore();
-    }
-};
-
 } // namespace
 
-TViewSolicitacaoPontoColeta::TViewSolicitacaoPontoColeta(QWidget *AParent) : TViewTemplate(AParent)
+TViewSolicitacaoPontoColeta::TViewSolicitacaoPontoColeta(QWidget *AParent) : TViewTemplateFilho(AParent)
 {
     setObjectName(u"TViewSolicitacaoPontoColeta"_s);
     setWindowTitle(u"Solicitação Ponto de Coleta"_s);
     lblTitulo->setText(u"Solicitação - Ponto de Coleta"_s);
+    // The picture tells whether the point's parameters were added (1) or
+    // are still to add (2).
     SetTextosLista({{.Coluna = u"LOCAL_COLETA"_s},
                     {.Coluna = u"DESC_MATRIZ"_s},
                     {.Coluna = u"DESC_PORTARIA"_s},
-                    {.Coluna = u"ID_FRASCO"_s, .Prefixo = u"ID Frasco: "_s}});
-    DataSource->SetColumns({u"LOCAL_COLETA"_s, u"DESC_MATRIZ"_s, u"DESC_PORTARIA"_s, u"ICONE"_s, u"ID_FRASCO"_s});
-    ListView->setItemDelegate(new TPontoDelegate(ListView));
+                    {.Coluna = u"ID_FRASCO"_s, .Prefixo = u"ID Frasco: "_s},
+                    {.Coluna = u"ICONE"_s, .Icones = {{u"1"_s, TIconeLista::Concluido}, {u"2"_s, TIconeLista::Pendente}}}});
     CriarCampos({
         {.Legenda = u"Local da Coleta *"_s, .Coluna = u"LOCAL_COLETA"_s, .Obrigatorio = true,
          .Hint = u"Local da Coleta"_s, .Nome = u"edtLocalColeta"_s, .Largura = 0},
         {.Legenda = u"Matriz *"_s, .Coluna = u"COD_MATRIZ"_s, .Tipo = TTipoCampo::Pesquisa, .Obrigatorio = true,
-         .Hint = u"Matriz"_s, .Nome = u"edtMatriz"_s, .ColunaExibicao = u"DESC_MATRIZ"_s, .Texto = u"Escolha a matriz"_s},
+         .Hint = u"Matriz"_s, .Nome = u"edtMatriz"_s, .ColunaExibicao = u"DESC_MATRIZ"_s, .Texto = u"Escolha a matriz"_s,
+         .Escolha = {.Tipo = PMatriz, .Titulo = u"Pesquisa de Matriz"_s,
+                     .Colunas = {{TValorEscolha::Codigo, u"COD_MATRIZ"_s}, {TValorEscolha::Nome, u"DESC_MATRIZ"_s}}}},
         {.Legenda = u"Portaria "_s, .Coluna = u"COD_PORTARIA"_s, .Tipo = TTipoCampo::Pesquisa, .Hint = u"Portaria"_s,
-         .Nome = u"edtPortaria"_s, .ColunaExibicao = u"DESC_PORTARIA"_s, .Texto = u"Sem portaria"_s},
+         .Nome = u"edtPortaria"_s, .ColunaExibicao = u"DESC_PORTARIA"_s, .Texto = u"Sem portaria"_s,
+         .Escolha = {.Tipo = PPortaria, .Titulo = u"Pesquisa de Portaria"_s,
+                     .Colunas = {{TValorEscolha::Codigo, u"COD_PORTARIA"_s}, {TValorEscolha::Nome, u"DESC_PORTARIA"_s}}}},
         {.Legenda = u"ID Frasco *"_s, .Coluna = u"ID_FRASCO"_s, .Obrigatorio = true, .Hint = u"Id Do Frasco"_s,
          .Nome = u"edtIdFrasco"_s},
         {.Legenda = u"Valor Amostra *"_s, .Coluna = u"VALOR_AMOSTRA"_s, .Obrigatorio = true, .Hint = u"Valor Amostra"_s,
@@ -145,102 +69,19 @@ TViewSolicitacaoPontoColeta::TViewSolicitacaoPontoColeta(QWidget *AParent) : TVi
     if (auto *valor = qobject_cast<QLineEdit *>(Campo(u"VALOR_AMOSTRA"_s)))
         valor->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 
-    chkStatus->hide();
-    lblFiltro->hide();
-    cbFiltro->hide();
-    btnImprimir->hide();
     AdicionarAcao(acAdicional1, u"Add Parâmetros"_s, [this] { acAdicional1Execute(); }, u"primario"_s);
-    // "Voltar" is already connected to the back notification.
-    AdicionarAcao(acVoltarForm, QString(), {});
-    SetChaveVoltar(u"Solicitacao"_s);
+    OuvirPai<iEventSolicitacao>(u"Solicitacao"_s, {u"Codigo"_s}, [](const iEventSolicitacao &AEvento) {
+        return QStringList{QString::number(AEvento.CodigoSolicitacao())};
+    });
+    ColunasDoPai({{u"COD_SOLICITACAO_ENSAIO"_s, u"Codigo"_s}});
+    RegistrarVoltar(u"SolicitacaoPontoColeta"_s);
     Progress = TViewAuxiliar::Progresso(this, u"Progress"_s);
-
-    TExecuteOnClose::Default().RegisterEventToBack(u"SolicitacaoPontoColeta"_s, this);
-    TEventBus::Default().Subscribe<iEventSolicitacao>(
-        this, [this](const std::shared_ptr<iEventSolicitacao> &AEvent) { onResult(AEvent); });
     FormCreate();
-    acImprimir->setEnabled(false);
-}
-
-TViewSolicitacaoPontoColeta::~TViewSolicitacaoPontoColeta()
-{
-    TExecuteOnClose::Default().UnRegisterEventToBack(u"SolicitacaoPontoColeta"_s, this);
 }
 
 std::shared_ptr<IModelEntidade> TViewSolicitacaoPontoColeta::Entidade()
 {
     return FController->Model()->Entidade()->SolicitacaoPontoColeta();
-}
-
-void TViewSolicitacaoPontoColeta::ColetarParametros(IModelEntidade &AEntidade)
-{
-    AEntidade.Params(u"Codigo"_s, FIDSolicitacao.isEmpty() ? u"0"_s : FIDSolicitacao);
-}
-
-void TViewSolicitacaoPontoColeta::SetEntidade()
-{
-    // Binds the edit page to the entity's columns on an empty list.
-    FIDSolicitacao.clear();
-    TViewTemplate::SetEntidade();
-    HabilitarAddParametros();
-}
-
-void TViewSolicitacaoPontoColeta::Search()
-{
-    TViewTemplate::Search();
-    HabilitarAddParametros();
-}
-
-void TViewSolicitacaoPontoColeta::HabilitarAddParametros()
-{
-    const bool navegando = ChekRecord() && !LayoutCadastroEdit->isEnabled();
-    acAdicional1->setEnabled(navegando);
-    acExcluir->setEnabled(navegando);
-}
-
-void TViewSolicitacaoPontoColeta::onResult(const std::shared_ptr<iEventSolicitacao> &aEvent)
-{
-    FIDSolicitacao = QString::number(aEvent->CodigoSolicitacao());
-    Search();
-}
-
-void TViewSolicitacaoPontoColeta::ExecuteOnEnventClose()
-{
-    TabControlMain->setCurrentWidget(TabItemMain);
-}
-
-void TViewSolicitacaoPontoColeta::acNovoExecute()
-{
-    TViewTemplate::acNovoExecute();
-    acAdicional1->setEnabled(false);
-    Campo(u"LOCAL_COLETA"_s)->setFocus();
-}
-
-void TViewSolicitacaoPontoColeta::acEditarExecute()
-{
-    TViewTemplate::acEditarExecute();
-    acAdicional1->setEnabled(false);
-}
-
-void TViewSolicitacaoPontoColeta::AntesDePostar()
-{
-    Entidade()->DataSet().FieldByName(u"COD_SOLICITACAO_ENSAIO"_s).SetValue(FIDSolicitacao.toInt());
-}
-
-void TViewSolicitacaoPontoColeta::AoPesquisar(const QString &AColuna)
-{
-    const bool matriz = AColuna.compare(u"COD_MATRIZ"_s, Qt::CaseInsensitive) == 0;
-    TUtilsPesquisa::New()
-        ->TipoPesquisa(matriz ? PMatriz : PPortaria)
-        .ParamStatus(sInativo, false)
-        .TituloPesquisa(matriz ? u"Pesquisa de Matriz"_s : u"Pesquisa de Portaria"_s)
-        .InterfaceInstace(TExecuteInterface::New())
-        .ExecuteOnCloseInt([this, matriz](const std::shared_ptr<iExecuteInterface> &AEscolha) {
-            TDataSet &dados = Entidade()->DataSet();
-            dados.FieldByName(matriz ? u"COD_MATRIZ"_s : u"COD_PORTARIA"_s).SetValue(AEscolha->Codigo());
-            dados.FieldByName(matriz ? u"DESC_MATRIZ"_s : u"DESC_PORTARIA"_s).SetValue(AEscolha->Nome());
-        })
-        .Pesquisar();
 }
 
 void TViewSolicitacaoPontoColeta::AbrirParametros(int ASolicitacao, int APonto, const QString &AIdentificador)
@@ -267,7 +108,7 @@ void TViewSolicitacaoPontoColeta::acAdicional1Execute()
         return;
     }
     // One operation at a time: the window's operation objects are reused.
-    if (const QThread *tarefa = FControllerThread->GetThread(); tarefa && tarefa->isRunning())
+    if (FControllerThread->Ocupado())
         return;
 
     auto adicionar = FController->Model()->Solicitacao()->AddParametrosPortaria();

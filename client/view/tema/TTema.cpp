@@ -4,65 +4,126 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
 namespace TTema {
 
+namespace {
+
+struct TPapel {
+    TCor Cor;
+    QLatin1StringView Nome; // as written in a sheet after "@"
+    QRgb Valor;
+};
+
+// One line per role, in the order of TCor.
+constexpr TPapel Papeis[] = {
+    {TCor::Primaria, "Primaria"_L1, 0x086FFB},
+    {TCor::PrimariaEscura, "PrimariaEscura"_L1, 0x0A5ED3},
+    {TCor::PrimariaClara, "PrimariaClara"_L1, 0x1F80FF},
+    {TCor::PrimariaPressionada, "PrimariaPressionada"_L1, 0x0659C9},
+    {TCor::PrimariaProfunda, "PrimariaProfunda"_L1, 0x0B4FAE},
+    {TCor::PrimariaFundo, "PrimariaFundo"_L1, 0xF4F8FF},
+    {TCor::Sucesso, "Sucesso"_L1, 0x0CA950},
+    {TCor::SucessoEscuro, "SucessoEscuro"_L1, 0x0A9446},
+    {TCor::SucessoClaro, "SucessoClaro"_L1, 0x12BF5D},
+    {TCor::SucessoFundo, "SucessoFundo"_L1, 0xE8F7EE},
+    {TCor::SucessoRealce, "SucessoRealce"_L1, 0xC9EFD8},
+    {TCor::SucessoTexto, "SucessoTexto"_L1, 0x08703A},
+    {TCor::Perigo, "Perigo"_L1, 0xC0392B},
+    {TCor::PerigoFundo, "PerigoFundo"_L1, 0xFBEDEB},
+    {TCor::PerigoClaro, "PerigoClaro"_L1, 0xD6452B},
+    {TCor::PerigoRealce, "PerigoRealce"_L1, 0xFDE3DE},
+    {TCor::Alerta, "Alerta"_L1, 0xF39C12},
+    {TCor::AvisoBorda, "AvisoBorda"_L1, 0xFFBE2E},
+    {TCor::AvisoFundo, "AvisoFundo"_L1, 0xFFF4E5},
+    {TCor::AvisoTexto, "AvisoTexto"_L1, 0x8A4B00},
+    {TCor::AtualizacaoFundo, "AtualizacaoFundo"_L1, 0xFAF3D1},
+    {TCor::AtualizacaoTexto, "AtualizacaoTexto"_L1, 0x6B4E00},
+    {TCor::Titulo, "Titulo"_L1, 0x0B4F6C},
+    {TCor::Marinho, "Marinho"_L1, 0x163250},
+    {TCor::MarinhoEscuro, "MarinhoEscuro"_L1, 0x10263D},
+    {TCor::Texto, "Texto"_L1, 0x1F2D3D},
+    {TCor::TextoSecao, "TextoSecao"_L1, 0x2B3A4A},
+    {TCor::TextoSuave, "TextoSuave"_L1, 0x5B6B7B},
+    {TCor::TextoDiscreto, "TextoDiscreto"_L1, 0x6A7A8B},
+    {TCor::TextoDesativado, "TextoDesativado"_L1, 0xA3ADB8},
+    {TCor::MenuDesativado, "MenuDesativado"_L1, 0x9AA5B1},
+    {TCor::Rotulo, "Rotulo"_L1, 0x3C4B5C},
+    {TCor::IconeCampo, "IconeCampo"_L1, 0x7A8A9B},
+    {TCor::Borda, "Borda"_L1, 0xC9D2DC},
+    {TCor::BordaMenu, "BordaMenu"_L1, 0xD5DCE4},
+    {TCor::BordaMenuSuspenso, "BordaMenuSuspenso"_L1, 0xCFD7E0},
+    {TCor::BordaCartao, "BordaCartao"_L1, 0xD8E0E8},
+    {TCor::Linha, "Linha"_L1, 0xE3E7EC},
+    {TCor::Fundo, "Fundo"_L1, 0xF4F6F9},
+    {TCor::FundoPrincipal, "FundoPrincipal"_L1, 0xEEF2F6},
+    {TCor::FundoAlternado, "FundoAlternado"_L1, 0xF7F9FB},
+    {TCor::FundoDesativado, "FundoDesativado"_L1, 0xF2F4F7},
+    {TCor::Selecao, "Selecao"_L1, 0xDCEBFD},
+    {TCor::RealceSuave, "RealceSuave"_L1, 0xE3EBF5},
+    {TCor::Aba, "Aba"_L1, 0xDFE6EE},
+    {TCor::AbaRealce, "AbaRealce"_L1, 0xE8EEF4},
+    {TCor::AbaFecharRealce, "AbaFecharRealce"_L1, 0xF3C9BD},
+    {TCor::LateralTexto, "LateralTexto"_L1, 0xE9F1F9},
+    {TCor::LateralSubtitulo, "LateralSubtitulo"_L1, 0x9FC0DE},
+    {TCor::LateralCategoria, "LateralCategoria"_L1, 0x7D9BB9},
+    {TCor::LateralDesativado, "LateralDesativado"_L1, 0x6C829A},
+    {TCor::BannerTexto, "BannerTexto"_L1, 0xE6F0FF},
+    {TCor::BannerTextoSuave, "BannerTextoSuave"_L1, 0xD7E7FF},
+    {TCor::BannerTextoDiscreto, "BannerTextoDiscreto"_L1, 0xCFE0F5},
+    {TCor::Branco, "Branco"_L1, 0xFFFFFF},
+};
+
+constexpr bool NaOrdem()
+{
+    for (std::size_t i = 0; i < std::size(Papeis); ++i)
+        if (Papeis[i].Cor != TCor(i))
+            return false;
+    return std::size(Papeis) == std::size_t(TCor::Branco) + 1;
+}
+static_assert(NaOrdem(), "every role has one line in Papeis, in the order of TCor");
+
+// Replaces the palette's role names ("@Primaria") in a sheet by their colours.
+QString ComCores(const QString &AFolha)
+{
+    static const QRegularExpression nome(u"@([A-Za-z]+)"_s);
+    QString folha;
+    folha.reserve(AFolha.size());
+    qsizetype fim = 0;
+    for (auto it = nome.globalMatch(AFolha); it.hasNext();) {
+        const QRegularExpressionMatch achado = it.next();
+        folha += QStringView(AFolha).sliced(fim, achado.capturedStart() - fim);
+        const auto papel = std::find_if(std::begin(Papeis), std::end(Papeis),
+                                        [&](const TPapel &APapel) { return APapel.Nome == achado.capturedView(1); });
+        if (papel != std::end(Papeis)) {
+            folha += QColor(papel->Valor).name();
+        } else {
+            qWarning("TTema: unknown colour role %s", qPrintable(achado.captured()));
+            folha += achado.capturedView();
+        }
+        fim = achado.capturedEnd();
+    }
+    folha += QStringView(AFolha).sliced(fim);
+    return folha;
+}
+
+} // namespace
+
 QColor Cor(TCor ACor)
 {
-    switch (ACor) {
-    case TCor::Primaria: return QColor(0x086FFB);
-    case TCor::PrimariaEscura: return QColor(0x0A5ED3);
-    case TCor::Sucesso: return QColor(0x0CA950);
-    case TCor::SucessoEscuro: return QColor(0x0A9446);
-    case TCor::Perigo: return QColor(0xC0392B);
-    case TCor::PerigoFundo: return QColor(0xFBEDEB);
-    case TCor::Alerta: return QColor(0xF39C12);
-    case TCor::Titulo: return QColor(0x0B4F6C);
-    case TCor::Texto: return QColor(0x1F2D3D);
-    case TCor::TextoSuave: return QColor(0x5B6B7B);
-    case TCor::Rotulo: return QColor(0x3C4B5C);
-    case TCor::Borda: return QColor(0xC9D2DC);
-    case TCor::Linha: return QColor(0xE3E7EC);
-    case TCor::Fundo: return QColor(0xF4F6F9);
-    case TCor::FundoAlternado: return QColor(0xF7F9FB);
-    case TCor::FundoDesativado: return QColor(0xF2F4F7);
-    case TCor::Selecao: return QColor(0xDCEBFD);
-    case TCor::Branco: return QColor(0xFFFFFF);
-    }
-    return {};
+    return QColor(Papeis[std::size_t(ACor)].Valor);
 }
 
 QString Hex(TCor ACor)
 {
     return Cor(ACor).name();
 }
-
-namespace {
-
-// Replaces the palette's role names ("@Primaria") in a sheet by their colours.
-QString ComCores(QString AFolha)
-{
-    static const QList<std::pair<QString, TCor>> papeis = {
-        {u"@PrimariaEscura"_s, TCor::PrimariaEscura}, {u"@Primaria"_s, TCor::Primaria},
-        {u"@SucessoEscuro"_s, TCor::SucessoEscuro},   {u"@Sucesso"_s, TCor::Sucesso},
-        {u"@PerigoFundo"_s, TCor::PerigoFundo},       {u"@Perigo"_s, TCor::Perigo},
-        {u"@Alerta"_s, TCor::Alerta},                 {u"@Titulo"_s, TCor::Titulo},
-        {u"@TextoSuave"_s, TCor::TextoSuave},         {u"@Texto"_s, TCor::Texto},
-        {u"@Rotulo"_s, TCor::Rotulo},                 {u"@Borda"_s, TCor::Borda},
-        {u"@Linha"_s, TCor::Linha},                   {u"@FundoAlternado"_s, TCor::FundoAlternado},
-        {u"@FundoDesativado"_s, TCor::FundoDesativado}, {u"@Fundo"_s, TCor::Fundo},
-        {u"@Selecao"_s, TCor::Selecao},               {u"@Branco"_s, TCor::Branco},
-    };
-    for (const auto &[nome, cor] : papeis)
-        AFolha.replace(nome, Hex(cor));
-    return AFolha;
-}
-
-} // namespace
 
 QString Folha(const QString &AFolhaComPapeis)
 {
@@ -97,7 +158,7 @@ QString FolhaCadastro()
     QToolButton[estilo="sucesso"] { background: @Sucesso; color: white; border: 2px solid @Sucesso; border-radius: 5px; padding: 6px 15px; }
     QToolButton[estilo="sucesso"]:hover { background: @SucessoEscuro; }
     QToolButton[estilo="pesquisa"] { background: @FundoAlternado; color: @Texto; border: 1px solid @Borda; border-radius: 5px; padding: 5px 10px; }
-    QToolButton:disabled { background: @FundoDesativado; color: #A3ADB8; border: 1px solid @Linha; }
+    QToolButton:disabled { background: @FundoDesativado; color: @TextoDesativado; border: 1px solid @Linha; }
     QToolButton:focus { border: 2px solid @Titulo; }
     QListView { border: 1px solid @Linha; border-radius: 6px; outline: none; background: @Branco; }
     QListView:focus { border-color: @Primaria; }

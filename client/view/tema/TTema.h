@@ -14,23 +14,60 @@ enum class TIconeLista;
 namespace TTema {
 
 enum class TCor {
-    Primaria,        // actions, focus, selection mark
-    PrimariaEscura,  // hovered primary button
-    Sucesso,         // save / new
+    Primaria,            // actions, focus, selection mark
+    PrimariaEscura,      // hovered primary button
+    PrimariaClara,       // hovered large call-to-action button
+    PrimariaPressionada, // pressed large call-to-action button
+    PrimariaProfunda,    // current tab caption, middle of the welcome banner
+    PrimariaFundo,       // behind a hovered shortcut card
+    Sucesso,             // save / new
     SucessoEscuro,
-    Perigo,          // delete
-    PerigoFundo,     // hovered delete button
-    Alerta,          // pending states
-    Titulo,          // window titles
-    Texto,           // body text
-    TextoSuave,      // secondary lines
-    Rotulo,          // field labels
-    Borda,           // control borders
-    Linha,           // separators between list rows
-    Fundo,           // window background
-    FundoAlternado,  // every other list row, read-only boxes
-    FundoDesativado, // disabled controls
-    Selecao,         // selected list row
+    SucessoClaro,        // hovered "update now" button
+    SucessoFundo,        // "update available" notice
+    SucessoRealce,       // hovered button on that notice
+    SucessoTexto,        // text on that notice
+    Perigo,              // delete
+    PerigoFundo,         // hovered delete button
+    PerigoClaro,         // close-the-program picture
+    PerigoRealce,        // behind the hovered close-the-program button
+    Alerta,              // pending states
+    AvisoBorda,          // edge of warning notices
+    AvisoFundo,          // "no connection" notice
+    AvisoTexto,          // text on that notice
+    AtualizacaoFundo,    // "new version" bar on the home page
+    AtualizacaoTexto,    // text on that bar
+    Titulo,              // window titles
+    Marinho,             // the brand's navy: side menu, welcome banner, headings on white
+    MarinhoEscuro,       // foot of the side menu
+    Texto,               // body text
+    TextoSecao,          // section headings on the home page
+    TextoSuave,          // secondary lines
+    TextoDiscreto,       // footnotes (version line)
+    TextoDesativado,     // disabled buttons of the registration windows
+    MenuDesativado,      // disabled menu entries, shortcut cards and pictures
+    Rotulo,              // field labels
+    IconeCampo,          // pictures inside input fields
+    Borda,               // control borders
+    BordaMenu,           // line under the menu bar
+    BordaMenuSuspenso,   // edge of drop-down menus
+    BordaCartao,         // edge of the home page's shortcut cards
+    Linha,               // separators between list rows
+    Fundo,               // window background
+    FundoPrincipal,      // the main window's work area behind the tabs, progress track
+    FundoAlternado,      // every other list row, read-only boxes, login fields
+    FundoDesativado,     // disabled controls
+    Selecao,             // selected list row
+    RealceSuave,         // hovered menu bar entry and light picture buttons
+    Aba,                 // tab strip and tabs not shown
+    AbaRealce,           // hovered tab
+    AbaFecharRealce,     // hovered close button on a tab
+    LateralTexto,        // side menu entries
+    LateralSubtitulo,    // line under the side menu's name
+    LateralCategoria,    // group captions of the side menu
+    LateralDesativado,   // side menu entries the user may not open
+    BannerTexto,         // secondary lines on the home page's banner
+    BannerTextoSuave,    // system name on the welcome banner
+    BannerTextoDiscreto, // version on the welcome banner
     Branco,
 };
 
@@ -39,7 +76,8 @@ enum class TCor {
 [[nodiscard]] QString Hex(TCor ACor);
 
 // A window's own style sheet written with the palette's role names
-// ("@Primaria", "@Borda", ...) instead of colours.
+// ("@Primaria", "@Borda", ...) instead of colours. An unknown name is left
+// as written and reported with a warning.
 [[nodiscard]] QString Folha(const QString &AFolhaComPapeis);
 
 // The registration windows' style sheet (template pages, fields, buttons by

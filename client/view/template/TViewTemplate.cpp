@@ -635,6 +635,8 @@ void TViewTemplate::Escolher(const QString &AColuna)
     if (encontrada == FEscolhas.constEnd())
         return;
     const TEscolha escolha = *encontrada;
+    if (escolha.Antes && !escolha.Antes())
+        return;
     auto pesquisa = TUtilsPesquisa::New();
     pesquisa->TipoPesquisa(escolha.Tipo)
         .ParamStatus(escolha.Status, escolha.Ativo)

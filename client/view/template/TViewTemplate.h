@@ -67,6 +67,9 @@ struct TEscolha {
     TParamStatus Status = sInativo;   // sAtivo: only rows whose status is Ativo
     bool Ativo = true;
     QList<TColunaEscolha> Colunas = {};
+    // Asked before the dialog opens: false opens nothing (the window has
+    // told the user why, e.g. "choose the client first").
+    std::function<bool()> Antes = {};
     // The parent code that restricts the search (the client of an engineer
     // search); asked when the dialog opens.
     std::function<QString()> IdPesquisa = {};
