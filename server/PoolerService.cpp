@@ -158,6 +158,12 @@ struct ServiceCallbacks {
                 return MHD_NO; // closes the connection
             }
             x->held += n;
+            // The length is already checked against the limit and the
+            // credentials: one buffer of that size, whose untouched pages
+            // cost nothing, instead of doubling copies that can hold twice
+            // what has arrived.
+            if (x->request.body.isEmpty())
+                x->request.body.reserve(x->expected);
             x->request.body.append(uploadData, n);
             return MHD_YES;
         }
