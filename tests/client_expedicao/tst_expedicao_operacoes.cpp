@@ -42,6 +42,7 @@ private slots:
     void trocarSolicitacaoMoveAsMarcas();
     void falhaAoSalvarExpedicaoNaoMudaNada_data();
     void falhaAoSalvarExpedicaoNaoMudaNada();
+    void edicaoConcorrenteDaExpedicao();
 
     void patrimonioEntraESaiDeUso();
     void falhaAoSalvarPatrimonioNaoMudaNada_data();
@@ -264,6 +265,31 @@ void TestExpedicaoOperacoes::falhaAoSalvarExpedicaoNaoMudaNada()
     QCOMPARE(Sql(u"select CODIGO, EM_COLETA from solicitacao_ensaio order by CODIGO"_s),
              u"1\t0\n2\t1\n3\t0"_s);
     QCOMPARE(Um(u"select COD_SOLICITACAO from expedicao_saida where CODIGO = 1"_s), u"2"_s);
+}
+
+void TestExpedicaoOperacoes::edicaoConcorrenteDaExpedicao()
+{
+    auto entidade = TModelFactory::New()->Entidade()->Expedicao();
+    entidade->Params(u"Consulta"_s, u"%"_s).Params(u"status"_s, u"1"_s).OpenParams().SetConfig();
+    TDataSet &dados = entidade->DataSet();
+    QVERIFY(dados.Locate(u"CODIGO"_s, 1));
+    entidade->Edit();
+    dados.FieldByName(u"COD_SOLICITACAO"_s).SetAsInteger(2);
+    dados.FieldByName(u"OBS"_s).SetAsString(u"Minha observação"_s);
+    entidade->Post();
+    const QString antes = Sql(u"select CODIGO, EM_COLETA from solicitacao_ensaio order by CODIGO"_s);
+    // Another user changes the same dispatch's note meanwhile.
+    Sql(u"update expedicao_saida set OBS = 'Outra mão' where CODIGO = 1"_s);
+
+    const ExceptionQuenlora e = Levantada([&] { entidade->ApplyUpdates(); });
+    QVERIFY2(e.Mensagem().contains(u"alterado por outro usuário desde que foi aberto"_s), qPrintable(e.Mensagem()));
+    // Nothing written, flags included; the row stays in the list, showing
+    // what the other user saved.
+    QCOMPARE(Sql(u"select CODIGO, EM_COLETA from solicitacao_ensaio order by CODIGO"_s), antes);
+    QCOMPARE(Um(u"select concat(COD_SOLICITACAO, '/', OBS) from expedicao_saida where CODIGO = 1"_s), u"1/Outra mão"_s);
+    QVERIFY(dados.Locate(u"CODIGO"_s, 1));
+    QCOMPARE(dados.FieldByName(u"OBS"_s).AsString(), u"Outra mão"_s);
+    QCOMPARE(dados.FieldByName(u"COD_SOLICITACAO"_s).AsInteger(), 1);
 }
 
 // ------------------------------------------------------------------ asset entity

@@ -65,7 +65,10 @@ public:
         // Answering with the rows spares the data set a refresh, which over
         // a slow link is a round trip of its own.
         QList<int> releituras;
+        // Per statement: the change it belongs to (the flags after them: -1).
+        QList<int> mudancaDe;
         for (const QJsonValue &item : AChanges) {
+            const int indice = int(releituras.size());
             const QJsonObject mudanca = item.toObject();
             const QString op = mudanca.value(u"op").toString();
             const QJsonObject valores = mudanca.value(u"values").toObject();
@@ -117,6 +120,7 @@ public:
                         instrucoes.append(carimbo);
                         insercoes.append(false);
                         principais.append(false);
+                        mudancaDe.append(indice);
                         instrucao.ParamList.clear();
                         instrucao.ParamList.insert(QStringLiteral("chave"), ParametroDe(mudanca.value(u"key")));
                         guarda = QStringLiteral("%1 = :chave").arg(Identificador(AKeyField));
@@ -127,6 +131,7 @@ public:
             instrucoes.append(instrucao);
             insercoes.append(op == u"insert");
             principais.append(true);
+            mudancaDe.append(indice);
             releituras.append(-1);
             if (AReturnRows && op != u"delete") {
                 TBatchStatement releitura(QStringLiteral("SELECT * FROM %1 WHERE %2 = :chave")
@@ -143,14 +148,37 @@ public:
                 instrucoes.append(releitura);
                 insercoes.append(false);
                 principais.append(false);
+                mudancaDe.append(indice);
             }
         }
         instrucoes.append(FApos);
         QList<TBatchResult> resultados;
         try {
             resultados = FQuery.ExecuteBatch(instrucoes);
-        } catch (const ExceptionQuenloraConflito &) {
-            throw;
+        } catch (const ExceptionQuenloraConflito &e) {
+            // The service names the refused statement; the data set wants
+            // the change and the row as it is now, to show it again.
+            const int mudanca = e.Change >= 0 && e.Change < mudancaDe.size() ? mudancaDe.at(e.Change) : -1;
+            if (mudanca < 0)
+                throw ExceptionQuenlora(RetornoDoServidor(e));
+            QList<TFieldDef> campos;
+            QVariantList linha;
+            try {
+                TBatchStatement atual(QStringLiteral("SELECT * FROM %1 WHERE %2 = :chave")
+                                          .arg(tabela, Identificador(AKeyField)),
+                                      true);
+                atual.ParamList.insert(QStringLiteral("chave"),
+                                       ParametroDe(AChanges.at(mudanca).toObject().value(u"key")));
+                const QList<TBatchResult> lido = FQuery.ExecuteBatch({atual});
+                if (!lido.isEmpty() && !lido.first().Rows.isEmpty()) {
+                    campos = lido.first().Fields;
+                    linha = lido.first().Rows.first();
+                }
+            } catch (const ExceptionQuenlora &) {
+                // Not read: the data set treats the row as gone, as a refused
+                // delete would.
+            }
+            throw ExceptionQuenloraConflito(e.Message(), mudanca, campos, linha);
         } catch (const ExceptionQuenlora &e) {
             // The data set keeps its change log; the entity adds its prefix.
             throw ExceptionQuenlora(RetornoDoServidor(e));
