@@ -76,40 +76,12 @@ TViewPropostaComercial::TViewPropostaComercial(QWidget *AParent) : TViewTemplate
 
     RegistrarVoltar(u"PropostaComercial"_s);
     FormCreate();
-    HabilitarAcoes();
 }
 
 void TViewPropostaComercial::CriarBotoesLaterais()
 {
     // The eight buttons stand in a column beside the list.
-    auto *lista = qobject_cast<QBoxLayout *>(TabLista->layout());
-    const int posicao = lista->indexOf(ListView);
-    lista->removeWidget(ListView);
-    auto *linha = new QWidget(TabLista);
-    linha->setObjectName(u"LayoutListaBotoes"_s);
-    auto *horizontal = new QHBoxLayout(linha);
-    horizontal->setContentsMargins(0, 0, 0, 0);
-    horizontal->addWidget(ListView, 1);
-    auto *coluna = new QWidget(linha);
-    coluna->setObjectName(u"LayoutBotoesLaterais"_s);
-    auto *vertical = new QVBoxLayout(coluna);
-    vertical->setContentsMargins(0, 0, 0, 0);
-    vertical->setSpacing(6);
-    coluna->setFixedWidth(170);
-    horizontal->addWidget(coluna);
-    lista->insertWidget(posicao, linha, 1);
-
-    const auto acao = [this, coluna](QAction *&AField, const QString &AName, const QString &AText, const QString &AHint,
-                                     std::function<void()> AExecutar, const QString &AEstilo = u"normal"_s) {
-        if (!AField) {
-            AField = new QAction(this);
-            AField->setObjectName(AName);
-        }
-        QToolButton *botao = AdicionarAcao(AField, AText, std::move(AExecutar), AEstilo, coluna);
-        AField->setToolTip(AHint);
-        botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        FAcoesLista.append(AField);
-    };
+    ColunaLateral(170, 6);
     const auto imprimir = [this](void (iControllerImpressao::*ARelatorio)()) {
         return [this, ARelatorio] {
             // "Proposta 002-2025.pdf" when the user exports it.
@@ -119,26 +91,22 @@ void TViewPropostaComercial::CriarBotoesLaterais()
             (impressao->ParamByValue(u"Codigo"_s, CodigoAtual()).*ARelatorio)();
         };
     };
-    acao(acAdicional1, u"acAdicional1"_s, u"Considerações"_s, u"Considerações"_s, [this] { acAdicional1Execute(); });
-    acao(acAdicional2, u"acAdicional2"_s, u"Ponto de Coleta"_s, u"Ponto de Coleta"_s, [this] { acAdicional2Execute(); },
+    AcaoLateral(acAdicional1, u"acAdicional1"_s, u"Considerações"_s, u"Considerações"_s, [this] { acAdicional1Execute(); });
+    AcaoLateral(acAdicional2, u"acAdicional2"_s, u"Ponto de Coleta"_s, u"Ponto de Coleta"_s, [this] { acAdicional2Execute(); },
          u"primario"_s);
-    acao(acAdicional3, u"acAdicional3"_s, u"Copiar Proposta"_s, u"Copiar Proposta"_s, [this] { acAdicional3Execute(); });
-    // A gap between the actions and the printouts (a widget: the buttons go in
-    // before the column's first spacer).
-    auto *separador = new QWidget(coluna);
-    separador->setFixedHeight(12);
-    vertical->addWidget(separador);
-    acao(acImprimirProposta, u"acImprimirProposta"_s, u"Proposta"_s, u"Imprimir Proposta"_s,
+    AcaoLateral(acAdicional3, u"acAdicional3"_s, u"Copiar Proposta"_s, u"Copiar Proposta"_s, [this] { acAdicional3Execute(); });
+    // A gap between the actions and the printouts.
+    SeparadorLateral();
+    AcaoLateral(acImprimirProposta, u"acImprimirProposta"_s, u"Proposta"_s, u"Imprimir Proposta"_s,
          imprimir(&iControllerImpressao::FO047));
-    acao(acImprimirValorParametro, u"acImprimirValorParametro"_s, u"Valor Parâmetro"_s, u"Imprimir Valor Parâmetro"_s,
+    AcaoLateral(acImprimirValorParametro, u"acImprimirValorParametro"_s, u"Valor Parâmetro"_s, u"Imprimir Valor Parâmetro"_s,
          imprimir(&iControllerImpressao::FO047ValorUnitario));
-    acao(acImprimirValorPonto, u"acImprimirValorPonto"_s, u"Valor Ponto"_s, u"Imprimir Valor Ponto"_s,
+    AcaoLateral(acImprimirValorPonto, u"acImprimirValorPonto"_s, u"Valor Ponto"_s, u"Imprimir Valor Ponto"_s,
          imprimir(&iControllerImpressao::FO047ValorPontoColeta));
-    acao(acImprimirValorFinal, u"acImprimirValorFinal"_s, u"Valor Final"_s, u"Imprimir Valor Final"_s,
+    AcaoLateral(acImprimirValorFinal, u"acImprimirValorFinal"_s, u"Valor Final"_s, u"Imprimir Valor Final"_s,
          imprimir(&iControllerImpressao::FO047ValorTotal));
-    acao(acImprimirAssinatura, u"acImprimirAssinatura"_s, u"Assinatura"_s, u"Imprimir com Assinatura"_s,
+    AcaoLateral(acImprimirAssinatura, u"acImprimirAssinatura"_s, u"Assinatura"_s, u"Imprimir com Assinatura"_s,
          imprimir(&iControllerImpressao::FO047Assinatura));
-    vertical->addStretch(1);
 }
 
 std::shared_ptr<IModelEntidade> TViewPropostaComercial::Entidade()
@@ -149,25 +117,6 @@ std::shared_ptr<IModelEntidade> TViewPropostaComercial::Entidade()
 QString TViewPropostaComercial::CodigoAtual()
 {
     return TViewAuxiliar::Texto(Entidade()->DataSet(), u"CODIGO"_s);
-}
-
-void TViewPropostaComercial::HabilitarAcoes()
-{
-    const bool temRegistro = ChekRecord();
-    for (QAction *a : std::as_const(FAcoesLista))
-        a->setEnabled(temRegistro);
-}
-
-void TViewPropostaComercial::SetEntidade()
-{
-    TViewTemplate::SetEntidade();
-    HabilitarAcoes();
-}
-
-void TViewPropostaComercial::Search()
-{
-    TViewTemplate::Search();
-    HabilitarAcoes();
 }
 
 void TViewPropostaComercial::acNovoExecute()

@@ -13,8 +13,6 @@ class TViewPropostaComercial final : public TViewTemplate {
 public:
     explicit TViewPropostaComercial(QWidget *AParent = nullptr);
 
-    void Search() override;
-    void SetEntidade() override;
     void acNovoExecute() override;
 
     // "Considerações" and "Ponto de Coleta": open the child window and tell it
@@ -36,8 +34,6 @@ protected:
 
 private:
     void CriarBotoesLaterais();
-    void HabilitarAcoes();
     void NotificarProposta(TViewTemplateFilho *AFilho);
     QString CodigoAtual();
-    QList<QAction *> FAcoesLista;
 };

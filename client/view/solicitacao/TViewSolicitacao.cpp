@@ -152,7 +152,6 @@ TViewSolicitacao::TViewSolicitacao(QWidget *AParent) : TViewTemplate(AParent)
         FCopiarProposta = TViewAuxiliar::Inteiro(Entidade()->DataSet(), u"COPIARPROPOSTA"_s) != 0;
     });
     FCopiarProposta = TViewAuxiliar::Inteiro(Entidade()->DataSet(), u"COPIARPROPOSTA"_s) != 0;
-    HabilitarAcoes();
 }
 
 void TViewSolicitacao::AtualizarLegendaCopiar(bool AMarcado)
@@ -164,62 +163,30 @@ void TViewSolicitacao::CriarBotoesLaterais()
 {
     // The twelve buttons stand in a column beside the list: the three ways
     // on, then the printouts.
-    auto *lista = qobject_cast<QBoxLayout *>(TabLista->layout());
-    const int posicao = lista->indexOf(ListView);
-    lista->removeWidget(ListView);
-    auto *linha = new QWidget(TabLista);
-    linha->setObjectName(u"LayoutListaBotoes"_s);
-    auto *horizontal = new QHBoxLayout(linha);
-    horizontal->setContentsMargins(0, 0, 0, 0);
-    horizontal->addWidget(ListView, 1);
-    auto *coluna = new QWidget(linha);
-    coluna->setObjectName(u"LayoutBotoesLaterais"_s);
-    auto *vertical = new QVBoxLayout(coluna);
-    vertical->setContentsMargins(0, 0, 0, 0);
-    vertical->setSpacing(5);
-    coluna->setFixedWidth(150);
-    horizontal->addWidget(coluna);
-    lista->insertWidget(posicao, linha, 1);
-
-    const auto acao = [this, coluna](QAction *&AField, const QString &AName, const QString &AText, const QString &AHint,
-                                     std::function<void()> AExecutar, const QString &AEstilo = u"normal"_s) {
-        if (!AField) {
-            AField = new QAction(this);
-            AField->setObjectName(AName);
-        }
-        QToolButton *botao = AdicionarAcao(AField, AText, std::move(AExecutar), AEstilo, coluna);
-        if (!AHint.isEmpty())
-            AField->setToolTip(AHint);
-        botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        FAcoesLista.append(AField);
-    };
+    ColunaLateral(150, 5);
     const auto imprimir = [this](void (iControllerImpressao::*ARelatorio)()) {
         return [this, ARelatorio] {
             auto impressao = TControllerImpressao::New();
             (impressao->ParamByValue(u"Codigo"_s, CodigoAtual()).*ARelatorio)();
         };
     };
-    acao(acAdicional1, u"acAdicional1"_s, u"Análise Crítica"_s, QString(), [this] { acAdicional1Execute(); });
-    acao(acAdicional3, u"acAdicional3"_s, u"Copiar Solicita."_s, u"Copiar Solicitação"_s, [this] { acAdicional3Execute(); });
-    acao(acAdicional2, u"acAdicional2"_s, u"Ponto de Coleta"_s, QString(), [this] { acAdicional2Execute(); },
+    AcaoLateral(acAdicional1, u"acAdicional1"_s, u"Análise Crítica"_s, QString(), [this] { acAdicional1Execute(); });
+    AcaoLateral(acAdicional3, u"acAdicional3"_s, u"Copiar Solicita."_s, u"Copiar Solicitação"_s, [this] { acAdicional3Execute(); });
+    AcaoLateral(acAdicional2, u"acAdicional2"_s, u"Ponto de Coleta"_s, QString(), [this] { acAdicional2Execute(); },
          u"primario"_s);
-    // A gap between the ways on and the printouts (a widget: the buttons go
-    // in before the column's last spacer).
-    auto *separador = new QWidget(coluna);
-    separador->setFixedHeight(12);
-    vertical->addWidget(separador);
-    acao(acImprimirFO1002B, u"acImprimirFO1002B"_s, u"FO102B"_s, QString(), imprimir(&iControllerImpressao::FO102B));
-    acao(acImprimirFO1002A, u"acImprimirFO1002A"_s, u"FO102A"_s, QString(), imprimir(&iControllerImpressao::FO102A));
-    acao(acImprimirFO49AIn, u"acImprimirFO49AIn"_s, u"FO49A Inc."_s, QString(),
+    // A gap between the ways on and the printouts.
+    SeparadorLateral();
+    AcaoLateral(acImprimirFO1002B, u"acImprimirFO1002B"_s, u"FO102B"_s, QString(), imprimir(&iControllerImpressao::FO102B));
+    AcaoLateral(acImprimirFO1002A, u"acImprimirFO1002A"_s, u"FO102A"_s, QString(), imprimir(&iControllerImpressao::FO102A));
+    AcaoLateral(acImprimirFO49AIn, u"acImprimirFO49AIn"_s, u"FO49A Inc."_s, QString(),
          imprimir(&iControllerImpressao::FO049AIncerteza));
-    acao(acImprimirFO49Dec, u"acImprimirFO49Dec"_s, u"FO49 Dec."_s, QString(),
+    AcaoLateral(acImprimirFO49Dec, u"acImprimirFO49Dec"_s, u"FO49 Dec."_s, QString(),
          imprimir(&iControllerImpressao::FO049Declaracao));
-    acao(acImprimirFO49A, u"acImprimirFO49A"_s, u"FO49A"_s, QString(), imprimir(&iControllerImpressao::FO049A));
-    acao(acImprimirFO005, u"acImprimirFO005"_s, u"FO005"_s, QString(), imprimir(&iControllerImpressao::FO005));
-    acao(acImprimirFO49, u"acImprimirFO49"_s, u"FO49"_s, QString(), imprimir(&iControllerImpressao::FO049));
-    acao(acImprimirFO1002C, u"acImprimirFO1002C"_s, u"FO102C"_s, QString(), imprimir(&iControllerImpressao::FO102C));
-    acao(acImprimirFO1002D, u"acImprimirFO1002D"_s, u"FO102D"_s, QString(), imprimir(&iControllerImpressao::FO102D));
-    vertical->addStretch(1);
+    AcaoLateral(acImprimirFO49A, u"acImprimirFO49A"_s, u"FO49A"_s, QString(), imprimir(&iControllerImpressao::FO049A));
+    AcaoLateral(acImprimirFO005, u"acImprimirFO005"_s, u"FO005"_s, QString(), imprimir(&iControllerImpressao::FO005));
+    AcaoLateral(acImprimirFO49, u"acImprimirFO49"_s, u"FO49"_s, QString(), imprimir(&iControllerImpressao::FO049));
+    AcaoLateral(acImprimirFO1002C, u"acImprimirFO1002C"_s, u"FO102C"_s, QString(), imprimir(&iControllerImpressao::FO102C));
+    AcaoLateral(acImprimirFO1002D, u"acImprimirFO1002D"_s, u"FO102D"_s, QString(), imprimir(&iControllerImpressao::FO102D));
 }
 
 std::shared_ptr<IModelEntidade> TViewSolicitacao::Entidade()
@@ -232,24 +199,10 @@ QString TViewSolicitacao::CodigoAtual()
     return TViewAuxiliar::Texto(Entidade()->DataSet(), u"CODIGO"_s);
 }
 
-void TViewSolicitacao::HabilitarAcoes()
-{
-    const bool temRegistro = ChekRecord();
-    for (QAction *a : std::as_const(FAcoesLista))
-        a->setEnabled(temRegistro);
-}
-
-void TViewSolicitacao::SetEntidade()
-{
-    TViewTemplate::SetEntidade();
-    HabilitarAcoes();
-}
-
 void TViewSolicitacao::Search()
 {
     TViewTemplate::Search();
     FCopiarProposta = TViewAuxiliar::Inteiro(Entidade()->DataSet(), u"COPIARPROPOSTA"_s) != 0;
-    HabilitarAcoes();
 }
 
 void TViewSolicitacao::acNovoExecute()
@@ -312,7 +265,7 @@ void TViewSolicitacao::acSalvarExecute()
     FTStateTabela = TSNone;
     Aviso(u"Deletando dados anteriores da Solicitação"_s, u"Dados excluidos com sucesso"_s, TiLike);
     SetStatus(true);
-    HabilitarAcoes();
+    HabilitarAcoesLaterais();
 }
 
 QString TViewSolicitacao::Cliente()

@@ -16,7 +16,6 @@ public:
     explicit TViewSolicitacao(QWidget *AParent = nullptr);
 
     void Search() override;
-    void SetEntidade() override;
     void acNovoExecute() override;
     void acEditarExecute() override;
     void acSalvarExecute() override;
@@ -46,7 +45,6 @@ protected:
 
 private:
     void CriarBotoesLaterais();
-    void HabilitarAcoes();
     void NotificarSolicitacao();
     void AtualizarLegendaCopiar(bool AMarcado);
     // The request's client ("" or "0" before one is chosen).
@@ -58,7 +56,6 @@ private:
     // A proposal picked for a new request brings its client.
     void ClienteDaProposta(const iExecuteInterface &AEscolha);
     QString CodigoAtual();
-    QList<QAction *> FAcoesLista;
     bool FCopiarProposta = false;
     int FOldIdProposta = 0;
 };

@@ -176,6 +176,57 @@ QToolButton *TViewTemplate::AdicionarAcao(QAction *AAcao, const QString &ATexto,
     return botao;
 }
 
+void TViewTemplate::ColunaLateral(int ALargura, int AEspaco)
+{
+    auto *lista = qobject_cast<QBoxLayout *>(TabLista->layout());
+    const int posicao = lista->indexOf(ListView);
+    lista->removeWidget(ListView);
+    auto *linha = new QWidget(TabLista);
+    linha->setObjectName(QStringLiteral("LayoutListaBotoes"));
+    auto *horizontal = new QHBoxLayout(linha);
+    horizontal->setContentsMargins(0, 0, 0, 0);
+    horizontal->addWidget(ListView, 1);
+    FColunaLateral = new QWidget(linha);
+    FColunaLateral->setObjectName(QStringLiteral("LayoutBotoesLaterais"));
+    auto *vertical = new QVBoxLayout(FColunaLateral);
+    vertical->setContentsMargins(0, 0, 0, 0);
+    vertical->setSpacing(AEspaco);
+    // The buttons go in before this stretch, which keeps them at the top.
+    vertical->addStretch(1);
+    FColunaLateral->setFixedWidth(ALargura);
+    horizontal->addWidget(FColunaLateral);
+    lista->insertWidget(posicao, linha, 1);
+}
+
+void TViewTemplate::AcaoLateral(QAction *&AAcao, const QString &ANome, const QString &ATexto, const QString &ADica,
+                                std::function<void()> AExecutar, const QString &AEstilo)
+{
+    if (!AAcao) {
+        AAcao = new QAction(this);
+        AAcao->setObjectName(ANome);
+    }
+    QToolButton *botao = AdicionarAcao(AAcao, ATexto, std::move(AExecutar), AEstilo, FColunaLateral);
+    if (!ADica.isEmpty())
+        AAcao->setToolTip(ADica);
+    botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    FAcoesLaterais.append(AAcao);
+}
+
+void TViewTemplate::SeparadorLateral()
+{
+    auto *separador = new QWidget(FColunaLateral);
+    separador->setFixedHeight(12);
+    auto *layout = qobject_cast<QBoxLayout *>(FColunaLateral->layout());
+    layout->insertWidget(layout->count() - 1, separador);
+}
+
+void TViewTemplate::HabilitarAcoesLaterais()
+{
+    const bool temRegistro = ChekRecord();
+    for (QAction *acao : std::as_const(FAcoesLaterais))
+        acao->setEnabled(temRegistro);
+}
+
 QToolButton *TViewTemplate::BotaoAoLado(QWidget *AControle, const QString &ANome, const QString &ATexto,
                                         std::function<void()> AExecutar)
 {
@@ -878,6 +929,7 @@ void TViewTemplate::SetEntidade()
     entidade->SetConfig();
     LigarCampos();
     SeguirLinhaAtual(entidade->DataSet().CurrentRow());
+    HabilitarAcoesLaterais();
 }
 
 void TViewTemplate::Search()
@@ -889,6 +941,7 @@ void TViewTemplate::Search()
     entidade->OpenParams();
     entidade->SetConfig();
     SeguirLinhaAtual(entidade->DataSet().CurrentRow());
+    HabilitarAcoesLaterais();
 }
 
 void TViewTemplate::acNovoExecute()

@@ -297,6 +297,18 @@ protected:
     // display, never Qt's frames.
     QToolButton *AdicionarAcao(QAction *AAcao, const QString &ATexto, std::function<void()> AExecutar,
                                const QString &AEstilo = QStringLiteral("normal"), QWidget *ABarra = nullptr);
+    // A column of buttons beside the list, for windows with many actions on
+    // the selected record; ALargura is its width, AEspaco the gap between
+    // buttons. Its actions are enabled only while the list has a record
+    // (after every open and search, and by HabilitarAcoesLaterais).
+    void ColunaLateral(int ALargura, int AEspaco);
+    // A button in that column for AAcao (created and named ANome when
+    // null), guarded like AdicionarAcao; an empty ADica keeps the text.
+    void AcaoLateral(QAction *&AAcao, const QString &ANome, const QString &ATexto, const QString &ADica,
+                     std::function<void()> AExecutar, const QString &AEstilo = QStringLiteral("normal"));
+    // A gap between two groups of the column.
+    void SeparadorLateral();
+    void HabilitarAcoesLaterais();
     // A button at the right of a control of the edit area (look-ups such as
     // "Buscar CNPJ"), reachable with Tab, its handler guarded like above.
     QToolButton *BotaoAoLado(QWidget *AControle, const QString &ANome, const QString &ATexto,
@@ -335,6 +347,8 @@ private:
     TFiltroCombo FFiltroCombo;
     QHash<QString, TEscolha> FEscolhas;   // column (lower case) -> picker
     QString FChaveVoltar;
+    QWidget *FColunaLateral = nullptr;
+    QList<QAction *> FAcoesLaterais;
     QString FChaveRegistrada;
     QPointer<QWidget> FAbaDestino;
 };
