@@ -45,6 +45,7 @@ private slots:
     void edicaoConcorrenteDaExpedicao();
 
     void patrimonioEntraESaiDeUso();
+    void mesmoPatrimonioEmDuasJanelas();
     void falhaAoSalvarPatrimonioNaoMudaNada_data();
     void falhaAoSalvarPatrimonioNaoMudaNada();
 
@@ -333,6 +334,35 @@ void TestExpedicaoOperacoes::patrimonioEntraESaiDeUso()
     entidade->Delete();
     QCOMPARE(Um(u"select EMUSO from cad_patrimonio where CODIGO = 2"_s), u"1"_s);
     QCOMPARE(Um(u"select count(*) from expedicao_patrimonio where PATRIMONIO = 2"_s), u"0"_s);
+}
+
+void TestExpedicaoOperacoes::mesmoPatrimonioEmDuasJanelas()
+{
+    // Two users, each with the free asset 3 picked for a dispatch.
+    QList<std::shared_ptr<IModelEntidade>> janelas;
+    for (int i = 0; i < 2; ++i) {
+        auto entidade = TModelFactory::New()->Entidade()->ExpedicaoPatrimonio();
+        entidade->Params(u"Consulta"_s, u"1"_s).Params(u"Serie"_s, u"%%"_s).OpenParams().SetConfig();
+        entidade->Insert();
+        entidade->DataSet().FieldByName(u"EXPEDICAO_SAIDA"_s).SetAsInteger(1);
+        entidade->DataSet().FieldByName(u"PATRIMONIO"_s).SetAsInteger(3);
+        entidade->Post();
+        janelas.append(entidade);
+    }
+    janelas[0]->ApplyUpdates();
+    const ExceptionQuenlora e = Levantada([&] { janelas[1]->ApplyUpdates(); });
+    QCOMPARE(e.Mensagem(), u"Erro ao salvar o registro:\rO patrimônio escolhido já está em uso em outra expedição."_s);
+    QCOMPARE(Um(u"select count(*) from expedicao_patrimonio where PATRIMONIO = 3"_s), u"1"_s);
+    QCOMPARE(Um(u"select EMUSO from cad_patrimonio where CODIGO = 3"_s), u"1"_s);
+
+    // The second user picks another asset and saves again: the first
+    // user's asset stays out, the new one goes out.
+    janelas[1]->Edit();
+    janelas[1]->DataSet().FieldByName(u"PATRIMONIO"_s).SetAsInteger(4);
+    janelas[1]->Post().ApplyUpdates();
+    QCOMPARE(Sql(u"select group_concat(EMUSO order by CODIGO) from cad_patrimonio where CODIGO in (3, 4)"_s), u"1,1"_s);
+    QCOMPARE(Sql(u"select PATRIMONIO from expedicao_patrimonio where PATRIMONIO in (3, 4) order by PATRIMONIO"_s),
+             u"3\n4"_s);
 }
 
 void TestExpedicaoOperacoes::falhaAoSalvarPatrimonioNaoMudaNada_data()

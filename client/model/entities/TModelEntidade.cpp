@@ -49,10 +49,21 @@ TBatchParam ParametroDe(const QJsonValue &AValor)
 // tables (flags the rows keep elsewhere) as one atomic batch of the service:
 // the rows' own changes first, then the others. Either everything is
 // written or nothing is.
+// The message for a refused statement on other tables: its own, when it
+// has one, else the server's text.
+QString MensagemApos(const ExceptionQuenlora &AErro, qsizetype AIndice, const QList<QString> &AMensagens)
+{
+    if (dynamic_cast<const ExceptionQuenloraConflito *>(&AErro) && AIndice >= 0 && AIndice < AMensagens.size()
+        && !AMensagens.at(AIndice).isEmpty())
+        return AMensagens.at(AIndice);
+    return RetornoDoServidor(AErro);
+}
+
 class TProvedorAtomico final : public iDataSetProvider {
 public:
-    TProvedorAtomico(iDataSetProvider *AOriginal, iModelConnectionQuery &AQuery, const QList<TBatchStatement> &AApos)
-        : FOriginal(AOriginal), FQuery(AQuery), FApos(AApos) {}
+    TProvedorAtomico(iDataSetProvider *AOriginal, iModelConnectionQuery &AQuery, const QList<TBatchStatement> &AApos,
+                     const QList<QString> &AMensagens)
+        : FOriginal(AOriginal), FQuery(AQuery), FApos(AApos), FMensagens(AMensagens) {}
 
     TApplyAnswer ApplyChanges(const QString &ATable, const QString &AKeyField, const QJsonArray &AChanges,
                               bool AReturnRows) override
@@ -160,7 +171,7 @@ public:
             // the change and the row as it is now, to show it again.
             const int mudanca = e.Change >= 0 && e.Change < mudancaDe.size() ? mudancaDe.at(e.Change) : -1;
             if (mudanca < 0)
-                throw ExceptionQuenlora(RetornoDoServidor(e));
+                throw ExceptionQuenlora(MensagemApos(e, e.Change - mudancaDe.size(), FMensagens));
             QList<TFieldDef> campos;
             QVariantList linha;
             try {
@@ -211,6 +222,7 @@ private:
     iDataSetProvider *FOriginal;
     iModelConnectionQuery &FQuery;
     QList<TBatchStatement> FApos;
+    QList<QString> FMensagens;
 };
 
 } // namespace
@@ -233,7 +245,7 @@ void TModelEntidade::Raise(const QString &AMessage) const
 IModelEntidade &TModelEntidade::Open()
 {
     // A fresh open drops the change log, and with it what was to follow it.
-    FAposGravar.clear();
+    DesagendarAposGravar();
     if (VerificaParams())
         return OpenParams();
     FQuery->OpenSQL(FDef.SqlLista);
@@ -244,7 +256,7 @@ IModelEntidade &TModelEntidade::OpenParams()
 {
     if (!VerificaParams())
         return *this;
-    FAposGravar.clear();
+    DesagendarAposGravar();
     // Emptied whatever happens: a failed open must not make the next search
     // fail with a parameter collected twice.
     const auto params = std::exchange(*FParamsList, {});
@@ -378,13 +390,21 @@ IModelEntidade &TModelEntidade::Post()
     return *this;
 }
 
-void TModelEntidade::AgendarAposGravar(const TBatchStatement &AStatement)
+void TModelEntidade::AgendarAposGravar(const TBatchStatement &AStatement, const QString &AMensagemConflito)
 {
     FAposGravar.append(AStatement);
+    FMensagensApos.append(AMensagemConflito);
+}
+
+void TModelEntidade::DesagendarAposGravar()
+{
+    FAposGravar.clear();
+    FMensagensApos.clear();
 }
 
 IModelEntidade &TModelEntidade::ApplyUpdates()
 {
+    AntesDeGravar();
     if (FAposGravar.isEmpty()) {
         if (FSQl.ChangeCount() > 0 && !FSQl.ApplyUpdates())
             Raise(QStringLiteral("Erro ao salvar o registro:\r") + FSQl.LastError());
@@ -399,19 +419,21 @@ IModelEntidade &TModelEntidade::ApplyUpdates()
     if (FSQl.ChangeCount() == 0) {
         try {
             FQuery->ExecuteBatch(FAposGravar);
+        } catch (const ExceptionQuenloraConflito &e) {
+            Raise(QStringLiteral("Erro ao salvar o registro:\r") + MensagemApos(e, e.Change, FMensagensApos));
         } catch (const ExceptionQuenlora &e) {
             Raise(QStringLiteral("Erro ao salvar o registro:\r") + RetornoDoServidor(e));
         }
-        FAposGravar.clear();
+        DesagendarAposGravar();
         return *this;
     }
     iDataSetProvider *original = FSQl.Provider();
-    TProvedorAtomico atomico(original, *FQuery, FAposGravar);
+    TProvedorAtomico atomico(original, *FQuery, FAposGravar, FMensagensApos);
     FSQl.SetProvider(&atomico);
     const auto restaurar = qScopeGuard([this, original] { FSQl.SetProvider(original); });
     if (!FSQl.ApplyUpdates())
         Raise(QStringLiteral("Erro ao salvar o registro:\r") + FSQl.LastError());
-    FAposGravar.clear();
+    DesagendarAposGravar();
     return *this;
 }
 

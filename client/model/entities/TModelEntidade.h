@@ -94,7 +94,13 @@ protected:
     // Statements on other tables (flags the row keeps there) for the next
     // ApplyUpdates, which sends them in the same transaction as the change
     // log, after it: all of it is written or none. A fresh open drops them.
-    void AgendarAposGravar(const TBatchStatement &AStatement);
+    // A guarded statement (ExpectRows) may carry the message shown when it
+    // finds the other table no longer as expected.
+    void AgendarAposGravar(const TBatchStatement &AStatement, const QString &AMensagemConflito = {});
+    void DesagendarAposGravar();
+    // Called first by ApplyUpdates: an entity whose flags follow the row as
+    // saved (not each post) schedules them here, from the change log.
+    virtual void AntesDeGravar() {}
 
     [[noreturn]] void Raise(const QString &AMessage) const;
     int CodigoAtual();
@@ -111,6 +117,7 @@ private:
     // Ordered: parameters reach the query in the order they were collected.
     std::unique_ptr<QList<QPair<QString, QString>>> FParamsList;
     QList<TBatchStatement> FAposGravar;
+    QList<QString> FMensagensApos;   // per statement of FAposGravar
 };
 
 // Declares an entity class that is its catalogue entry and nothing more.

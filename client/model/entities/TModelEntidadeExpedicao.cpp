@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 // The flags these entities keep in other tables are scheduled with
@@ -18,6 +20,18 @@ TBatchStatement EmUso(const QString &APatrimonio, bool AEmUso)
 {
     return TModelUtilsPatrimonioUpdate::New()->IdPatrimonio(APatrimonio).UsoPatrimonio(AEmUso).Instrucao();
 }
+
+// An asset goes out only while it is free: two users picking the same free
+// asset at once must not send it out twice.
+TBatchStatement SaiParaUso(const QString &APatrimonio)
+{
+    TBatchStatement instrucao = EmUso(APatrimonio, true);
+    instrucao.SQL += u" AND EMUSO = 0"_s;
+    instrucao.ExpectRows = 1;
+    return instrucao;
+}
+
+const QString kPatrimonioEmUso = u"O patrimônio escolhido já está em uso em outra expedição."_s;
 
 // The request's StatusColetaSolicitacao statement.
 TBatchStatement EmColeta(const QString &ASolicitacao, bool AEmColeta)
@@ -71,29 +85,36 @@ void TModelEntidadeExpedicao::ExcluirAtual()
 
 // ----------------------------------------------------------- dispatched asset
 
-void TModelEntidadeExpedicaoPatrimonio::DoAfterEdit()
-{
-    FOldIdPatrimonio = FSQl.FieldByName(u"PATRIMONIO"_s).Value();
-}
-
 void TModelEntidadeExpedicaoPatrimonio::DoBeforePost()
 {
-    const QVariant atual = FSQl.FieldByName(u"PATRIMONIO"_s).Value();
+    if (FSQl.State() == TDataSetState::dsEdit)
+        FSQl.FieldByName(u"DATA_ALTERACAO"_s).SetAsDateTime(QDateTime::currentDateTime());
+}
+
+void TModelEntidadeExpedicaoPatrimonio::AntesDeGravar()
+{
+    if (FSQl.State() == TDataSetState::dsEdit || FSQl.State() == TDataSetState::dsInsert)
+        FSQl.Post();
+    DesagendarAposGravar();
+    if (FSQl.ChangeCount() == 0 || FSQl.IsEmpty())
+        return;
     // A row already back has no asset out: moving it to another asset must
     // not mark that one in use, nor free the old one (out elsewhere by now).
-    const bool fora = !FSQl.FieldByName(u"VOLTOU"_s).AsBoolean();
-    if (FSQl.State() == TDataSetState::dsEdit) {
-        if (atual.toString() != FOldIdPatrimonio.toString() && fora) {
-            if (Preenchido(FOldIdPatrimonio))
-                AgendarAposGravar(EmUso(FOldIdPatrimonio.toString(), false));
-            if (Preenchido(atual))
-                AgendarAposGravar(EmUso(atual.toString(), true));
-        }
-        FOldIdPatrimonio = atual;
-        FSQl.FieldByName(u"DATA_ALTERACAO"_s).SetAsDateTime(QDateTime::currentDateTime());
-    } else if (Preenchido(atual) && fora) {
-        AgendarAposGravar(EmUso(atual.toString(), true));
-    }
+    if (FSQl.FieldByName(u"VOLTOU"_s).AsBoolean())
+        return;
+    const QVariant atual = FSQl.FieldByName(u"PATRIMONIO"_s).Value();
+    // The asset as saved: none for a row not saved yet (no values as read).
+    std::optional<QString> salvo;
+    for (const auto &[nome, valor] : FSQl.ValuesAsRead())
+        if (nome.compare(u"PATRIMONIO"_s, Qt::CaseInsensitive) == 0)
+            salvo = valor.isNull() ? QString() : valor.toVariant().toString();
+    const QString novo = Preenchido(atual) ? atual.toString() : QString();
+    if (salvo && *salvo == novo)
+        return;
+    if (salvo && !salvo->isEmpty())
+        AgendarAposGravar(EmUso(*salvo, false));
+    if (!novo.isEmpty())
+        AgendarAposGravar(SaiParaUso(novo), kPatrimonioEmUso);
 }
 
 QList<TBatchStatement> TModelEntidadeExpedicaoPatrimonio::DeleteStatements()

@@ -68,13 +68,14 @@ public:
     [[nodiscard]] static std::shared_ptr<IModelEntidade> New();
 
 protected:
-    void DoAfterEdit() override;
     void DoBeforePost() override;
+    // The flags follow the row as saved, so that a save refused and
+    // corrected (another asset picked) frees and marks the right assets.
+    void AntesDeGravar() override;
     QList<TBatchStatement> DeleteStatements() override;
 
 private:
     TModelEntidadeExpedicaoPatrimonio();
-    QVariant FOldIdPatrimonio;
 };
 
 // Finance
