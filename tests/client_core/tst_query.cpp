@@ -557,6 +557,16 @@ void TestQuery::reportDataSetsInOneRequest()
     QCOMPARE(job.Data.Find(u"DBClientes"_s)->RowCount(), 1);
     QCOMPARE(job.Data.Find(u"DBClientes"_s)->Value(0, job.Data.Find(u"DBClientes"_s)->ColumnIndex(u"CODIGO"_s)).toInt(), 1);
     QVERIFY(job.Data.Find(u"DBEmitente"_s)->RowCount() >= 1);
+
+    // The journal names its account from the same request.
+    relay.ResetCounts();
+    auto diario = TModelRelatoriosFactory::New()->RelatorioFinanTransacoes();
+    diario->Params(u"DataInicial"_s, u"01/01/2001"_s).Params(u"DataFinal"_s, u"31/01/2001"_s).Params(u"IdConta"_s, u"3"_s);
+    const TReportJob semMovimento = diario->Prepare();
+    QCOMPARE(relay.Requests(), 1);
+    const TReportTable *filtro = semMovimento.Data.Find(u"DBFiltro"_s);
+    QVERIFY(filtro);
+    QCOMPARE(filtro->Value(0, filtro->ColumnIndex(u"NOME_CONTA"_s)).toString(), u"Sicoob - Aplicação"_s);
 }
 
 void TestQuery::saveAnswersTheRowAsWritten()

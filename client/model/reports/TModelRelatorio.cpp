@@ -130,6 +130,11 @@ TReportJob TModelRelatorio::Prepare()
     take(FCadEmitente);
     for (const auto &dataSet : FDataSets)
         take(dataSet.second);
+    // The journal names its account also when it had no movement in the
+    // period: the accounts come in the same request.
+    const bool account = FName == u"FinanTransacoes";
+    if (account)
+        take(FQueries->QueryCadContas());
     TModelConnectionQueryRDW::OpenSeveral(items);
     job.Data.Add(TableFromDataSet(QStringLiteral("DBConfiguracoes"), FCadConfiguracoes->OpenedDataSet()));
     job.Data.Add(TableFromDataSet(QStringLiteral("DBEmitente"), FCadEmitente->OpenedDataSet()));
@@ -145,17 +150,15 @@ TReportJob TModelRelatorio::Prepare()
                 value = text;
         filterValues << value;
     }
-    const bool account = FName == u"FinanTransacoes";
     if (account)
         filterColumns << QStringLiteral("NOME_CONTA");
     for (const auto &dataSet : FDataSets)
         job.Data.Add(TableFromDataSet(dataSet.first, dataSet.second->OpenedDataSet()));
     if (account) {
-        // The account is named also when it had no movement in the period.
         const QString code = filterValues.value(0).toString().trimmed();
         QString accountName;
         if (!code.isEmpty()) {
-            TDataSet &accounts = FQueries->QueryCadContas()->DataSet();
+            TDataSet &accounts = FQueries->QueryCadContas()->OpenedDataSet();
             const int codeField = accounts.FieldIndex(QStringLiteral("CODIGO"));
             const int nameField = accounts.FieldIndex(QStringLiteral("NOME_CONTA"));
             for (int row = 0; codeField >= 0 && nameField >= 0 && row < accounts.RecordCount(); ++row)
