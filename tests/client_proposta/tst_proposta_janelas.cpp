@@ -158,6 +158,9 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
     QVERIFY(pontos);
     QCOMPARE(pontos->IDProposta(), u"2"_s);
     QCOMPARE(Coluna(pontos, u"LOCAL_COLETA"_s), QStringList{u"Rio Itaqui - Ponte da PR-090"_s});
+    // The page opened empty and got its rows from the parent: the history of
+    // the selected point is there to see.
+    QVERIFY(pontos->acHistorico->isEnabled());
 
     // A new point with a matrix and a resolution.
     pontos->acNovo->trigger();

@@ -220,6 +220,16 @@ void TViewTemplate::SeparadorLateral()
     layout->insertWidget(layout->count() - 1, separador);
 }
 
+void TViewTemplate::HabilitarAcoesDoRegistro()
+{
+    // A child page opens empty and gets its rows when the parent tells it:
+    // the history follows every load, not only the first. (Imprimir and the
+    // spare actions keep each window's own rule: some follow reloads, some
+    // keep their first state.)
+    acHistorico->setEnabled(ChekRecord());
+    HabilitarAcoesLaterais();
+}
+
 void TViewTemplate::HabilitarAcoesLaterais()
 {
     const bool temRegistro = ChekRecord();
@@ -929,7 +939,7 @@ void TViewTemplate::SetEntidade()
     entidade->SetConfig();
     LigarCampos();
     SeguirLinhaAtual(entidade->DataSet().CurrentRow());
-    HabilitarAcoesLaterais();
+    HabilitarAcoesDoRegistro();
 }
 
 void TViewTemplate::Search()
@@ -941,7 +951,7 @@ void TViewTemplate::Search()
     entidade->OpenParams();
     entidade->SetConfig();
     SeguirLinhaAtual(entidade->DataSet().CurrentRow());
-    HabilitarAcoesLaterais();
+    HabilitarAcoesDoRegistro();
 }
 
 void TViewTemplate::acNovoExecute()

@@ -309,6 +309,9 @@ protected:
     // A gap between two groups of the column.
     void SeparadorLateral();
     void HabilitarAcoesLaterais();
+    // Histórico and the side column follow whether the list has a record
+    // (after every open and search).
+    void HabilitarAcoesDoRegistro();
     // A button at the right of a control of the edit area (look-ups such as
     // "Buscar CNPJ"), reachable with Tab, its handler guarded like above.
     QToolButton *BotaoAoLado(QWidget *AControle, const QString &ANome, const QString &ATexto,
