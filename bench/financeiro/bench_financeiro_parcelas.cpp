@@ -14,50 +14,15 @@
 #include "model/utils/financeiro/TModelUtilsFinanceiroParcelas.h"
 
 #include "QuenloraTestStack.h"
+#include "TRequestRelay.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 
-#include <atomic>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Passes bytes between the client and the service and counts the requests
-// (each one starts with "POST /api/").
-class TRelay final : public QTcpServer {
-public:
-    TRelay(quint16 ADestino, std::atomic<int> &ARequisicoes) : FDestino(ADestino), FRequisicoes(ARequisicoes) {}
-
-protected:
-    void incomingConnection(qintptr AHandle) override
-    {
-        auto *cliente = new QTcpSocket(this);
-        cliente->setSocketDescriptor(AHandle);
-        auto *servico = new QTcpSocket(this);
-        servico->connectToHost(u"127.0.0.1"_s, FDestino);
-        connect(cliente, &QTcpSocket::readyRead, this, [=, this] {
-            const QByteArray dados = cliente->readAll();
-            FRequisicoes += int(dados.count("POST /api/"));
-            servico->write(dados);
-        });
-        connect(servico, &QTcpSocket::readyRead, this, [=] { cliente->write(servico->readAll()); });
-        connect(cliente, &QTcpSocket::disconnected, servico, &QTcpSocket::disconnectFromHost);
-        connect(servico, &QTcpSocket::disconnected, cliente, &QTcpSocket::disconnectFromHost);
-    }
-
-private:
-    quint16 FDestino;
-    std::atomic<int> &FRequisicoes;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -71,18 +36,11 @@ int main(int argc, char *argv[])
     stack.execSql(u"insert into cad_condicao_pagamento (CODIGO, CONDICAO_PAGAMENTO, FORMA_PAGAMENTO, MAX_PARCELA, STATUS) "
                   "values (90, 'BENCH', 2, %1, 1)"_s.arg(parcelas));
 
-    std::atomic<int> requisicoes{0};
-    QThread linha;
-    auto *relay = new TRelay(stack.port(), requisicoes);
-    relay->moveToThread(&linha);
-    linha.start();
-    quint16 porta = 0;
-    QMetaObject::invokeMethod(relay, [&] { relay->listen(QHostAddress::LocalHost, 0); porta = relay->serverPort(); },
-                              Qt::BlockingQueuedConnection);
+    TRequestRelay relay(stack.port());
     QTemporaryDir dir;
     QuenloraPaths::SetConfigDir(dir.path());
     stack.writeAppConfig(QuenloraPaths::ConfigFilePath(), TModelCriptografia::New()->Cryptography(stack.password()),
-                         {{u"PoolerPort"_s, QString::number(porta)}});
+                         {{u"PoolerPort"_s, QString::number(relay.Port())}});
 
     // Statement by statement: the condition read, one insert per installment
     // and, for an invoice, the status update and the invoice row.
@@ -90,7 +48,7 @@ int main(int argc, char *argv[])
     std::printf("invoice of a request with %d points over %d installments: statement by statement would send %d requests\n",
                 pontos, parcelas, 1 + parcelas + 2);
     for (int r = 0; r < rodadas; ++r) {
-        requisicoes = 0;
+        relay.ResetCounts();
         QElapsedTimer relogio;
         relogio.start();
         TModelUtilsFinanceiroParcelasContasReceber::New()
@@ -103,7 +61,7 @@ int main(int argc, char *argv[])
             .Valor(u"123456.78"_s)
             .GerarParcelasContasReceber(0, 1);
         const qint64 msSerie = relogio.elapsed();
-        const int reqSerie = requisicoes.load();
+        const int reqSerie = relay.Requests();
 
         // A fresh request with its points for every run.
         const int solicitacao = 900 + r;
@@ -118,7 +76,7 @@ int main(int argc, char *argv[])
         for (int p = 0; p < pontos; ++p)
             amostras += u"Ponto %1\r"_s.arg(p);
 
-        requisicoes = 0;
+        relay.ResetCounts();
         relogio.restart();
         TModelUtilsFinanceiroFaturar::New()
             ->IdSolicitacao(QString::number(solicitacao))
@@ -132,11 +90,8 @@ int main(int argc, char *argv[])
             .Faturar();
         const qint64 msFatura = relogio.elapsed();
         std::printf("run %d: series %d requests %lld ms; invoice %d requests %lld ms (%s installments)\n", r + 1,
-                    reqSerie, msSerie, requisicoes.load(), msFatura,
+                    reqSerie, msSerie, relay.Requests(), msFatura,
                     qPrintable(stack.scalar(u"select count(*) from finan_contas_receber where SOLICITACAO = %1"_s.arg(solicitacao))));
     }
-    QMetaObject::invokeMethod(relay, [&] { relay->close(); relay->deleteLater(); }, Qt::BlockingQueuedConnection);
-    linha.quit();
-    linha.wait();
     return 0;
 }

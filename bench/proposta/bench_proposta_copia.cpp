@@ -13,48 +13,17 @@
 #include "model/utils/proposta/TPropostaFactory.h"
 
 #include "QuenloraTestStack.h"
+#include "TRequestRelay.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 
-#include <atomic>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Passes bytes between the client and the service and counts the requests
-// (each one starts with "POST /api/").
-class TRelay final : public QTcpServer {
-public:
-    TRelay(quint16 ADestino, std::atomic<int> &ARequisicoes) : FDestino(ADestino), FRequisicoes(ARequisicoes) {}
-
-protected:
-    void incomingConnection(qintptr AHandle) override
-    {
-        auto *cliente = new QTcpSocket(this);
-        cliente->setSocketDescriptor(AHandle);
-        auto *servico = new QTcpSocket(this);
-        servico->connectToHost(u"127.0.0.1"_s, FDestino);
-        connect(cliente, &QTcpSocket::readyRead, this, [=, this] {
-            const QByteArray dados = cliente->readAll();
-            FRequisicoes += int(dados.count("POST /api/"));
-            servico->write(dados);
-        });
-        connect(servico, &QTcpSocket::readyRead, this, [=] { cliente->write(servico->readAll()); });
-        connect(cliente, &QTcpSocket::disconnected, servico, &QTcpSocket::disconnectFromHost);
-        connect(servico, &QTcpSocket::disconnected, cliente, &QTcpSocket::disconnectFromHost);
-    }
-
-private:
-    quint16 FDestino;
-    std::atomic<int> &FRequisicoes;
-};
 
 QString Valores(int ACount, const std::function<QString(int)> &ALinha)
 {
@@ -91,19 +60,12 @@ int main(int argc, char *argv[])
                         return u"(500, %1, %2, 'BENCH%3', 1)"_s.arg(1000 + i / parametros).arg(i % 12 + 1).arg(i / parametros);
                     }));
 
-    std::atomic<int> requisicoes{0};
-    QThread linha;
-    auto *relay = new TRelay(stack.port(), requisicoes);
-    relay->moveToThread(&linha);
-    linha.start();
-    quint16 porta = 0;
-    QMetaObject::invokeMethod(relay, [&] { relay->listen(QHostAddress::LocalHost, 0); porta = relay->serverPort(); },
-                              Qt::BlockingQueuedConnection);
+    TRequestRelay relay(stack.port());
 
     QTemporaryDir dir;
     QuenloraPaths::SetConfigDir(dir.path());
     stack.writeAppConfig(QuenloraPaths::ConfigFilePath(), TModelCriptografia::New()->Cryptography(stack.password()),
-                         {{u"PoolerPort"_s, QString::number(porta)}});
+                         {{u"PoolerPort"_s, QString::number(relay.Port())}});
 
     const int linhas = 1 + consideracoes + pontos + pontos * parametros;
     // Statement by statement: four reads of the source rows (header,
@@ -116,7 +78,7 @@ int main(int argc, char *argv[])
 
     auto fabrica = TPropostaFactory::New();
     for (int r = 0; r < rodadas; ++r) {
-        requisicoes = 0;
+        relay.ResetCounts();
         QElapsedTimer relogio;
         relogio.start();
         const int nova = fabrica->SalvarComo()->IDPropostaPesquisa(500).NewNumeroProposta(u"BENCH-%1"_s.arg(r)).SalvarComo();
@@ -124,11 +86,8 @@ int main(int argc, char *argv[])
         const QString escritos = stack.scalar(u"select (select count(*) from proposta_parametro where COD_PROPOSTA_COMERCIAL = %1)"
                                               " + (select count(*) from proposta_ponto_coleta where COD_PROPOSTA_COMERCIAL = %1)"
                                               " + (select count(*) from proposta_consideracao where COD_PROPOSTA = %1) + 1"_s.arg(nova));
-        std::printf("run %d: %d requests, %lld ms, %s rows in the copy\n", r + 1, requisicoes.load(), ms,
+        std::printf("run %d: %d requests, %lld ms, %s rows in the copy\n", r + 1, relay.Requests(), ms,
                     qPrintable(escritos));
     }
-    QMetaObject::invokeMethod(relay, [&] { relay->close(); relay->deleteLater(); }, Qt::BlockingQueuedConnection);
-    linha.quit();
-    linha.wait();
     return 0;
 }

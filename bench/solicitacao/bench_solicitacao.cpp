@@ -16,48 +16,17 @@
 #include "model/utils/solicitacao/iModelUtilsSolicitacao.h"
 
 #include "QuenloraTestStack.h"
+#include "TRequestRelay.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QThread>
 
-#include <atomic>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Passes bytes between the client and the service and counts the requests
-// (each one starts with "POST /api/").
-class TRelay final : public QTcpServer {
-public:
-    TRelay(quint16 ADestino, std::atomic<int> &ARequisicoes) : FDestino(ADestino), FRequisicoes(ARequisicoes) {}
-
-protected:
-    void incomingConnection(qintptr AHandle) override
-    {
-        auto *cliente = new QTcpSocket(this);
-        cliente->setSocketDescriptor(AHandle);
-        auto *servico = new QTcpSocket(this);
-        servico->connectToHost(u"127.0.0.1"_s, FDestino);
-        connect(cliente, &QTcpSocket::readyRead, this, [=, this] {
-            const QByteArray dados = cliente->readAll();
-            FRequisicoes += int(dados.count("POST /api/"));
-            servico->write(dados);
-        });
-        connect(servico, &QTcpSocket::readyRead, this, [=] { cliente->write(servico->readAll()); });
-        connect(cliente, &QTcpSocket::disconnected, servico, &QTcpSocket::disconnectFromHost);
-        connect(servico, &QTcpSocket::disconnected, cliente, &QTcpSocket::disconnectFromHost);
-    }
-
-private:
-    quint16 FDestino;
-    std::atomic<int> &FRequisicoes;
-};
 
 QString Valores(int ACount, const std::function<QString(int)> &ALinha)
 {
@@ -91,19 +60,12 @@ int main(int argc, char *argv[])
                         return u"(500, %1, %2, 'BENCH%3', 1)"_s.arg(1000 + i / parametros).arg(i % 12 + 1).arg(i / parametros);
                     }));
 
-    std::atomic<int> requisicoes{0};
-    QThread linha;
-    auto *relay = new TRelay(stack.port(), requisicoes);
-    relay->moveToThread(&linha);
-    linha.start();
-    quint16 porta = 0;
-    QMetaObject::invokeMethod(relay, [&] { relay->listen(QHostAddress::LocalHost, 0); porta = relay->serverPort(); },
-                              Qt::BlockingQueuedConnection);
+    TRequestRelay relay(stack.port());
 
     QTemporaryDir dir;
     QuenloraPaths::SetConfigDir(dir.path());
     stack.writeAppConfig(QuenloraPaths::ConfigFilePath(), TModelCriptografia::New()->Cryptography(stack.password()),
-                         {{u"PoolerPort"_s, QString::number(porta)}});
+                         {{u"PoolerPort"_s, QString::number(relay.Port())}});
 
     const int linhas = pontos + pontos * parametros;
     // Statement by statement (import): read the points, then per point one
@@ -124,17 +86,18 @@ int main(int argc, char *argv[])
                       "COD_PROPOSTA_COMERCIAL, PROP_COMERCIAL, PROPOSTA, COPIARPROPOSTA, ID_USUARIO) "
                       "values ('BENCH-%1', 1, 1, 500, 'BENCH', 'N', 1, 1)"_s.arg(r));
         const int solicitacao = stack.scalar(u"select CODIGO from solicitacao_ensaio where NUMERO_SOLICIT = 'BENCH-%1'"_s.arg(r)).toInt();
-        requisicoes = 0;
+        relay.ResetCounts();
         QElapsedTimer relogio;
         relogio.start();
         fabrica->ImportProposta()->IDPropostaPesquisa(500).IDSoliticatacao(solicitacao).ImportPropostaPontoColeta();
         const qint64 msImportacao = relogio.elapsed();
-        const int reqImportacao = requisicoes.exchange(0);
+        const int reqImportacao = relay.Requests();
+        relay.ResetCounts();
         relogio.restart();
         const int copia = fabrica->SalvarComo()->IDSolicitacaoPesquisa(solicitacao).NewNumeroSolicitacao(u"COPIA-%1"_s.arg(r))
                               .SalvarComo();
         const qint64 msCopia = relogio.elapsed();
-        const int reqCopia = requisicoes.load();
+        const int reqCopia = relay.Requests();
         const auto linhasDe = [&](int ASolicitacao) {
             return stack.scalar(u"select (select count(*) from solicitacao_parametro where COD_SOLICITACAO_ENSAIO = %1)"
                                 " + (select count(*) from solicitacao_ponto_coleta where COD_SOLICITACAO_ENSAIO = %1)"_s
@@ -145,8 +108,5 @@ int main(int argc, char *argv[])
                     qPrintable(linhasDe(copia)));
         std::fflush(stdout);
     }
-    QMetaObject::invokeMethod(relay, [&] { relay->close(); relay->deleteLater(); }, Qt::BlockingQueuedConnection);
-    linha.quit();
-    linha.wait();
     return 0;
 }
