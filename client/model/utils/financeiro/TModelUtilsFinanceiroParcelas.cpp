@@ -86,6 +86,21 @@ TMoney Dinheiro(const QString &AText, const QString &ACampo)
     return valor;
 }
 
+QList<TListParcelas> Planejar(iModelConnectionQuery &AQuery, const QString &AIdCondicao,
+                              const QDate &APrimeiroVencimento, const QString &AValor, TMoney AJurosMulta,
+                              int AContadorParcelas, int ANumeroParcelas)
+{
+    const int quantidade = BuscarMaxParcela(AQuery, AIdCondicao);
+    if (quantidade < 1)
+        throw ExceptionQuenlora(MensagemSemParcelas(), kPlano, kUnitPlano);
+    try {
+        return CalcularParcelas(APrimeiroVencimento, Dinheiro(AValor, u"Valor Total"_s), AJurosMulta, quantidade,
+                                AContadorParcelas, ANumeroParcelas);
+    } catch (const ExceptionQuenlora &e) {
+        throw ExceptionQuenlora(kErroCalcular + TLoteFinanceiro::Texto(e), kPlano, kUnitPlano);
+    }
+}
+
 } // namespace TModelUtilsFinanceiroPlano
 
 using namespace TModelUtilsFinanceiroPlano;
@@ -168,28 +183,15 @@ iModelUtilsFinanceiroParcelasContasReceber &TModelUtilsFinanceiroParcelasContasR
     return *this;
 }
 
-void TModelUtilsFinanceiroParcelasContasReceber::CalcularParcelas(int AContadorParcelas, int ANumeroParcelas)
-{
-    try {
-        FQTDParcelas = BuscarMaxParcela(*FGetQTDParcelas, FIdCondicaoPag);
-    } catch (const ExceptionQuenlora &e) {
-        QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
-    }
-    if (FQTDParcelas < 1)
-        QUENLORA_RAISE(MensagemSemParcelas());
-    try {
-        FListParcelas = TModelUtilsFinanceiroPlano::CalcularParcelas(
-            FDataVencimento, Dinheiro(FValor, u"Valor Total"_s), FJurosMulta, FQTDParcelas, AContadorParcelas,
-            ANumeroParcelas);
-    } catch (const ExceptionQuenlora &e) {
-        QUENLORA_RAISE(kErroCalcular + TLoteFinanceiro::Texto(e));
-    }
-}
-
 void TModelUtilsFinanceiroParcelasContasReceber::AddAoLote(TLoteFinanceiro &ALote, int AContadorParcelas,
                                                            int ANumeroParcelas)
 {
-    CalcularParcelas(AContadorParcelas, ANumeroParcelas);
+    try {
+        FListParcelas = Planejar(*FGetQTDParcelas, FIdCondicaoPag, FDataVencimento, FValor, FJurosMulta,
+                                 AContadorParcelas, ANumeroParcelas);
+    } catch (const ExceptionQuenlora &e) {
+        QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
+    }
 
     // The claim goes first: it locks the request's row, so a second user
     // invoicing the same request waits here and then finds it "SIM".
@@ -323,17 +325,9 @@ iModelUtilsFinanceiroParcelasContasPagar &TModelUtilsFinanceiroParcelasContasPag
 void TModelUtilsFinanceiroParcelasContasPagar::GerarParcelasContasPagar()
 {
     try {
-        FQTDParcelas = BuscarMaxParcela(*FGetQTDParcelas, FIdCondicaoPag);
+        FListParcelas = Planejar(*FGetQTDParcelas, FIdCondicaoPag, FDataVencimento, FValor, FJurosMulta, 0, 1);
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
-    }
-    if (FQTDParcelas < 1)
-        QUENLORA_RAISE(MensagemSemParcelas());
-    try {
-        FListParcelas = TModelUtilsFinanceiroPlano::CalcularParcelas(
-            FDataVencimento, Dinheiro(FValor, u"Valor Total"_s), FJurosMulta, FQTDParcelas, 0, 1);
-    } catch (const ExceptionQuenlora &e) {
-        QUENLORA_RAISE(kErroCalcular + TLoteFinanceiro::Texto(e));
     }
 
     TLoteFinanceiro lote;

@@ -35,6 +35,13 @@ namespace TModelUtilsFinanceiroPlano {
 // Money typed by the user ("1.000,50", "1000.5", ""): empty is zero,
 // anything else that is not a number raises AMensagem.
 [[nodiscard]] TMoney Dinheiro(const QString &AText, const QString &ACampo);
+// The series of a generator: MAX_PARCELA of AIdCondicao read through AQuery,
+// then CalcularParcelas of AValor (user text). Raises the text to show: the
+// read's, MensagemSemParcelas(), or "Erro ao calcular as parcelas. Retorno
+// do servidor: " + why.
+[[nodiscard]] QList<TListParcelas> Planejar(iModelConnectionQuery &AQuery, const QString &AIdCondicao,
+                                            const QDate &APrimeiroVencimento, const QString &AValor,
+                                            TMoney AJurosMulta, int AContadorParcelas, int ANumeroParcelas);
 
 } // namespace TModelUtilsFinanceiroPlano
 
@@ -58,8 +65,6 @@ public:
 
 private:
     TModelUtilsFinanceiroParcelasContasReceber();
-    void CalcularParcelas(int AContadorParcelas, int ANumeroParcelas);
-
     std::shared_ptr<iModelConnectionQuery> FContasReceber;
     std::shared_ptr<iModelConnectionQuery> FGetQTDParcelas;
     QDate FDataVencimento;
@@ -72,7 +77,6 @@ private:
     QString FValor;
     TMoney FJurosMulta;
     QString FObservacao = QStringLiteral("Parcela Gerada pelo sistema");
-    int FQTDParcelas = 0;
     QList<TListParcelas> FListParcelas;
 };
 
@@ -98,7 +102,6 @@ private:
 
     std::shared_ptr<iModelConnectionQuery> FContasPagar;
     std::shared_ptr<iModelConnectionQuery> FGetQTDParcelas;
-    int FQTDParcelas = 0;
     QDate FDataVencimento;
     QString FTipoDespesa;
     QString FDescricao;
