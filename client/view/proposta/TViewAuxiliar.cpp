@@ -38,6 +38,33 @@ void NomearPesquisa(QWidget *AArea, const QString &AHint, const QString &AName)
     }
 }
 
+QList<TCampo> CamposMatrizPortaria(const QString &AMatriz, const QString &APortaria)
+{
+    return {
+        {.Legenda = QStringLiteral("Matriz *"), .Coluna = QStringLiteral("COD_MATRIZ"), .Tipo = TTipoCampo::Pesquisa,
+         .Obrigatorio = true, .Hint = QStringLiteral("Matriz"), .Nome = QStringLiteral("edtMatriz"),
+         .ColunaExibicao = AMatriz, .Texto = QStringLiteral("Escolha a matriz"),
+         .Escolha = {.Tipo = PMatriz, .Titulo = QStringLiteral("Pesquisa de Matriz"),
+                     .Colunas = {{TValorEscolha::Codigo, QStringLiteral("COD_MATRIZ")}, {TValorEscolha::Nome, AMatriz}}}},
+        {.Legenda = QStringLiteral("Portaria "), .Coluna = QStringLiteral("COD_PORTARIA"), .Tipo = TTipoCampo::Pesquisa,
+         .Hint = QStringLiteral("Portaria"), .Nome = QStringLiteral("edtPortaria"), .ColunaExibicao = APortaria,
+         .Texto = QStringLiteral("Sem portaria"),
+         .Escolha = {.Tipo = PPortaria, .Titulo = QStringLiteral("Pesquisa de Portaria"),
+                     .Colunas = {{TValorEscolha::Codigo, QStringLiteral("COD_PORTARIA")},
+                                 {TValorEscolha::Nome, APortaria}}}},
+    };
+}
+
+void NomearMatrizPortaria(QWidget *AArea, const QString &AMatriz, const QString &APortaria)
+{
+    if (auto *rotulo = AArea->findChild<QWidget *>(QStringLiteral("lbl") + AMatriz))
+        rotulo->setObjectName(QStringLiteral("lblDescMatriz"));
+    if (auto *rotulo = AArea->findChild<QWidget *>(QStringLiteral("lbl") + APortaria))
+        rotulo->setObjectName(QStringLiteral("lblDescPortaria"));
+    NomearPesquisa(AArea, QStringLiteral("Matriz"), QStringLiteral("recMatriz"));
+    NomearPesquisa(AArea, QStringLiteral("Portaria"), QStringLiteral("redPortaria"));
+}
+
 void Ocultar(QWidget *AArea, QWidget *AControle)
 {
     AControle->hide();

@@ -4,6 +4,7 @@
 // registration template: a progress bar under the list, names for the search
 // buttons, and the codes of the current row.
 
+#include <QList>
 #include <QString>
 
 class QAction;
@@ -12,6 +13,7 @@ class QToolButton;
 class QWidget;
 class TDataSet;
 class TViewTemplate;
+struct TCampo;
 
 namespace TViewAuxiliar {
 
@@ -21,6 +23,13 @@ QProgressBar *Progresso(TViewTemplate *AView, const QString &AName);
 // Gives the search button of a related-record field (the one whose tool tip
 // is AHint) its object name.
 void NomearPesquisa(QWidget *AArea, const QString &AHint, const QString &AName);
+
+// The matrix and resolution fields of a collection point (proposal or
+// request), shown through the data set's columns AMatriz and APortaria.
+QList<TCampo> CamposMatrizPortaria(const QString &AMatriz, const QString &APortaria);
+// After CriarCampos: the names users' shortcuts and tests know them by
+// (labels lblDescMatriz/lblDescPortaria, buttons recMatriz/redPortaria).
+void NomearMatrizPortaria(QWidget *AArea, const QString &AMatriz, const QString &APortaria);
 
 // Hides a control together with its label ("lbl" + the control's name).
 void Ocultar(QWidget *AArea, QWidget *AControle);

@@ -33,17 +33,9 @@ TViewPropostaPontoColeta::TViewPropostaPontoColeta(QWidget *AParent) : TViewTemp
                     {.Coluna = u"Matriz"_s},
                     {.Coluna = u"ID_FRASCO"_s, .Prefixo = u"ID Frasco: "_s},
                     {.Coluna = u"ICONE"_s, .Icones = {{u"1"_s, TIconeLista::Concluido}, {u"2"_s, TIconeLista::Pendente}}}});
-    CriarCampos({
-        {.Legenda = u"Local da Coleta *"_s, .Coluna = u"LOCAL_COLETA"_s, .Obrigatorio = true,
-         .Hint = u"Local da Coleta"_s, .Nome = u"edtLocalColeta"_s, .Largura = 0},
-        {.Legenda = u"Matriz *"_s, .Coluna = u"COD_MATRIZ"_s, .Tipo = TTipoCampo::Pesquisa, .Obrigatorio = true,
-         .Hint = u"Matriz"_s, .Nome = u"edtMatriz"_s, .ColunaExibicao = u"Matriz"_s, .Texto = u"Escolha a matriz"_s,
-         .Escolha = {.Tipo = PMatriz, .Titulo = u"Pesquisa de Matriz"_s,
-                     .Colunas = {{TValorEscolha::Codigo, u"COD_MATRIZ"_s}, {TValorEscolha::Nome, u"Matriz"_s}}}},
-        {.Legenda = u"Portaria "_s, .Coluna = u"COD_PORTARIA"_s, .Tipo = TTipoCampo::Pesquisa,
-         .Hint = u"Portaria"_s, .Nome = u"edtPortaria"_s, .ColunaExibicao = u"Portaria"_s, .Texto = u"Sem portaria"_s,
-         .Escolha = {.Tipo = PPortaria, .Titulo = u"Pesquisa de Portaria"_s,
-                     .Colunas = {{TValorEscolha::Codigo, u"COD_PORTARIA"_s}, {TValorEscolha::Nome, u"Portaria"_s}}}},
+    CriarCampos(QList<TCampo>{{.Legenda = u"Local da Coleta *"_s, .Coluna = u"LOCAL_COLETA"_s, .Obrigatorio = true,
+                               .Hint = u"Local da Coleta"_s, .Nome = u"edtLocalColeta"_s, .Largura = 0}}
+                + TViewAuxiliar::CamposMatrizPortaria(u"Matriz"_s, u"Portaria"_s) + QList<TCampo>{
         {.Legenda = u"ID Frasco *"_s, .Coluna = u"ID_FRASCO"_s, .Obrigatorio = true, .Hint = u"Id Do Frasco"_s,
          .Nome = u"edtIdFrasco"_s, .Largura = 0},
         {.Legenda = u"Valor Unit *"_s, .Coluna = u"VLR_UNITARIO"_s, .Obrigatorio = true, .Hint = u"Valor Unitário"_s,
@@ -51,12 +43,7 @@ TViewPropostaPontoColeta::TViewPropostaPontoColeta(QWidget *AParent) : TViewTemp
         {.Legenda = u"Valor Total *"_s, .Coluna = u"VLR_TOTAL"_s, .Obrigatorio = true, .Hint = u"Valor Total"_s,
          .Nome = u"edtValorTotal"_s},
     });
-    if (auto *rotulo = LayoutCadastroEdit->findChild<QWidget *>(u"lblMatriz"_s))
-        rotulo->setObjectName(u"lblDescMatriz"_s);
-    if (auto *rotulo = LayoutCadastroEdit->findChild<QWidget *>(u"lblPortaria"_s))
-        rotulo->setObjectName(u"lblDescPortaria"_s);
-    TViewAuxiliar::NomearPesquisa(LayoutCadastroEdit, u"Matriz"_s, u"recMatriz"_s);
-    TViewAuxiliar::NomearPesquisa(LayoutCadastroEdit, u"Portaria"_s, u"redPortaria"_s);
+    TViewAuxiliar::NomearMatrizPortaria(LayoutCadastroEdit, u"Matriz"_s, u"Portaria"_s);
     Campo(u"VLR_UNITARIO"_s)->installEventFilter(this);
 
     AdicionarAcao(acAdicional1, u"Add Parâmetros"_s, [this] { acAdicional1Execute(); }, u"primario"_s);

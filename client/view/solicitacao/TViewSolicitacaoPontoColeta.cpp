@@ -40,17 +40,9 @@ TViewSolicitacaoPontoColeta::TViewSolicitacaoPontoColeta(QWidget *AParent) : TVi
                     {.Coluna = u"DESC_PORTARIA"_s},
                     {.Coluna = u"ID_FRASCO"_s, .Prefixo = u"ID Frasco: "_s},
                     {.Coluna = u"ICONE"_s, .Icones = {{u"1"_s, TIconeLista::Concluido}, {u"2"_s, TIconeLista::Pendente}}}});
-    CriarCampos({
-        {.Legenda = u"Local da Coleta *"_s, .Coluna = u"LOCAL_COLETA"_s, .Obrigatorio = true,
-         .Hint = u"Local da Coleta"_s, .Nome = u"edtLocalColeta"_s, .Largura = 0},
-        {.Legenda = u"Matriz *"_s, .Coluna = u"COD_MATRIZ"_s, .Tipo = TTipoCampo::Pesquisa, .Obrigatorio = true,
-         .Hint = u"Matriz"_s, .Nome = u"edtMatriz"_s, .ColunaExibicao = u"DESC_MATRIZ"_s, .Texto = u"Escolha a matriz"_s,
-         .Escolha = {.Tipo = PMatriz, .Titulo = u"Pesquisa de Matriz"_s,
-                     .Colunas = {{TValorEscolha::Codigo, u"COD_MATRIZ"_s}, {TValorEscolha::Nome, u"DESC_MATRIZ"_s}}}},
-        {.Legenda = u"Portaria "_s, .Coluna = u"COD_PORTARIA"_s, .Tipo = TTipoCampo::Pesquisa, .Hint = u"Portaria"_s,
-         .Nome = u"edtPortaria"_s, .ColunaExibicao = u"DESC_PORTARIA"_s, .Texto = u"Sem portaria"_s,
-         .Escolha = {.Tipo = PPortaria, .Titulo = u"Pesquisa de Portaria"_s,
-                     .Colunas = {{TValorEscolha::Codigo, u"COD_PORTARIA"_s}, {TValorEscolha::Nome, u"DESC_PORTARIA"_s}}}},
+    CriarCampos(QList<TCampo>{{.Legenda = u"Local da Coleta *"_s, .Coluna = u"LOCAL_COLETA"_s, .Obrigatorio = true,
+                               .Hint = u"Local da Coleta"_s, .Nome = u"edtLocalColeta"_s, .Largura = 0}}
+                + TViewAuxiliar::CamposMatrizPortaria(u"DESC_MATRIZ"_s, u"DESC_PORTARIA"_s) + QList<TCampo>{
         {.Legenda = u"ID Frasco *"_s, .Coluna = u"ID_FRASCO"_s, .Obrigatorio = true, .Hint = u"Id Do Frasco"_s,
          .Nome = u"edtIdFrasco"_s},
         {.Legenda = u"Valor Amostra *"_s, .Coluna = u"VALOR_AMOSTRA"_s, .Obrigatorio = true, .Hint = u"Valor Amostra"_s,
@@ -60,12 +52,7 @@ TViewSolicitacaoPontoColeta::TViewSolicitacaoPontoColeta(QWidget *AParent) : TVi
         {.Legenda = u"Coordenadas - Latitude"_s, .Coluna = u"COORD_LAT"_s, .Hint = u"Valor Amostra"_s,
          .Nome = u"edtLatitude"_s},
     });
-    if (auto *rotulo = LayoutCadastroEdit->findChild<QWidget *>(u"lblDESC_MATRIZ"_s))
-        rotulo->setObjectName(u"lblDescMatriz"_s);
-    if (auto *rotulo = LayoutCadastroEdit->findChild<QWidget *>(u"lblDESC_PORTARIA"_s))
-        rotulo->setObjectName(u"lblDescPortaria"_s);
-    TViewAuxiliar::NomearPesquisa(LayoutCadastroEdit, u"Matriz"_s, u"recMatriz"_s);
-    TViewAuxiliar::NomearPesquisa(LayoutCadastroEdit, u"Portaria"_s, u"redPortaria"_s);
+    TViewAuxiliar::NomearMatrizPortaria(LayoutCadastroEdit, u"DESC_MATRIZ"_s, u"DESC_PORTARIA"_s);
     if (auto *valor = qobject_cast<QLineEdit *>(Campo(u"VALOR_AMOSTRA"_s)))
         valor->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 
