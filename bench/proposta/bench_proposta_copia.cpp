@@ -12,6 +12,7 @@
 #include "model/config/TModelCriptografia.h"
 #include "model/utils/proposta/TPropostaFactory.h"
 
+#include "LongProposal.h"
 #include "QuenloraTestStack.h"
 #include "TRequestRelay.h"
 
@@ -23,18 +24,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString Valores(int ACount, const std::function<QString(int)> &ALinha)
-{
-    QStringList linhas;
-    for (int i = 0; i < ACount; ++i)
-        linhas.append(ALinha(i));
-    return linhas.join(u',');
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -45,20 +34,19 @@ int main(int argc, char *argv[])
 
     auto &stack = QuenloraTestStack::instance();
     stack.resetDatabase();
-    stack.execSql(u"insert into proposta_comercial (CODIGO, N_PROPOSTA, COD_CLIENTE, DIST_LABORATORIO, QTD_PONTO, "
-                  "VLOR_PROPOSTA, ID_USUARIO) values (500, 'BENCH', 1, '10 km', %1, 98765.43, 1)"_s.arg(pontos));
-    stack.execSql(u"insert into proposta_consideracao (COD_PROPOSTA, COD_CONSIDERACAO, CONSIDERACAO, ID_USUARIO) values "_s
-                  + Valores(consideracoes, [](int i) { return u"(500, %1, 'Consideração %1', 1)"_s.arg(i + 1); }));
-    stack.execSql(u"insert into proposta_ponto_coleta (CODIGO, COD_PROPOSTA_COMERCIAL, LOCAL_COLETA, COD_MATRIZ, "
-                  "COD_PORTARIA, COD_IDENTIFICADOR, ADD_PARAMETRO, ID_FRASCO, VLR_UNITARIO, VLR_TOTAL, ID_USUARIO) values "_s
-                  + Valores(pontos, [](int i) {
-                        return u"(%1, 500, 'Ponto %2', 1, 1, 'BENCH%2', 'S', 'F%2', 445.50, 445.50, 1)"_s.arg(1000 + i).arg(i);
-                    }));
-    stack.execSql(u"insert into proposta_parametro (COD_PROPOSTA_COMERCIAL, COD_PROPOSTA_PONTO_COLETA, COD_PARAMETRO, "
-                  "COD_IDENTIFICADOR, ID_USUARIO) values "_s
-                  + Valores(pontos * parametros, [&](int i) {
-                        return u"(500, %1, %2, 'BENCH%3', 1)"_s.arg(1000 + i / parametros).arg(i % 12 + 1).arg(i / parametros);
-                    }));
+    bool ok = false;
+    stack.execSql(LongProposalSql(500, pontos, parametros), &ok);
+    QStringList consideracoesSql;
+    for (int i = 1; i <= consideracoes; ++i)
+        consideracoesSql.append(u"(500, %1, 'Consideração %1', 1)"_s.arg(i));
+    if (ok && consideracoes > 0)
+        stack.execSql(u"insert into proposta_consideracao (COD_PROPOSTA, COD_CONSIDERACAO, CONSIDERACAO, ID_USUARIO) values "_s
+                          + consideracoesSql.join(u','),
+                      &ok);
+    if (!ok) {
+        std::printf("could not create the benchmark proposal\n");
+        return 1;
+    }
 
     TRequestRelay relay(stack.port());
 

@@ -5,7 +5,7 @@
 
 // SQL that adds a proposal with APoints collection points of AParameters
 // parameters each (and the parameters themselves), for the long-proposal test
-// and the benchmark. The proposal's number is "900/2025".
+// and the benchmarks. The proposal's number is "900/2025".
 inline QString LongProposalSql(int AProposal, int APoints, int AParameters)
 {
     QStringList sql;
