@@ -335,7 +335,9 @@ void TViewContasParcelas::acSalvarExecute()
     // The series replaces the typed row: it is stored by the generator in
     // one batch, and the typed row is dropped only once that succeeded, so a
     // refused series leaves the user's entry on screen.
-    GerarParcelas();
+    // Read from the row here, on the UI thread; stored in the background.
+    FControllerThread->Mesage(u"Geração de parcelas"_s).OnFinalyProc([] {}).Thread(PrepararParcelas());
+    FControllerThread->WaitFor();
     if (FControllerThread->GetErroThread())
         return;
     TVKMessageDlg::New()
@@ -407,7 +409,7 @@ std::shared_ptr<IModelEntidade> TViewContasReceber::Entidade()
     return FController->Model()->Entidade()->ContasReceber();
 }
 
-void TViewContasReceber::GerarParcelas()
+std::function<void()> TViewContasReceber::PrepararParcelas()
 {
     TDataSet &dados = Entidade()->DataSet();
     auto parcelas = TModelUtilsFinanceiroFactory::New()->GerarParcelas()->ParcelasContasReceber();
@@ -421,10 +423,7 @@ void TViewContasReceber::GerarParcelas()
         .Valor(Texto(dados, u"VALORTOTAL"_s))
         .JurosMulta(Texto(dados, u"JUROSMULTA"_s))
         .Observacao(Texto(dados, u"OBSERVACAO"_s));
-    FControllerThread->Mesage(u"Geração de parcelas"_s)
-        .OnFinalyProc([] {})
-        .Thread([parcelas] { parcelas->GerarParcelasContasReceber(0, 1); });
-    FControllerThread->WaitFor();
+    return [parcelas] { parcelas->GerarParcelasContasReceber(0, 1); };
 }
 
 void TViewContasReceber::AbrirBaixa(const QString &ACodigo)
@@ -472,7 +471,7 @@ std::shared_ptr<IModelEntidade> TViewContasPagar::Entidade()
     return FController->Model()->Entidade()->ContasPagar();
 }
 
-void TViewContasPagar::GerarParcelas()
+std::function<void()> TViewContasPagar::PrepararParcelas()
 {
     TDataSet &dados = Entidade()->DataSet();
     auto parcelas = TModelUtilsFinanceiroFactory::New()->GerarParcelas()->ParcelasContasPagar();
@@ -486,10 +485,7 @@ void TViewContasPagar::GerarParcelas()
         .Valor(Texto(dados, u"VALORTOTAL"_s))
         .JurosMulta(Texto(dados, u"JUROSMULTA"_s))
         .Observacao(Texto(dados, u"OBSERVACAO"_s));
-    FControllerThread->Mesage(u"Geração de parcelas"_s)
-        .OnFinalyProc([] {})
-        .Thread([parcelas] { parcelas->GerarParcelasContasPagar(); });
-    FControllerThread->WaitFor();
+    return [parcelas] { parcelas->GerarParcelasContasPagar(); };
 }
 
 void TViewContasPagar::AbrirBaixa(const QString &ACodigo)

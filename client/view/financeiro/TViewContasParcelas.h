@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "model/data/TDataSet.h"
 #include "model/entities/IModelEntidade.h"
 #include "view/template/TViewTemplate.h"
@@ -62,8 +64,9 @@ protected:
     void Montar();
     void AoPesquisar(const QString &AColuna) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
-    // Generates the series of the new entry (on the task runner, waited for).
-    virtual void GerarParcelas() = 0;
+    // The generator of the new entry's series, its values read from the row
+    // now; the save runs it on the task runner and waits for it.
+    virtual std::function<void()> PrepararParcelas() = 0;
     virtual void AbrirBaixa(const QString &ACodigo) = 0;
 
     QString FMaxParcela;
@@ -83,7 +86,7 @@ public:
 
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
-    void GerarParcelas() override;
+    std::function<void()> PrepararParcelas() override;
     void AbrirBaixa(const QString &ACodigo) override;
 };
 
@@ -95,6 +98,6 @@ public:
 
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
-    void GerarParcelas() override;
+    std::function<void()> PrepararParcelas() override;
     void AbrirBaixa(const QString &ACodigo) override;
 };
