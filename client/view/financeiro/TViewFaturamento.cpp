@@ -25,9 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,33 +38,6 @@ QString Texto(TDataSet &ADados, const QString &ACampo)
     const TField *campo = ADados.FindField(ACampo);
     return campo ? TQuenloraFormat::FieldToString(*campo) : QString();
 }
-
-// A point of the request: its place, then "Valor: " and "ID da Amostra: ".
-class TPontoDelegate final : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &) const override
-    {
-        return {AOption.rect.width(), 14 + 3 * (AOption.fontMetrics.height() + 3)};
-    }
-    void paint(QPainter *APainter, const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
-    {
-        static const QStringList prefixos{QString(), u"Valor: "_s, u"ID da Amostra: "_s};
-        APainter->save();
-        APainter->fillRect(AOption.rect, AIndex.row() % 2 ? AOption.palette.alternateBase() : AOption.palette.base());
-        QRect linha = AOption.rect.adjusted(12, 7, -12, 0);
-        linha.setHeight(AOption.fontMetrics.height() + 3);
-        for (int i = 0; i < 3; ++i) {
-            QFont fonte = AOption.font;
-            fonte.setBold(i == 0);
-            APainter->setFont(fonte);
-            APainter->drawText(linha, Qt::AlignLeft | Qt::AlignVCenter,
-                               prefixos.at(i) + AIndex.siblingAtColumn(i).data().toString());
-            linha.translate(0, linha.height());
-        }
-        APainter->restore();
-    }
-};
 
 QString PrimeiroDiaDoMes()
 {
@@ -215,11 +186,13 @@ void TViewFaturamento::CriarFormulario()
     lblPontos->setWordWrap(true);
     v->addWidget(lblPontos);
     dsPontos = new TDataSetModel(this);
-    dsPontos->SetColumns({u"LOCAL_COLETA"_s, u"VALOR_AMOSTRA"_s, u"ID_AMOSTRA"_s});
     ListPontos = new QListView(pontos);
     ListPontos->setObjectName(u"ListPontos"_s);
-    ListPontos->setModel(dsPontos);
-    ListPontos->setItemDelegate(new TPontoDelegate(ListPontos));
+    // A point of the request: its place, then "Valor: " and "ID da Amostra: ".
+    ListaDeTextos(ListPontos, dsPontos,
+                  {{.Coluna = u"LOCAL_COLETA"_s},
+                   {.Coluna = u"VALOR_AMOSTRA"_s, .Prefixo = u"Valor: "_s},
+                   {.Coluna = u"ID_AMOSTRA"_s, .Prefixo = u"ID da Amostra: "_s}});
     v->addWidget(ListPontos, 1);
     // The edit page holds the button bar and the scroll area; the points
     // list goes to the right of the scroll area.

@@ -51,8 +51,12 @@ const QString kSemData = u"__/__/____"_s;
 // column i is declaration entry i.
 class TListaDelegate final : public QStyledItemDelegate {
 public:
+    // The window's own declaration, which it may still change.
     TListaDelegate(const QList<TTextoLista> *ATextos, QObject *AParent)
         : QStyledItemDelegate(AParent), FTextos(ATextos) {}
+    // A fixed declaration, kept by the delegate.
+    TListaDelegate(QList<TTextoLista> ATextos, QObject *AParent)
+        : QStyledItemDelegate(AParent), FProprios(std::move(ATextos)), FTextos(&FProprios) {}
 
     QSize sizeHint(const QStyleOptionViewItem &AOption, const QModelIndex &AIndex) const override
     {
@@ -107,6 +111,7 @@ public:
     }
 
 private:
+    QList<TTextoLista> FProprios;
     const QList<TTextoLista> *FTextos;
 };
 
@@ -651,6 +656,16 @@ void TViewTemplate::SetTextosLista(const QList<TTextoLista> &ATextos)
     for (const auto &texto : ATextos)
         colunas.append(texto.Coluna);
     DataSource->SetColumns(colunas);
+}
+
+void TViewTemplate::ListaDeTextos(QListView *ALista, TDataSetModel *AModelo, const QList<TTextoLista> &ATextos)
+{
+    QStringList colunas;
+    for (const auto &texto : ATextos)
+        colunas.append(texto.Coluna);
+    AModelo->SetColumns(colunas);
+    ALista->setModel(AModelo);
+    ALista->setItemDelegate(new TListaDelegate(ATextos, ALista));
 }
 
 void TViewTemplate::UsarFiltroStatus(const QString &AParam)

@@ -276,6 +276,9 @@ protected:
     void CriarCampos(const QList<TCampo> &ACampos);
     // The columns the list items show, one line each.
     void SetTextosLista(const QList<TTextoLista> &ATextos);
+    // Another list of the window (a side list of related rows) drawn like
+    // the main one: AModelo gets the columns, ALista the model and the look.
+    static void ListaDeTextos(QListView *ALista, TDataSetModel *AModelo, const QList<TTextoLista> &ATextos);
     // Shows the status filter and sends FStatus under AParam on searches.
     void UsarFiltroStatus(const QString &AParam);
     // Shows the date filter and sends "DataInicial"/"DataFinal".
