@@ -25,10 +25,11 @@ void Err(const QString &AText)
 }
 
 constexpr const char *Usage =
-    "uso: quenlora --report NOME [--param Nome=Valor ...] --pdf arquivo.pdf\n"
-    "     quenlora --report NOME [--param Nome=Valor ...] --codes 1,2,5-8 --pdf PASTA/\n"
-    "     quenlora --report NOME [--param Nome=Valor ...] --codes-file codigos.txt --pdf PASTA/\n"
-    "     quenlora --report --list";
+    "uso: quenlora --report NOME [--param Nome=Valor ...] --pdf arquivo.pdf [--force]\n"
+    "     quenlora --report NOME [--param Nome=Valor ...] --codes 1,2,5-8 --pdf PASTA/ [--force]\n"
+    "     quenlora --report NOME [--param Nome=Valor ...] --codes-file codigos.txt --pdf PASTA/ [--force]\n"
+    "     quenlora --report --list\n"
+    "(--force substitui arquivos PDF que já existem)";
 
 // Codes as "1,2,5-8" (ranges included) or one per line in a file; blank
 // lines and lines starting with # are skipped. False with the bad item.
@@ -60,7 +61,8 @@ bool ReadCodes(const QString &AText, QStringList &ACodes, QString &ABad)
     return true;
 }
 
-// One report into one PDF; raises ExceptionQuenlora on any failure.
+// One report into one PDF; raises ExceptionQuenlora on any failure. What the
+// layout could not show whole is told on the error output, never silently.
 int ExportOne(TQuenloraExport &AExporter, const QString &AName, const QList<QPair<QString, QString>> &AParams,
               const QString &APdf)
 {
@@ -72,7 +74,25 @@ int ExportOne(TQuenloraExport &AExporter, const QString &AName, const QList<QPai
     const auto reportTemplate = TReportTemplate::LoadFromFile(job.TemplateFile);
     const TReportDocument document = TReportEngine::Run(reportTemplate, job.Data);
     AExporter.ExportPDF(document, APdf);
+    for (const TReportProblem &problem : document.Problems)
+        Err(QStringLiteral("Aviso (%1): %2").arg(AName, problem.Describe()));
     return document.PageCount();
+}
+
+// A file that is there already is replaced only when asked.
+bool RefuseOverwrite(const QStringList &AFiles, bool AForce)
+{
+    if (AForce)
+        return false;
+    QStringList existing;
+    for (const QString &file : AFiles)
+        if (QFileInfo::exists(file))
+            existing << QDir::toNativeSeparators(file);
+    if (existing.isEmpty())
+        return false;
+    Err(QStringLiteral("O arquivo já existe e não foi alterado: %1\nUse --force para substituí-lo.")
+            .arg(existing.join(QStringLiteral(", "))));
+    return true;
 }
 
 int Run(const QStringList &AArguments)
@@ -82,6 +102,7 @@ int Run(const QStringList &AArguments)
     bool list = false;
     QStringList codes;
     bool batch = false;
+    bool force = false;
     QList<QPair<QString, QString>> params;
     for (int i = 1; i < AArguments.size(); ++i) {
         const QString &arg = AArguments.at(i);
@@ -101,6 +122,8 @@ int Run(const QStringList &AArguments)
             }
         } else if (arg == u"--list") {
             list = true;
+        } else if (arg == u"--force") {
+            force = true;
         } else if (arg == u"--pdf") {
             if (!value(pdf)) {
                 Err(QStringLiteral("--pdf precisa do nome do arquivo.\n") + QString::fromLatin1(Usage));
@@ -179,6 +202,7 @@ int Run(const QStringList &AArguments)
             if (auto *model = dynamic_cast<TModelRelatorio *>(report.get())) {
                 try {
                     model->CheckParams(names);
+                    model->CheckValues(params);
                 } catch (const ExceptionQuenlora &error) {
                     Err(error.Mensagem());
                     return 2;
@@ -193,6 +217,8 @@ int Run(const QStringList &AArguments)
                         .arg(QDir::toNativeSeparators(pdf)));
                 return 2;
             }
+            if (RefuseOverwrite({pdf}, force))
+                return 2;
             const int pages = ExportOne(exporter, name, params, pdf);
             QTextStream(stdout) << QStringLiteral("%1: %2 página(s) gravada(s) em %3")
                                        .arg(name).arg(pages).arg(QDir::toNativeSeparators(pdf))
@@ -206,6 +232,11 @@ int Run(const QStringList &AArguments)
             Err(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(pdf)));
             return 2;
         }
+        QStringList files;
+        for (const QString &code : codes)
+            files << QDir(pdf).filePath(QStringLiteral("%1-%2.pdf").arg(name, code));
+        if (RefuseOverwrite(files, force))
+            return 2;
         QTextStream out(stdout);
         QStringList failed;
         for (const QString &code : codes) {

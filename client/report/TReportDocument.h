@@ -40,9 +40,10 @@ struct TReportPage {
 };
 
 // A text that the page does not show whole, found while laying out: cut by
-// its box or by the page's end, or a number too wide for its cell.
+// its box or by the page's end, or a number too wide for its cell; or a
+// heading left alone at the foot of a page.
 struct TReportProblem {
-    enum class Kind { Clipped, NumberTooWide, CutAtPageEnd };
+    enum class Kind { Clipped, NumberTooWide, CutAtPageEnd, Orphan };
     Kind Type = Kind::Clipped;
     int Page = 0;          // 1-based
     QString Text;
