@@ -25,7 +25,8 @@ QList<TModelRelatorio::TDataSetEntry> PropostaSet()
     return {{QStringLiteral("DBProposta"), &F::QueryProposta},
             {QStringLiteral("DBPropostaConsideracao"), &F::QueryPropostaConsideracao},
             {QStringLiteral("DBPropostaParametro"), &F::QueryPropostaParametro},
-            {QStringLiteral("DBPropostaPontoColeta"), &F::QueryPropostaPontoColeta}};
+            {QStringLiteral("DBPropostaPontoColeta"), &F::QueryPropostaPontoColeta},
+            {QStringLiteral("DBRevisao"), &F::QueryPropostaRevisao}};
 }
 
 QList<TModelRelatorio::TDataSetEntry> SolicitacaoSet()
@@ -34,7 +35,8 @@ QList<TModelRelatorio::TDataSetEntry> SolicitacaoSet()
     return {{QStringLiteral("DBSolicitacao"), &F::QuerySolicitacao},
             {QStringLiteral("DBSolicitacaoAnalise"), &F::QuerySolicitacaoAnalise},
             {QStringLiteral("DbSolicitacaoParametro"), &F::QuerySolicitacaoParametro},
-            {QStringLiteral("DBSolicitacaoPontoColeta"), &F::QuerySolicitacaoPontoColeta}};
+            {QStringLiteral("DBSolicitacaoPontoColeta"), &F::QuerySolicitacaoPontoColeta},
+            {QStringLiteral("DBRevisao"), &F::QuerySolicitacaoRevisao}};
 }
 } // namespace
 
