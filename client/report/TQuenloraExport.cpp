@@ -1,6 +1,7 @@
 #include "report/TQuenloraExport.h"
 
 #include "core/ExceptionQuenlora.h"
+#include "report/TReportSigner.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -185,6 +186,9 @@ void TQuenloraExport::Write(const TReportDocument &ADocument, QIODevice &ADevice
     painter.end();
     buffer.close();
     AddInformation(bytes, Author, Subject);
+    // Signed last, so that the signature covers the whole file as written.
+    if (ADocument.Signing)
+        bytes = TReportSigner::Sign(bytes, *ADocument.Signing);
     if (ADevice.write(bytes) != bytes.size()) {
         const auto *file = qobject_cast<QFileDevice *>(&ADevice);
         QUENLORA_RAISE(file ? QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")

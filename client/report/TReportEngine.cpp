@@ -1,6 +1,7 @@
 #include "report/TReportEngine.h"
 
 #include "core/ExceptionQuenlora.h"
+#include "report/TReportSigner.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -1231,7 +1232,9 @@ TReportDocument TReportEngine::Run(const std::shared_ptr<const TReportTemplate> 
                                    const std::optional<TReportPageSetup> &APageSetup)
 {
     TLayout layout(ATemplate, AData, APageSetup);
-    return layout.Run();
+    TReportDocument document = layout.Run();
+    document.Signing = TReportSigner::FromSettings(AData);
+    return document;
 }
 
 bool TReportEngine::ToAmount(const QVariant &AValue, qint64 &AAmount)

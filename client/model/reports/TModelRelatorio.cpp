@@ -193,6 +193,9 @@ TReportJob TModelRelatorio::Prepare()
     const bool account = FName == u"FinanTransacoes";
     if (account)
         take(FQueries->QueryCadContas());
+    // The quality forms print who authorises them.
+    if (RecordLevel())
+        take(FQueries->QueryResponsavel());
     TModelConnectionQueryRDW::OpenSeveral(items);
     job.Data.Add(TableFromDataSet(QStringLiteral("DBConfiguracoes"), FCadConfiguracoes->OpenedDataSet()));
     job.Data.Add(TableFromDataSet(QStringLiteral("DBEmitente"), FCadEmitente->OpenedDataSet()));
@@ -228,6 +231,18 @@ TReportJob TModelRelatorio::Prepare()
         if (!code.isEmpty() && accountName.isEmpty())
             QUENLORA_RAISE(QStringLiteral("Conta não encontrada: não há conta com o código %1.").arg(code));
         filterValues << accountName;
+    }
+    if (RecordLevel()) {
+        // Only this form's own responsible person: the other rows would be
+        // printed by a block that forgot its link.
+        const TReportTable all = TableFromDataSet(QStringLiteral("DBResponsavel"),
+                                                  FQueries->QueryResponsavel()->OpenedDataSet());
+        TReportTable own(QStringLiteral("DBResponsavel"), all.Columns());
+        const int form = all.ColumnIndex(QStringLiteral("FORMULARIO"));
+        for (int row = 0; form >= 0 && row < all.RowCount(); ++row)
+            if (all.Value(row, form).toString().trimmed().compare(FName, Qt::CaseInsensitive) == 0)
+                own.AppendRow(all.Rows().at(row));
+        job.Data.Add(std::move(own));
     }
     TReportTable filter(QStringLiteral("DBFiltro"), filterColumns);
     filter.AppendRow(filterValues);

@@ -189,6 +189,11 @@ QUENLORA_REVISION_QUERY(SolicitacaoRevisao, "solicitacao_ensaio")
 
 #undef QUENLORA_REVISION_QUERY
 
+QUENLORA_REPORT_QUERY_PLAIN(Responsavel,
+                            QStringLiteral("select r.FORMULARIO, f.NOME, f.FUNCAO from configuracoes_responsavel r"
+                                           " join cad_funcionarios f on f.CODIGO = r.COD_FUNCIONARIO"
+                                           " order by r.FORMULARIO"))
+
 QUENLORA_REPORT_QUERY_WHERE(PropostaConsideracao,
                             QStringLiteral("SELECT P.* from proposta_consideracao P"),
                             QStringLiteral("where P.cod_proposta = :Codigo"),
@@ -309,3 +314,4 @@ QUENLORA_FACTORY_GET(QuerySolicitacaoParametro, FQuerySolicitacaoParametro, Soli
 QUENLORA_FACTORY_GET(QuerySolicitacaoPontoColeta, FQuerySolicitacaoPontoColeta, SolicitacaoPontoColeta)
 QUENLORA_FACTORY_GET(QueryPropostaRevisao, FQueryPropostaRevisao, PropostaRevisao)
 QUENLORA_FACTORY_GET(QuerySolicitacaoRevisao, FQuerySolicitacaoRevisao, SolicitacaoRevisao)
+QUENLORA_FACTORY_GET(QueryResponsavel, FQueryResponsavel, Responsavel)

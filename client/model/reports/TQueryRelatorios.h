@@ -82,6 +82,7 @@ QUENLORA_REPORT_QUERY(SolicitacaoParametro)
 QUENLORA_REPORT_QUERY(SolicitacaoPontoColeta)
 QUENLORA_REPORT_QUERY(PropostaRevisao)
 QUENLORA_REPORT_QUERY(SolicitacaoRevisao)
+QUENLORA_REPORT_QUERY(Responsavel)
 
 #undef QUENLORA_REPORT_QUERY
 
@@ -126,6 +127,7 @@ public:
     std::shared_ptr<iQueryRelatorios> QuerySolicitacaoPontoColeta() override;
     std::shared_ptr<iQueryRelatorios> QueryPropostaRevisao() override;
     std::shared_ptr<iQueryRelatorios> QuerySolicitacaoRevisao() override;
+    std::shared_ptr<iQueryRelatorios> QueryResponsavel() override;
 
 private:
     TReportQueryMaker FMaker;
@@ -137,5 +139,5 @@ private:
         FQueryFinanContasReceber, FQueryFinanTransferenciaContas, FQueryFinanTransacoes, FQueryProposta,
         FQueryPropostaConsideracao, FQueryPropostaParametro, FQueryPropostaPontoColeta, FQuerySolicitacao,
         FQuerySolicitacaoAnalise, FQuerySolicitacaoParametro, FQuerySolicitacaoPontoColeta, FQueryPropostaRevisao,
-        FQuerySolicitacaoRevisao;
+        FQuerySolicitacaoRevisao, FQueryResponsavel;
 };

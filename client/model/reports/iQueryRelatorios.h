@@ -77,4 +77,7 @@ public:
     // version this one replaces (dd/mm/aaaa; empty for the first issue).
     virtual std::shared_ptr<iQueryRelatorios> QueryPropostaRevisao() = 0;
     virtual std::shared_ptr<iQueryRelatorios> QuerySolicitacaoRevisao() = 0;
+    // Who authorises each quality form: FORMULARIO ("FO047"), the employee's
+    // NOME and FUNCAO, as the general settings name them.
+    virtual std::shared_ptr<iQueryRelatorios> QueryResponsavel() = 0;
 };
