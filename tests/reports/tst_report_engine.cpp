@@ -3,7 +3,10 @@
 #include "core/ExceptionQuenlora.h"
 #include "model/reports/TModelRelatorio.h"
 #include "report/TQuenloraExport.h"
+#include "model/config/TModelCertificado.h"
+#include "model/config/TModelCriptografia.h"
 #include "report/TReportEngine.h"
+#include "report/TReportSigner.h"
 #include "report/TReportTemplate.h"
 
 #include "ReportTestUtil.h"
@@ -97,6 +100,7 @@ private slots:
     void lastRowNeverAlone();
     void groupHeadingStaysWithItsDetail();
     void continuationPagesNameTheRecord();
+    void signedPdfVerifies();
     void pdfPropertiesAndFonts();
     void pdfFailureLeavesNoFile();
     void printsOnAPrinter();
@@ -676,6 +680,92 @@ void TestReportEngine::continuationPagesNameTheRecord()
             QVERIFY(!text.contains(QStringLiteral("(continuação)")));
     }
     QVERIFY(document.PageCount() >= 3);
+}
+
+void TestReportEngine::signedPdfVerifies()
+{
+    if (!TReportSigner::Available())
+        QSKIP("this build signs no PDFs (poppler-qt6 with NSS missing)");
+    // A test certificate as laboratories get them: a key and its
+    // certificate in a PKCS#12 file with a password.
+    const QDir dir(FTemp.path());
+    bool ok = false;
+    Run(QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+         QStringLiteral("-nodes"), QStringLiteral("-keyout"), dir.filePath(QStringLiteral("chave.pem")),
+         QStringLiteral("-out"), dir.filePath(QStringLiteral("cert.pem")), QStringLiteral("-days"), QStringLiteral("30"),
+         QStringLiteral("-subj"), QStringLiteral("/O=Laboratorio Teste/CN=LABORATORIO TESTE LTDA:12345678000190"),
+         QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,digitalSignature,nonRepudiation")},
+        &ok);
+    QVERIFY(ok);
+    Run(QStringLiteral("openssl"),
+        {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"),
+         dir.filePath(QStringLiteral("chave.pem")), QStringLiteral("-in"), dir.filePath(QStringLiteral("cert.pem")),
+         QStringLiteral("-name"), QStringLiteral("Laboratorio Teste"), QStringLiteral("-passout"),
+         QStringLiteral("pass:s3nh@ A1"), QStringLiteral("-out"), dir.filePath(QStringLiteral("a1.p12"))},
+        &ok);
+    QVERIFY(ok);
+    QFile p12(dir.filePath(QStringLiteral("a1.p12")));
+    QVERIFY(p12.open(QIODevice::ReadOnly));
+    const QByteArray pkcs12 = p12.readAll();
+
+    // The settings check the password before keeping the certificate.
+    QVERIFY_THROWS_EXCEPTION(ExceptionQuenlora, TModelCertificado::Ler(pkcs12, QStringLiteral("errada")));
+    const TCertificadoInfo info = TModelCertificado::Ler(pkcs12, QStringLiteral("s3nh@ A1"));
+    QCOMPARE(info.Titular, QStringLiteral("LABORATORIO TESTE LTDA:12345678000190"));
+    QVERIFY(info.Descricao().contains(QStringLiteral("válido até")));
+
+    // As the general settings keep it: Base64 and the password enciphered.
+    auto crypt = TModelCriptografia::New();
+    TReportData data = SampleData(2, 3);
+    data.Add(QStringLiteral("DBConfiguracoes"), {QStringLiteral("CERTIFICADO_PFX"), QStringLiteral("CERTIFICADO_SENHA"),
+                                                 QStringLiteral("PROPOSTA_CIDADE")})
+        .AppendRow({QString::fromLatin1(pkcs12.toBase64()), crypt->Cryptography(QStringLiteral("s3nh@ A1")),
+                    QStringLiteral("Curitiba")});
+    const TReportDocument document =
+        TReportEngine::Run(TReportTemplate::LoadFromText(QString::fromUtf8(ProposalTemplate), FTemp.path()), data);
+    QVERIFY(document.Signing);
+    const QString pdf = QDir(FOut).filePath(QStringLiteral("assinado.pdf"));
+    QFile::remove(pdf);
+    TQuenloraExport().ExportPDF(document, pdf);
+    const QString verified = Run(QStringLiteral("pdfsig"), {pdf});
+    QVERIFY2(verified.contains(QStringLiteral("Signature Validation: Signature is Valid.")), qPrintable(verified));
+    QVERIFY2(verified.contains(QStringLiteral("LABORATORIO TESTE LTDA")), qPrintable(verified));
+    QVERIFY2(verified.contains(QStringLiteral("Total document signed")), qPrintable(verified));
+    // The text is still there for readers and searches.
+    QVERIFY(Squeezed(PdfText(pdf)).contains(QStringLiteral("Total geral R$")));
+
+    // One byte changed after signing is found out.
+    QFile signedFile(pdf);
+    QVERIFY(signedFile.open(QIODevice::ReadOnly));
+    QByteArray bytes = signedFile.readAll();
+    signedFile.close();
+    // A byte of the binary comment under the header: inside the signed
+    // range, harmless to the file's structure.
+    QVERIFY(bytes.startsWith("%PDF-"));
+    bytes[11] = char(bytes.at(11) ^ 0x01);
+    const QString tampered = dir.filePath(QStringLiteral("adulterado.pdf"));
+    QFile out(tampered);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    const QString refused = Run(QStringLiteral("pdfsig"), {tampered});
+    QVERIFY2(!refused.contains(QStringLiteral("Signature is Valid.")), qPrintable(refused));
+
+    // A wrong password configured: the export fails and leaves no file.
+    TReportData wrong = SampleData(1, 1);
+    wrong.Add(QStringLiteral("DBConfiguracoes"), {QStringLiteral("CERTIFICADO_PFX"), QStringLiteral("CERTIFICADO_SENHA")})
+        .AppendRow({QString::fromLatin1(pkcs12.toBase64()), crypt->Cryptography(QStringLiteral("outra"))});
+    const TReportDocument refusedDocument =
+        TReportEngine::Run(TReportTemplate::LoadFromText(QString::fromUtf8(ProposalTemplate), FTemp.path()), wrong);
+    const QString never = dir.filePath(QStringLiteral("nunca.pdf"));
+    try {
+        TQuenloraExport().ExportPDF(refusedDocument, never);
+        QFAIL("exported with a wrong certificate password");
+    } catch (const ExceptionQuenlora &error) {
+        QVERIFY2(error.Mensagem().contains(QStringLiteral("senha")), qPrintable(error.Mensagem()));
+    }
+    QVERIFY(!QFile::exists(never));
 }
 
 void TestReportEngine::pdfPropertiesAndFonts()
