@@ -1081,7 +1081,12 @@ private:
             if (!Split(measured, FLimit - FY, rest)) {
                 if (AtPageTop())
                     FailToFit(ABand);
-                NewPage();
+                // Not even its first line fits here: the band starts on the
+                // next page, with the heading before it.
+                if (firstPiece)
+                    BreakPage(ABand.KeepWithPrevious || APullPrevious);
+                else
+                    NewPage();
                 continue;
             }
             Record(ABand, ARole, false);
