@@ -2,6 +2,7 @@
 // through the real service and database, the templates are laid out and
 // exported, and the PDFs' text is checked.
 #include "core/ExceptionQuenlora.h"
+#include "model/config/TModelCertificado.h"
 #include "model/config/TModelCriptografia.h"
 #include "model/data/TDataSet.h"
 #include "model/reports/TModelRelatorio.h"
@@ -11,6 +12,7 @@
 #include "report/TReportCli.h"
 #include "report/TReportEngine.h"
 #include "report/TReportPreview.h"
+#include "report/TReportSigner.h"
 
 #include "LongProposal.h"
 #include "QuenloraTestStack.h"
@@ -220,6 +222,7 @@ private slots:
     void tallNoteKeepsEveryWord();
     void overwriteNeedsForce();
     void revisionLineFollowsHistory();
+    void signedAndAuthorisedProposal();
 
 private:
     QTemporaryDir FTemp;
@@ -873,6 +876,66 @@ void TestReportDemo::revisionLineFollowsHistory()
     const QString after = revision();
     QVERIFY2(after.startsWith(QStringLiteral("Revisão %1 — substitui a versão de ").arg(number + 1)), qPrintable(after));
     QVERIFY(QDate::fromString(after.right(10), QStringLiteral("dd/MM/yyyy")).isValid());
+}
+
+void TestReportDemo::signedAndAuthorisedProposal()
+{
+    // The laboratory configures its certificate and names who authorises
+    // FO047: the command line's PDF is signed (pdfsig verifies it) and the
+    // signature block names the person and the function.
+    if (!TReportSigner::Available())
+        QSKIP("this build signs no PDFs (poppler-qt6 with NSS missing)");
+    auto &stack = QuenloraTestStack::instance();
+    stack.resetDatabase();
+    const QByteArray pkcs12 = MakeTestCertificate(FTemp.path(), QStringLiteral("senha-do-a1"));
+    QVERIFY(!pkcs12.isEmpty());
+    const TCertificadoInfo info = TModelCertificado::Ler(pkcs12, QStringLiteral("senha-do-a1"));
+    bool ok = false;
+    stack.execSql(QStringLiteral("UPDATE configuracoes SET CERTIFICADO_PFX = '%1', CERTIFICADO_SENHA = '%2', "
+                                 "CERTIFICADO_NOME = '%3';"
+                                 "UPDATE cad_funcionarios SET FUNCAO = 'Gerente da Qualidade' WHERE CODIGO = 1;"
+                                 "DELETE FROM configuracoes_responsavel;"
+                                 "INSERT INTO configuracoes_responsavel (FORMULARIO, COD_FUNCIONARIO) VALUES ('FO047', 1);")
+                      .arg(QString::fromLatin1(pkcs12.toBase64()),
+                           TModelCriptografia::New()->Cryptography(QStringLiteral("senha-do-a1")), info.Descricao()),
+                  &ok);
+    QVERIFY(ok);
+    const QString employee = stack.scalar(QStringLiteral("SELECT NOME FROM cad_funcionarios WHERE CODIGO = 1;"));
+    QVERIFY(!employee.isEmpty());
+
+    const QString pdf = QDir(FOut).filePath(QStringLiteral("FO047-assinado.pdf"));
+    QFile::remove(pdf);
+    QString errors;
+    QCOMPARE(RunProgram({QStringLiteral("--report"), QStringLiteral("FO047"), QStringLiteral("--param"),
+                         QStringLiteral("Codigo=1"), QStringLiteral("--pdf"), pdf},
+                        FTemp.path(), &errors),
+             0);
+    const QString verified = Run(QStringLiteral("pdfsig"), {pdf});
+    QVERIFY2(verified.contains(QStringLiteral("Signature Validation: Signature is Valid.")), qPrintable(verified));
+    QVERIFY2(verified.contains(QStringLiteral("LABORATORIO TESTE LTDA")), qPrintable(verified));
+    const QString text = Squeezed(PdfText(pdf));
+    QVERIFY2(text.contains(employee + QStringLiteral(" — Gerente da Qualidade")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("Departamento Comercial")));
+
+    // Another form without a responsible person keeps its default line.
+    auto request = TModelRelatoriosFactory::New()->RelatorioSolicitacao()->FO049Declaracao();
+    request->Params(QStringLiteral("Codigo"), QStringLiteral("1"));
+    const TReportJob job = request->Prepare();
+    QCOMPARE(job.Data.Find(QStringLiteral("DBResponsavel"))->RowCount(), 0);
+
+    // A wrong password in the settings: the export fails and writes nothing.
+    stack.execSql(QStringLiteral("UPDATE configuracoes SET CERTIFICADO_SENHA = '%1';")
+                      .arg(TModelCriptografia::New()->Cryptography(QStringLiteral("outra"))),
+                  &ok);
+    QVERIFY(ok);
+    const QString refused = FTemp.filePath(QStringLiteral("recusado.pdf"));
+    QCOMPARE(RunProgram({QStringLiteral("--report"), QStringLiteral("FO047"), QStringLiteral("--param"),
+                         QStringLiteral("Codigo=1"), QStringLiteral("--pdf"), refused},
+                        FTemp.path(), &errors),
+             1);
+    QVERIFY2(errors.contains(QStringLiteral("senha do certificado")), qPrintable(errors));
+    QVERIFY(!QFile::exists(refused));
+    stack.resetDatabase();
 }
 
 int main(int argc, char **argv)

@@ -686,28 +686,9 @@ void TestReportEngine::signedPdfVerifies()
 {
     if (!TReportSigner::Available())
         QSKIP("this build signs no PDFs (poppler-qt6 with NSS missing)");
-    // A test certificate as laboratories get them: a key and its
-    // certificate in a PKCS#12 file with a password.
     const QDir dir(FTemp.path());
-    bool ok = false;
-    Run(QStringLiteral("openssl"),
-        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-         QStringLiteral("-nodes"), QStringLiteral("-keyout"), dir.filePath(QStringLiteral("chave.pem")),
-         QStringLiteral("-out"), dir.filePath(QStringLiteral("cert.pem")), QStringLiteral("-days"), QStringLiteral("30"),
-         QStringLiteral("-subj"), QStringLiteral("/O=Laboratorio Teste/CN=LABORATORIO TESTE LTDA:12345678000190"),
-         QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,digitalSignature,nonRepudiation")},
-        &ok);
-    QVERIFY(ok);
-    Run(QStringLiteral("openssl"),
-        {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"),
-         dir.filePath(QStringLiteral("chave.pem")), QStringLiteral("-in"), dir.filePath(QStringLiteral("cert.pem")),
-         QStringLiteral("-name"), QStringLiteral("Laboratorio Teste"), QStringLiteral("-passout"),
-         QStringLiteral("pass:s3nh@ A1"), QStringLiteral("-out"), dir.filePath(QStringLiteral("a1.p12"))},
-        &ok);
-    QVERIFY(ok);
-    QFile p12(dir.filePath(QStringLiteral("a1.p12")));
-    QVERIFY(p12.open(QIODevice::ReadOnly));
-    const QByteArray pkcs12 = p12.readAll();
+    const QByteArray pkcs12 = MakeTestCertificate(FTemp.path(), QStringLiteral("s3nh@ A1"));
+    QVERIFY(!pkcs12.isEmpty());
 
     // The settings check the password before keeping the certificate.
     QVERIFY_THROWS_EXCEPTION(ExceptionQuenlora, TModelCertificado::Ler(pkcs12, QStringLiteral("errada")));
