@@ -43,8 +43,9 @@ QString Cell(const TReportData &AData, const QString &ATable, const QString &ACo
 struct TNssStore {
     QMutex Lock;
     std::unique_ptr<QTemporaryDir> Folder;
-    bool Opened = false;
+    bool Initialised = false;   // poppler was given the folder
     QHash<QByteArray, QString> Nicknames;   // certificate file (its SHA-256) -> nickname in the database
+    QSet<QByteArray> Opened;                // file and password that opened it (SHA-256)
 };
 
 TNssStore &Store()
@@ -98,8 +99,14 @@ QString Import(const TSigningCertificate &ACertificate)
 {
     TNssStore &store = Store();
     const QByteArray key = QCryptographicHash::hash(ACertificate.Pkcs12, QCryptographicHash::Sha256);
-    if (const auto it = store.Nicknames.constFind(key); it != store.Nicknames.cend())
-        return *it;
+    // The password is checked again whenever it changes, also for a
+    // certificate already in the database: a wrong one must not sign.
+    QCryptographicHash both(QCryptographicHash::Sha256);
+    both.addData(ACertificate.Pkcs12);
+    both.addData(ACertificate.Password.toUtf8());
+    const QByteArray opened = both.result();
+    if (store.Opened.contains(opened))
+        return store.Nicknames.value(key);
 
     QString output;
     if (!store.Folder) {
@@ -115,7 +122,7 @@ QString Import(const TSigningCertificate &ACertificate)
             Fail(QStringLiteral("Não foi possível preparar a assinatura digital: %1").arg(output));
     }
     const QDir folder(store.Folder->path());
-    const QSet<QString> before = store.Opened ? SigningNicknames() : QSet<QString>();
+    const QSet<QString> before = store.Initialised ? SigningNicknames() : QSet<QString>();
 
     const QString pkcs12 = SecretFile(folder, QStringLiteral("certificado.p12"), ACertificate.Pkcs12);
     const QString password = SecretFile(folder, QStringLiteral("senha"), ACertificate.Password.toUtf8());
@@ -135,16 +142,20 @@ QString Import(const TSigningCertificate &ACertificate)
         Fail(QStringLiteral("O certificado digital configurado não pôde ser lido (arquivo PKCS#12 inválido): %1")
                  .arg(output));
     }
-    if (!store.Opened) {
+    if (!store.Initialised) {
         Poppler::setNSSDir(QStringLiteral("sql:") + folder.path());
-        store.Opened = true;
+        store.Initialised = true;
     }
-    QSet<QString> added = SigningNicknames() - before;
-    if (added.size() != 1)
-        Fail(QStringLiteral("O certificado digital configurado não tem uma chave de assinatura utilizável "
-                            "(ou foi trocado durante esta execução; feche e abra o programa)."));
-    const QString nickname = *added.cbegin();
-    store.Nicknames.insert(key, nickname);
+    QString nickname = store.Nicknames.value(key);
+    if (nickname.isEmpty()) {
+        const QSet<QString> added = SigningNicknames() - before;
+        if (added.size() != 1)
+            Fail(QStringLiteral("O certificado digital configurado não tem uma chave de assinatura utilizável "
+                                "(ou foi trocado durante esta execução; feche e abra o programa)."));
+        nickname = *added.cbegin();
+        store.Nicknames.insert(key, nickname);
+    }
+    store.Opened.insert(opened);
     return nickname;
 }
 

@@ -75,6 +75,8 @@ QList<QPair<QString, QStringList>> LongDataRuns()
 // Long names, notes and legislation in every text column a report prints,
 // amounts over a hundred thousand in every money column, and a proposal of
 // seventy parameters per point.
+QString TallText(int AWords);
+
 void MakeLongData()
 {
     auto &stack = QuenloraTestStack::instance();

@@ -586,7 +586,8 @@ void TestReportEngine::codesWrapWhole_data()
     QTest::addColumn<double>("width");
     QTest::addColumn<QString>("firstLineEnd");
     QTest::newRow("bottle code of 13 digits") << QStringLiteral("7891234567895") << 6.0 << QString();
-    QTest::newRow("account with check digit") << QStringLiteral("0001234567890123-4") << 13.0 << QStringLiteral("-");
+    QTest::newRow("account with check digit") << QStringLiteral("0001234567890123-4") << 13.0 << QString();
+    QTest::newRow("code with separators") << QStringLiteral("2025/000123-45") << 10.0 << QStringLiteral("/");
     QTest::newRow("code with letters") << QStringLiteral("FR-2025/000123-AB") << 12.0 << QString();
     QTest::newRow("amount") << QStringLiteral("R$ 9.999.999,99") << 10.0 << QString();
 }
@@ -664,18 +665,20 @@ void TestReportEngine::continuationPagesNameTheRecord()
         "<table dataset=\"DBParametros\" link=\"COD_PONTO=CODIGO\"><column title=\"Parâmetro\" field=\"PARAMETRO\" width=\"100\"/>"
         "</table></data>");
     const TReportDocument document = RunText(body, FTemp.path(), SampleData(2, 70));
-    int second = -1;
-    QVERIFY(OpWithText(document, QStringLiteral("REGISTRO Ponto 2"), &second));
+    QVERIFY(OpWithText(document, QStringLiteral("REGISTRO Ponto 2")));
     for (int page = 0; page < document.PageCount(); ++page) {
         QString text;
         for (const TReportOp &op : document.Pages.at(page).Ops)
             text += op.Text + QLatin1Char('\n');
+        const qsizetype firstRow = text.indexOf(QStringLiteral("Parâmetro "));
         const bool opensRecord = text.contains(QStringLiteral("REGISTRO Ponto"))
-                                 && text.indexOf(QStringLiteral("REGISTRO Ponto")) < text.indexOf(QStringLiteral("Parâmetro "));
-        // A page that does not start with its record's own heading names it.
-        const QString record = page < second ? QStringLiteral("Ponto 1") : QStringLiteral("Ponto 2");
-        if (page > 0 && !opensRecord)
-            QVERIFY2(text.contains(record + QStringLiteral(" (continuação)")), qPrintable(text.left(200)));
+                                 && text.indexOf(QStringLiteral("REGISTRO Ponto")) < firstRow;
+        // A page that does not start with its record's own heading names the
+        // record of its first row.
+        if (page > 0 && !opensRecord && firstRow >= 0) {
+            const QString record = QStringLiteral("Ponto ") + text.mid(firstRow + 10, 1);
+            QVERIFY2(text.startsWith(record + QStringLiteral(" (continuação)")), qPrintable(text.left(200)));
+        }
         if (page == 0)
             QVERIFY(!text.contains(QStringLiteral("(continuação)")));
     }

@@ -41,8 +41,8 @@ TDialogResponsaveis::TDialogResponsaveis(QWidget *AParent) : QDialog(AParent)
         auto *combo = new QComboBox(grdResponsaveis);
         combo->setObjectName(u"cb"_s + formularios.at(row));
         combo->addItem(u"(nenhum)"_s, 0);
-        for (const auto &[codigo, texto] : funcionarios)
-            combo->addItem(texto, codigo);
+        for (const auto &[codigo, nomeFuncionario] : funcionarios)
+            combo->addItem(nomeFuncionario, codigo);
         combo->setCurrentIndex(std::max(0, combo->findData(atuais.value(formularios.at(row), 0))));
         grdResponsaveis->setCellWidget(row, 1, combo);
     }
