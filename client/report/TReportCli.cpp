@@ -117,7 +117,7 @@ int Run(const QStringList &AArguments)
                 list = true;
                 ++i;
             } else if (!value(name)) {
-                Err(QStringLiteral("--report precisa do nome do relatório.\n") + QString::fromLatin1(Usage));
+                Err(QStringLiteral("--report precisa do nome do relatório.\n") + QString::fromUtf8(Usage));
                 return 2;
             }
         } else if (arg == u"--list") {
@@ -126,13 +126,13 @@ int Run(const QStringList &AArguments)
             force = true;
         } else if (arg == u"--pdf") {
             if (!value(pdf)) {
-                Err(QStringLiteral("--pdf precisa do nome do arquivo.\n") + QString::fromLatin1(Usage));
+                Err(QStringLiteral("--pdf precisa do nome do arquivo.\n") + QString::fromUtf8(Usage));
                 return 2;
             }
         } else if (arg == u"--param") {
             QString pair;
             if (!value(pair) || !pair.contains(QLatin1Char('=')) || pair.startsWith(QLatin1Char('='))) {
-                Err(QStringLiteral("--param deve ser Nome=Valor.\n") + QString::fromLatin1(Usage));
+                Err(QStringLiteral("--param deve ser Nome=Valor.\n") + QString::fromUtf8(Usage));
                 return 2;
             }
             const int eq = pair.indexOf(QLatin1Char('='));
@@ -140,7 +140,7 @@ int Run(const QStringList &AArguments)
         } else if (arg == u"--codes" || arg == u"--codes-file") {
             QString text;
             if (!value(text)) {
-                Err(QStringLiteral("%1 precisa de um valor.\n").arg(arg) + QString::fromLatin1(Usage));
+                Err(QStringLiteral("%1 precisa de um valor.\n").arg(arg) + QString::fromUtf8(Usage));
                 return 2;
             }
             if (arg == u"--codes-file") {
@@ -163,7 +163,7 @@ int Run(const QStringList &AArguments)
             }
             batch = true;
         } else {
-            Err(QStringLiteral("argumento desconhecido: %1\n").arg(arg) + QString::fromLatin1(Usage));
+            Err(QStringLiteral("argumento desconhecido: %1\n").arg(arg) + QString::fromUtf8(Usage));
             return 2;
         }
     }
@@ -174,7 +174,7 @@ int Run(const QStringList &AArguments)
         return 0;
     }
     if (name.isEmpty() || pdf.isEmpty()) {
-        Err(QString::fromLatin1(Usage));
+        Err(QString::fromUtf8(Usage));
         return 2;
     }
     if (batch && codes.isEmpty()) {

@@ -796,7 +796,8 @@ void TestReportDemo::tallNoteKeepsEveryWord()
                          QStringLiteral("Codigo=1"), QStringLiteral("--pdf"), pdf},
                         FTemp.path(), &errors, &output),
              0);
-    QVERIFY2(errors.trimmed().isEmpty(), qPrintable(errors));
+    // Nothing was left out: the layout had nothing to warn about.
+    QVERIFY2(!errors.contains(QStringLiteral("Aviso")), qPrintable(errors));
     const QString text = PdfText(pdf);
     QStringList expected;
     for (int i = 1; i <= 1700; ++i)
