@@ -119,7 +119,7 @@ bash -n "$x/usr/sbin/quenlora-server-setup" || fail "helper syntax"
 # Lintian: no error and no warning. The overrides file lists the tags the
 # project cannot mend, each with its reason.
 if command -v lintian >/dev/null; then
-  report="$(lintian --no-tag-display-limit "$client" "$server" 2>&1 |
+  report="$(lintian --tag-display-limit 0 "$client" "$server" 2>&1 |
             grep -vFf <(grep -v '^#' "$SRC/packaging/debian/lintian-accepted" | sed '/^$/d') || true)"
   printf '%s\n' "$report" | grep -E '^(E|W):' && fail "lintian errors or warnings"
   printf '%s\n' "$report" | grep -E '^(I|P):' || true
