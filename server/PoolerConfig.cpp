@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +33,12 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
     // it when anybody but its owner may read it.
     if (st.st_mode & (S_IRWXG | S_IRWXO)) {
         *error = QStringLiteral("%1 must be readable by its owner only (chmod 600 %1)").arg(path);
+        return false;
+    }
+    // Whoever owns the file may change it: only the service's own user
+    // (root included: a file of another user is not root's to trust).
+    if (st.st_uid != ::geteuid()) {
+        *error = QStringLiteral("%1 must belong to the user the service runs as (chown)").arg(path);
         return false;
     }
     QFile file(path);
@@ -110,6 +117,9 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
             } else if (key == QLatin1String("maxConnectionsPerAddress")) {
                 maxConnectionsPerAddress = value.toInt(&ok);
                 ok = ok && maxConnectionsPerAddress >= 0;
+            } else if (key == QLatin1String("requestSeconds")) {
+                requestSeconds = value.toDouble(&ok);
+                ok = ok && requestSeconds >= 1 && requestSeconds <= 3600;
             } else if (key == QLatin1String("idleSeconds")) {
                 idleSeconds = value.toInt(&ok);
                 ok = ok && idleSeconds >= 1 && idleSeconds <= 86400;
@@ -201,8 +211,10 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
     }
     if (workers == 0)
         workers = qBound(8, 4 * QThread::idealThreadCount(), 64);
+    // The network threads only read and write: a few serve every
+    // connection, the database work has workers of its own.
     if (threads == 0)
-        threads = workers;
+        threads = qBound(2, QThread::idealThreadCount(), 8);
     const QDir dir = QFileInfo(path).absoluteDir();
     if (tokenSecretFile.isEmpty())
         tokenSecretFile = dir.filePath(QStringLiteral("quenlora-pooler.jwt"));
