@@ -7,6 +7,9 @@
 #include "QuenloraTestStack.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QTest>
 #include <QUuid>
@@ -14,6 +17,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -440,6 +444,31 @@ private slots:
         QCOMPARE(firstCell(r).toString().toLatin1(), number);
         QCOMPARE(r.json().value(QStringLiteral("rows")).toArray().at(0).toArray().at(1).toString(),
                  QStringLiteral("12345678901234567890 as text"));
+    }
+
+    // --- configuration -------------------------------------------------------
+
+    // A private configuration of another user is not the service's to
+    // trust, not even when it runs as root.
+    void configurationOfAnotherUserIsRefused()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to give the file to another user");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pooler.conf"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[auth]\nmode = none\n[pooler:quenlora]\ndatabase = quenlora\nuser = nobody\n");
+        f.close();
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+        for (const uid_t owner : {uid_t(65534), ::geteuid()}) {
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), owner, gid_t(-1)), 0);
+            QProcess pooler;
+            pooler.start(stack().poolerExecutable(), {QStringLiteral("--config"), path, QStringLiteral("--check")});
+            QVERIFY(pooler.waitForFinished(30000));
+            const QString out = QString::fromLocal8Bit(pooler.readAllStandardError() + pooler.readAllStandardOutput());
+            QVERIFY2(out.contains(QLatin1String("must belong to")) == (owner != ::geteuid()), qPrintable(out));
+        }
     }
 };
 
