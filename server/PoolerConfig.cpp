@@ -8,7 +8,6 @@
 #include <QThread>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -35,12 +34,7 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
         *error = QStringLiteral("%1 must be readable by its owner only (chmod 600 %1)").arg(path);
         return false;
     }
-    // Whoever owns the file may change it: only the service's own user
-    // (root included: a file of another user is not root's to trust).
-    if (st.st_uid != ::geteuid()) {
-        *error = QStringLiteral("%1 must belong to the user the service runs as (chown)").arg(path);
-        return false;
-    }
+    ownerId = st.st_uid;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());

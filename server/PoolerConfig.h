@@ -24,6 +24,7 @@ struct PoolerTarget {
 // The service's configuration file (see quenlora-pooler.example.conf).
 struct PoolerConfig {
     QString path;
+    uint ownerId = 0; // the file's owner (user id)
 
     QHostAddress address = QHostAddress(QStringLiteral("127.0.0.1"));
     quint16 port = 8082;
@@ -53,9 +54,9 @@ struct PoolerConfig {
     QList<PoolerTarget> poolers;
 
     // Reads and checks the file. Returns false with a message in *error when
-    // the file is missing, readable by others than its owner, owned by
-    // another user than the one the service runs as, malformed or
-    // incomplete.
+    // the file is missing, readable by others than its owner, malformed or
+    // incomplete. (The service itself also wants the file to be its own
+    // user's: PoolerService::start.)
     bool load(const QString &filePath, QString *error);
 
     const PoolerTarget *pooler(const QString &name) const;

@@ -609,6 +609,14 @@ bool PoolerService::answer(MHD_Connection *connection, const HttpReply &reply, b
 
 bool PoolerService::start(QString *error)
 {
+    // Whoever owns the configuration may change what the service does: it
+    // must be the service's own user, also when that is root (a file of
+    // another user is not root's to trust). The command-line tools, run by
+    // an administrator on the service's file, do not ask this.
+    if (FConfig.ownerId != uint(::geteuid())) {
+        *error = QStringLiteral("%1 must belong to the user the service runs as (chown)").arg(FConfig.path);
+        return false;
+    }
     if (!FAuth.init(FConfig, error))
         return false;
     const bool tls = !FConfig.tlsCertificate.isEmpty();

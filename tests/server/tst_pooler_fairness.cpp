@@ -449,7 +449,8 @@ private slots:
     // --- configuration -------------------------------------------------------
 
     // A private configuration of another user is not the service's to
-    // trust, not even when it runs as root.
+    // trust, not even when it runs as root (the administrator's tools, run
+    // as root on the service user's file, still read it).
     void configurationOfAnotherUserIsRefused()
     {
         if (::geteuid() != 0)
@@ -458,14 +459,20 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("pooler.conf"));
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[auth]\nmode = none\n[pooler:quenlora]\ndatabase = quenlora\nuser = nobody\n");
+        // The running service's port: a start that gets past the file stops
+        // at listening.
+        f.write(QStringLiteral("[server]\naddress = 127.0.0.1\nport = %1\n[auth]\nmode = none\n"
+                               "[pooler:quenlora]\ndatabase = quenlora\nuser = nobody\n")
+                    .arg(stack().port())
+                    .toUtf8());
         f.close();
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0600), 0);
         for (const uid_t owner : {uid_t(65534), ::geteuid()}) {
             QCOMPARE(::chown(QFile::encodeName(path).constData(), owner, gid_t(-1)), 0);
             QProcess pooler;
-            pooler.start(stack().poolerExecutable(), {QStringLiteral("--config"), path, QStringLiteral("--check")});
+            pooler.start(stack().poolerExecutable(), {QStringLiteral("--config"), path});
             QVERIFY(pooler.waitForFinished(30000));
+            QCOMPARE(pooler.exitCode(), 1);
             const QString out = QString::fromLocal8Bit(pooler.readAllStandardError() + pooler.readAllStandardOutput());
             QVERIFY2(out.contains(QLatin1String("must belong to")) == (owner != ::geteuid()), qPrintable(out));
         }
