@@ -3,10 +3,14 @@
 WorkerPool::WorkerPool(int threads)
 {
     const int n = threads < 1 ? 1 : threads;
+    FWorkers.reserve(size_t(n));
     FThreads.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        FThreads.emplace_back([this] { work(); });
-    FTimer = std::thread([this] { wake(); });
+    for (int i = 0; i < n; ++i) {
+        FWorkers.push_back(std::make_unique<Worker>());
+        Worker *w = FWorkers.back().get();
+        FThreads.emplace_back([this, w] { work(*w); });
+    }
+    FTimer = std::thread([this] { timer(); });
 }
 
 WorkerPool::~WorkerPool()
@@ -22,25 +26,40 @@ void WorkerPool::shutdown()
             return;
         FStopping = true;
     }
-    FReady.notify_all();
+    FTimerWake.notify_all();
     // The timer first: it hands the delayed jobs to the workers.
     if (FTimer.joinable())
         FTimer.join();
-    FReady.notify_all();
+    {
+        std::lock_guard lock(FMutex);
+        for (auto &w : FWorkers) {
+            w->woken = true;
+            w->wake.notify_one();
+        }
+        FIdle.clear();
+    }
     for (std::thread &t : FThreads)
         if (t.joinable())
             t.join();
 }
 
+void WorkerPool::wakeOne()
+{
+    if (FIdle.empty())
+        return; // every worker is busy: the first one done takes the job
+    Worker *w = FIdle.back();
+    FIdle.pop_back();
+    w->woken = true;
+    w->wake.notify_one();
+}
+
 bool WorkerPool::post(Job job)
 {
-    {
-        std::lock_guard lock(FMutex);
-        if (FStopping)
-            return false;
-        FQueue.push_back(std::move(job));
-    }
-    FReady.notify_all();
+    std::lock_guard lock(FMutex);
+    if (FStopping)
+        return false;
+    FQueue.push_back(std::move(job));
+    wakeOne();
     return true;
 }
 
@@ -54,44 +73,48 @@ bool WorkerPool::postAt(Clock::time_point due, Job job)
             return false;
         FDelayed.emplace(due, std::move(job));
     }
-    FReady.notify_all(); // the timer may have to wake earlier
+    FTimerWake.notify_one(); // it may have to wake earlier
     return true;
 }
 
-void WorkerPool::work()
+void WorkerPool::work(Worker &self)
 {
+    std::unique_lock lock(FMutex);
     for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(FMutex);
-            FReady.wait(lock, [this] { return !FQueue.empty() || FTimerDone; });
-            if (FQueue.empty())
-                return; // stopping, nothing left
-            job = std::move(FQueue.front());
+        if (!FQueue.empty()) {
+            Job job = std::move(FQueue.front());
             FQueue.pop_front();
+            lock.unlock();
+            job();
+            lock.lock();
+            continue;
         }
-        job();
+        if (FTimerDone)
+            return; // stopping, nothing left
+        self.woken = false;
+        FIdle.push_back(&self);
+        self.wake.wait(lock, [&self] { return self.woken; });
     }
 }
 
 // Moves delayed jobs to the queue when they fall due. One thread for all of
 // them, so that a delay costs no worker.
-void WorkerPool::wake()
+void WorkerPool::timer()
 {
     std::unique_lock lock(FMutex);
     while (!FStopping) {
         if (FDelayed.empty()) {
-            FReady.wait(lock);
+            FTimerWake.wait(lock);
             continue;
         }
         const auto due = FDelayed.begin()->first;
         if (Clock::now() < due) {
-            FReady.wait_until(lock, due);
+            FTimerWake.wait_until(lock, due);
             continue;
         }
         FQueue.push_back(std::move(FDelayed.begin()->second));
         FDelayed.erase(FDelayed.begin());
-        FReady.notify_all();
+        wakeOne();
     }
     // Delayed jobs still run at the end: each one has a suspended
     // connection waiting for it.
@@ -99,5 +122,4 @@ void WorkerPool::wake()
         FQueue.push_back(std::move(job));
     FDelayed.clear();
     FTimerDone = true;
-    FReady.notify_all();
 }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -22,7 +23,6 @@ public:
     // Starts `threads` workers (at least one).
     explicit WorkerPool(int threads);
     ~WorkerPool(); // shutdown()
-
     WorkerPool(const WorkerPool &) = delete;
     WorkerPool &operator=(const WorkerPool &) = delete;
 
@@ -38,15 +38,24 @@ public:
     int size() const { return int(FThreads.size()); }
 
 private:
-    void work();
-    void wake();
+    struct Worker {
+        std::condition_variable wake;
+        bool woken = false;
+    };
+    void work(Worker &self);
+    void timer();
+    void wakeOne(); // FMutex held
 
     std::mutex FMutex;
-    std::condition_variable FReady;
     std::deque<Job> FQueue;
     std::multimap<Clock::time_point, Job> FDelayed;
+    // Idle workers, the one idle the shortest time last: it is woken first,
+    // its caches (and its usual database connection) still warm.
+    std::vector<Worker *> FIdle;
+    std::condition_variable FTimerWake; // a delayed job, or stopping
     bool FStopping = false;
     bool FTimerDone = false; // delayed jobs all handed over
+    std::vector<std::unique_ptr<Worker>> FWorkers;
     std::vector<std::thread> FThreads;
     std::thread FTimer;
 };
