@@ -923,23 +923,21 @@ std::optional<QJsonObject> recordedAnswer(Connection &c, const RequestKey &key)
 {
     if (key.isEmpty())
         return std::nullopt;
-    c.query("SELECT ANSWER FROM pooler_request WHERE ID = '" + c.escape(key.id.toUtf8()) + "'");
+    c.query("SELECT ANSWER, REQUEST_DIGEST FROM pooler_request WHERE ID = '" + c.escape(key.id.toUtf8()) + "'");
     QJsonObject found;
     readResult(c, found);
     const QJsonArray rows = found.value(QStringLiteral("rows")).toArray();
     if (rows.isEmpty())
         return std::nullopt;
-    const QJsonObject record = QJsonDocument::fromJson(rows.at(0).toArray().at(0).toString().toUtf8()).object();
-    // Records made before ids were bound to their body hold the bare answer.
-    const QJsonValue digest = record.value(QStringLiteral("requestDigest"));
-    if (digest.isUndefined())
-        return record;
-    if (digest.toString().toLatin1() != key.digest)
+    const QJsonArray row = rows.at(0).toArray();
+    // Answers recorded before ids were bound to their body have no digest.
+    const QJsonValue digest = row.at(1);
+    if (!digest.isNull() && digest.toString().toLatin1() != key.digest)
         throw ServiceError(409, QStringLiteral("request_id_reused"),
                            QStringLiteral("request id %1 was already used for another request; a new request needs "
                                           "a new id")
                                .arg(key.id));
-    return record.value(QStringLiteral("answer")).toObject();
+    return QJsonDocument::fromJson(row.at(0).toString().toUtf8()).object();
 }
 
 // Records the answer in the open transaction. False when a request with the
@@ -949,12 +947,11 @@ bool recordAnswer(Connection &c, const RequestKey &key, const QJsonObject &answe
 {
     if (key.isEmpty())
         return true;
-    QJsonObject record;
-    record.insert(QStringLiteral("requestDigest"), QString::fromLatin1(key.digest));
-    record.insert(QStringLiteral("answer"), answer);
+    const QByteArray digest = key.digest.isEmpty() ? QByteArray("NULL") : '\'' + c.escape(key.digest) + '\'';
     try {
-        run(c, "INSERT INTO pooler_request (ID, ANSWER, CREATED_AT) VALUES ('" + c.escape(key.id.toUtf8()) + "', '"
-                   + c.escape(QJsonDocument(record).toJson(QJsonDocument::Compact)) + "', NOW())");
+        run(c, "INSERT INTO pooler_request (ID, ANSWER, REQUEST_DIGEST, CREATED_AT) VALUES ('"
+                   + c.escape(key.id.toUtf8()) + "', '" + c.escape(QJsonDocument(answer).toJson(QJsonDocument::Compact))
+                   + "', " + digest + ", NOW())");
     } catch (const ServiceError &e) {
         if (mysql_errno(c.handle()) == ER_DUP_ENTRY)
             return false;
