@@ -199,8 +199,10 @@ QByteArray addressKey(const sockaddr *sa)
 }
 
 // Credentials from an address that sent wrong ones wait for their check at
-// most this long; beyond it they are refused unchecked (429).
+// most this long; beyond it they are refused unchecked (429)...
 constexpr auto kLongestCheckWait = std::chrono::seconds(10);
+// ... and they are refused this much later, holding no worker meanwhile.
+constexpr auto kRefusalDelay = std::chrono::seconds(1);
 
 HttpReply tooManyAttempts()
 {
@@ -345,10 +347,15 @@ struct ServiceCallbacks {
             const auto *link = static_cast<Link *>(linkOf(connection));
             const QByteArray address = link ? link->address : QByteArray();
             const auto due = self->reserveCheck(address);
-            if (!due)
-                return reply(tooManyAttempts());
             x->stage = Stage::CheckingPassword;
             setPhase(self, connection, Link::Phase::Waiting);
+            if (!due) {
+                // Refused unchecked, and not at once: a client that keeps
+                // trying gets its refusals a second apart.
+                offload(self, connection, x, PoolerService::Clock::now() + kRefusalDelay, Stage::PasswordChecked,
+                        [x] { x->reply = tooManyAttempts(); });
+                return MHD_YES;
+            }
             offload(self, connection, x, *due, Stage::PasswordChecked, [self, x, address] {
                 x->reply = self->FHandler->checkCredentials(x->request);
                 self->noteCheck(address, !x->reply);
@@ -407,8 +414,11 @@ struct ServiceCallbacks {
         // The token event checks a key with the slow hash: it waits like a
         // password check.
         const auto due = tokenEvent ? self->reserveCheck(address) : PoolerService::Clock::now();
-        if (!due)
-            return reply(tooManyAttempts());
+        if (!due) {
+            offload(self, connection, x, PoolerService::Clock::now() + kRefusalDelay, Stage::Replied,
+                    [x] { x->reply = tooManyAttempts(); });
+            return MHD_YES;
+        }
         offload(self, connection, x, *due, Stage::Replied, [self, x, cancellation, tokenEvent, address] {
             Database::watch(cancellation.get());
             x->reply = self->FHandler->handle(x->request);
