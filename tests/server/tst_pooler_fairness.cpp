@@ -124,13 +124,13 @@ private slots:
 
     // --- slow work off the network threads -------------------------------
 
-    // Slow statements hold all database connections but one, more of them
-    // than there are network threads: a normal client, on its kept
+    // Slow statements hold all database connections but one, and the one
+    // network thread serves every connection: a normal client, on its kept
     // connection and on new ones, is answered long before they end.
     void slowStatementsDoNotStallOthers()
     {
-        QuenloraPoolerOptions options = connections(5);
-        options.threads = 2;
+        QuenloraPoolerOptions options = connections(3);
+        options.threads = 1;
         stack().restartPooler(options);
         auto warm = client();
         QCOMPARE(warm->post(opPath(QStringLiteral("open")), stmt(QStringLiteral("select 1"))).status, 200);
@@ -139,7 +139,7 @@ private slots:
         clock.start();
         std::atomic<qint64> slowEnded{-1};
         std::vector<std::thread> slow;
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 2; ++i)
             slow.emplace_back([&] {
                 auto c = client();
                 c->post(opPath(QStringLiteral("open")), stmt(QStringLiteral("select sleep(6)")));
