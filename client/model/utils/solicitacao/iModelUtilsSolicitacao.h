@@ -35,8 +35,11 @@ public:
     virtual IModelUtilsSolicitacaoImportPropostaPontoColeta &Progress(std::shared_ptr<iModelProgresso> AValue) = 0;
     // Each proposal point becomes a request point with a fresh identifier
     // code, carried by all its parameters; VALOR_AMOSTRA takes the proposal
-    // point's VLR_TOTAL. The request is marked "S" in the same batch. A
-    // proposal without points writes nothing (the request stays as it was).
+    // point's VLR_TOTAL. The request is marked "S" in the same batch, and
+    // only while it is still "N": when another user imported first (or
+    // deleted the request) nothing is written and ExceptionQuenloraRecusa
+    // says so. A proposal without points writes nothing (the request stays
+    // as it was).
     // The bar counts points and is hidden at the end, also after a failure.
     virtual void ImportPropostaPontoColeta() = 0;
 };
@@ -60,8 +63,10 @@ public:
 };
 
 // Copy of a resolution's parameter list into a request point, which is then
-// marked "S", also when the resolution has no parameters (background).
-// Running it twice on one point inserts the list twice.
+// marked "S", also when the resolution has no parameters (background). It
+// runs only while the point is still "N": a second run (another user, a
+// stale list) raises ExceptionQuenloraRecusa and writes nothing. Parameters
+// the point already has (added by hand) are not added again.
 class iModelUtilsSolicitacaoAddParametrosPortaria {
 public:
     virtual ~iModelUtilsSolicitacaoAddParametrosPortaria() = default;
