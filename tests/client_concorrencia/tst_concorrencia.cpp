@@ -54,6 +54,7 @@ private slots:
     void matriz();
 
     void administradoresAoMesmoTempo();
+    void senhaTrocadaEntreConferenciaEGravacao();
     void solicitacaoComExpedicaoAbertaNaoSeExclui();
     void solicitacaoDevolvidaSaiDeNovo();
     void addParametrosNaoRepeteOsDoPonto();
@@ -465,6 +466,23 @@ void TestConcorrencia::administradoresAoMesmoTempo()
     QCOMPARE(e.Mensagem(), TModelControleAcesso::MensagemUltimoAdministrador());
     QCOMPARE(Sql(u"select group_concat(ACESSO order by ACESSO) from cad_usuarios_permissoes where ID_USUARIO = 80"_s),
              u"Cadastro,Sub_Usuario"_s);
+}
+
+void TestConcorrencia::senhaTrocadaEntreConferenciaEGravacao()
+{
+    // The other station's change lands after this one checked the old
+    // password: this one must not overwrite it.
+    Sql(u"update cad_usuario set SENHA = '%1' where CODIGO = 1"_s.arg(TModelSenha::Gerar(u"velha"_s, 1000)));
+    const QString outra = TModelSenha::Gerar(u"da-outra"_s, 1000);
+    auto mudar = TModelUsuarioMudarSenha::New(
+        {}, std::make_shared<TQueryComIntruso>([this, outra] {
+            Sql(u"update cad_usuario set SENHA = '%1' where CODIGO = 1"_s.arg(outra));
+        }));
+    const ExceptionQuenlora e = Levantada([&] {
+        mudar->IdUsuario(u"1"_s).SenhaAtual(u"velha"_s).NovaSenha(u"minha"_s).ConfirmaSenha(u"minha"_s).MudarSenha();
+    });
+    QVERIFY2(e.Mensagem().startsWith(u"A senha deste usuário foi alterada"_s), qPrintable(e.Mensagem()));
+    QCOMPARE(Um(u"select SENHA from cad_usuario where CODIGO = 1"_s), outra);
 }
 
 void TestConcorrencia::solicitacaoComExpedicaoAbertaNaoSeExclui()
