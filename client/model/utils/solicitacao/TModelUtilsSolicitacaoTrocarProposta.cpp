@@ -44,6 +44,9 @@ void TModelUtilsSolicitacaoTrocarProposta::Salvar(TDataSet &ADados)
                                          pontos->IdSolicitacao(FIdSolicitacao).Instrucao()};
     if (!FQuery)
         FQuery = TModelUtilsComum::NovaQuery();
+    // The request's rows, whoever opened them.
+    if (ADados.UpdateTableName().isEmpty())
+        ADados.SetUpdateTableName(u"solicitacao_ensaio"_s);
     if (!AplicarComInstrucoes(ADados, *FQuery, remocao))
         QUENLORA_RAISE(kPrefixoCabecalho + ADados.LastError());
 }
