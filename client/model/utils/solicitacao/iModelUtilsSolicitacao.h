@@ -200,17 +200,21 @@ public:
 
 // Saving a request whose proposal was changed and the change confirmed: the
 // header's pending edit, then the removal of the old proposal's parameters
-// and points, in one transaction. A refused header leaves the old points in
-// place; a refused delete leaves the header unsaved.
+// and points, in one transaction. The header goes under the lost-update
+// check of every save: a request another user changed or deleted since it
+// was read is refused (and reloaded, or dropped from the data set) with
+// nothing written. A refused header leaves the old points in place; a
+// refused delete leaves the header unsaved.
 class iModelUtilsSolicitacaoTrocarProposta {
 public:
     virtual ~iModelUtilsSolicitacaoTrocarProposta() = default;
     virtual iModelUtilsSolicitacaoTrocarProposta &IdSolicitacao(const QString &AValue) = 0;
     // ADados is the request entity's data set with its edit posted (the
     // change log holds the header's update). On success the change log is
-    // merged, as after ApplyUpdates; on failure it stays as it was. Raises
-    // "Erro ao salvar o registro:" + line break + the server's text when the
-    // header is refused, or the delete's own prefix.
+    // merged, as after ApplyUpdates; on a refusal by the database it stays
+    // as it was. Raises "Erro ao salvar o registro:" + line break + the
+    // server's text, or the data set's conflict message ("Este registro foi
+    // alterado/excluído por outro usuário…").
     virtual void Salvar(TDataSet &ADados) = 0;
 };
 
