@@ -207,7 +207,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacao,
     .ClassName = u"TModelEntidadeSolicitacao"_s, .UnitName = kUnit + u"Solicitacao"_s,
     .Tabela = u"solicitacao_ensaio"_s, .SqlLista = Lista(u"solicitacao_ensaio"_s),
     .SqlPesquisa = u"select P.*, C.Razao_Social, C.CNPJ, C.ENDERECO, C.NUMERO, C.CIDADE, C.UF, C.COD_INTERNO, "
-                   "C.BAIRRO, C.CONTATO, C.TELEFONE, C.CEP, C.COMPLEMENTO, C.CELULAR, C.EMAIL, CE.NOME NOME_ENGENHEIRO "
+                   "C.BAIRRO, C.TELEFONE, C.CEP, C.COMPLEMENTO, C.CELULAR, C.EMAIL, CE.NOME NOME_ENGENHEIRO "
                    "from solicitacao_ensaio p "
                    "left join cad_clientes C on C.CODIGO = P.SOLICIT_CLIENTE "
                    "left join cad_engenheiro CE on CE.CODIGO = P.ID_ENGENHEIRO "
@@ -217,7 +217,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacao,
                    "order by P.NUMERO_SOLICIT desc, P.Data desc"_s,
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"ENDERECO"_s), Leitura(u"NUMERO"_s),
                  Leitura(u"CIDADE"_s), Leitura(u"UF"_s), {u"COD_INTERNO"_s}, Leitura(u"BAIRRO"_s),
-                 {u"CONTATO"_s}, Leitura(u"TELEFONE"_s), Leitura(u"CEP"_s), Leitura(u"COMPLEMENTO"_s),
+                 Leitura(u"TELEFONE"_s), Leitura(u"CEP"_s), Leitura(u"COMPLEMENTO"_s),
                  Leitura(u"CELULAR"_s), Leitura(u"EMAIL"_s), {u"NOME_ENGENHEIRO"_s}},
     .Mascaras = {u"VALOR_TOTAL"_s},
     .Dependentes = {u"DELETE FROM solicitacao_analise where COD_SOLICITACAO = :CODIGO"_s,
