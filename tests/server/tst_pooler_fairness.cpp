@@ -180,7 +180,7 @@ private slots:
         stack().restartPooler(options);
         QJsonArray statements;
         for (int i = 0; i < 4; ++i)
-            statements.append(stmt(QStringLiteral("select sleep(0.8)")));
+            statements.append(stmt(QStringLiteral("select sleep(1.5)"))); // each within the time-out, not together
         auto c = client();
         QElapsedTimer timer;
         timer.start();
@@ -188,7 +188,7 @@ private slots:
         const qint64 took = timer.elapsed();
         QCOMPARE(r.status, 504);
         QCOMPARE(r.errorCode(), QStringLiteral("timeout"));
-        QVERIFY2(took < 3000, qPrintable(QString::number(took)));
+        QVERIFY2(took < 4500, qPrintable(QString::number(took))); // 6 s when each statement has its own
         // The one connection serves the next request.
         QCOMPARE(firstCell(c->post(opPath(QStringLiteral("open")), stmt(QStringLiteral("select 4")))).toInt(), 4);
     }
