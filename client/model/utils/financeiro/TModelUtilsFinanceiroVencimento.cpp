@@ -35,7 +35,7 @@ void TModelUtilsFinanceiroVencimento::Executar()
         // are found through (SITUACAO, DATA_VENCIMENTO) and changed by key, so
         // a day with nothing due reads nothing, and a backlog of thousands
         // never holds its locks for more than one chunk.
-        constexpr int kLote = 2000;
+        constexpr int kLote = 1000;
         for (;;) {
             TLoteFinanceiro lote;
             lote.Add(TBatchStatement(u"UPDATE %1 cr JOIN (SELECT CODIGO FROM %1 WHERE SITUACAO = 'A' "
