@@ -544,7 +544,7 @@ void TViewMain::FormCreate()
     });
     SetFormOpener([forms](const QString &AKey) { forms->Open(AKey); });
     // The first main window of the process starts the daily overdue refresh.
-    FUpdateFinanceiro = TControllerUpdateFinanceiro::IniciarNaPrimeiraJanela();
+    FUpdateFinanceiro = TControllerUpdateFinanceiro::IniciarParaJanela();
 }
 
 void TViewMain::FormShow()

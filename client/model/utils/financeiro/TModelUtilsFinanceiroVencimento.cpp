@@ -1,5 +1,6 @@
 #include "model/utils/financeiro/TModelUtilsFinanceiroVencimento.h"
 
+#include "core/ExceptionQuenloraAviso.h"
 #include "core/QuenloraFormat.h"
 #include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/data/TDataSet.h"
@@ -42,6 +43,8 @@ void TModelUtilsFinanceiroVencimento::Executar()
         if (!FContas)
             FContas = NovaQuery();
         lote.Executar(*FContas);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         throw ExceptionQuenlora(FConfig.Erro + TLoteFinanceiro::Retorno(e), FConfig.ClassName, FConfig.UnitName);
     }
