@@ -3,6 +3,8 @@
 #include "core/ExceptionQuenlora.h"
 #include "core/ExceptionQuenloraAviso.h"
 
+#include <QStringList>
+
 using namespace Qt::StringLiterals;
 
 namespace TMoneyInput {

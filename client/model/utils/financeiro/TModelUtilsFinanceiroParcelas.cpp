@@ -67,6 +67,9 @@ QList<TListParcelas> CalcularParcelas(const QDate &APrimeiroVencimento, TMoney A
     // cent. Each one carries the whole interest on top.
     const TMoney parte = (ATotal / qint64(AQuantidade)).Truncated(2);
     const TMoney ultima = ATotal - parte * qint64(AQuantidade - 1);
+    // Total and interest each fit the column; an installment holding both
+    // must too.
+    TMoneyInput::ExigirPositivo(ultima + AJurosMulta, u"Valor da Parcela"_s);
     QList<TListParcelas> plano;
     plano.reserve(AQuantidade);
     QDate vencimento = APrimeiroVencimento;
