@@ -10,6 +10,8 @@
 #include "view/financeiro/TViewFaturamento.h"
 #include "view/financeiro/TViewTransacoes.h"
 #include "utils/TQuenloraExceptions.h"
+#include "view/binding/TDataBinder.h"
+#include "core/ExceptionQuenloraAviso.h"
 
 #include "ClientWidgetTestSupport.h"
 #include "FinanceiroTestSupport.h"
@@ -38,6 +40,7 @@ public:
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
 
     void novaContaReceberEmTresParcelas();
@@ -74,6 +77,19 @@ void TestFinanceiroJanelas::initTestCase()
 {
     QVERIFY(IniciarPilha());
     GuardarTabelas();
+    // As the program does: a value refused while typing is handled the
+    // application-wide way (a message for a refusal), not rethrown into Qt.
+    TDataBinder::SetErrorHandler([](const ExceptionQuenlora &AError) {
+        if (const auto *aviso = dynamic_cast<const ExceptionQuenloraAviso *>(&AError))
+            TQuenloraExceptions::HandleException(std::make_exception_ptr(*aviso));
+        else
+            TQuenloraExceptions::HandleException(std::make_exception_ptr(AError));
+    });
+}
+
+void TestFinanceiroJanelas::cleanupTestCase()
+{
+    TDataBinder::SetErrorHandler({});
 }
 
 void TestFinanceiroJanelas::init()

@@ -10,6 +10,7 @@
 #include "FinanceiroTestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMutex>
 #include <QThread>
 
@@ -86,6 +87,7 @@ private slots:
     void modoEstrito_data();
     void modoEstrito();
     void vencimentoVazioGravaNulo();
+    void datasZeradasAntigasViramNulo();
 
 private:
     int NovaParcela(const QString &ATabela, const QString &AValor, const QString &AJuros = u"0"_s);
@@ -854,6 +856,26 @@ void TestFinanceiroOperacoes::vencimentoVazioGravaNulo()
     QCOMPARE(FStack->execSql(u"select DATA_VENCIMENTO is null, FORMA_PAGAMENTO is null, VALOR from finan_contas_pagar "
                              "where CODIGO > %1 order by CODIGO"_s.arg(antes)).trimmed(),
              u"1\t1\t100.00\n1\t1\t100.00\n1\t1\t100.00"_s);
+}
+
+// Old data: dates a forgiving session stored as zero become NULL by the
+// upgrade, and running it again changes nothing.
+void TestFinanceiroOperacoes::datasZeradasAntigasViramNulo()
+{
+    const QString raiz = qEnvironmentVariable("QUENLORA_SOURCE_DIR");
+    QFile arquivo(raiz + u"/db/migrations/0040-zero-dates-to-null.sql"_s);
+    QVERIFY2(arquivo.open(QIODevice::ReadOnly), qPrintable(arquivo.fileName()));
+    const QString migracao = QString::fromUtf8(arquivo.readAll());
+    FStack->execSql(u"SET SESSION sql_mode = ''; insert into finan_contas_pagar (DATA_VENCIMENTO, FORNECEDOR, VALOR, "
+                    "VALORTOTAL, QTDPARCELAS, SITUACAO, OBSERVACAO) values ('0000-00-00', 1, 10, 10, '1/1', 'A', 'zerada'), "
+                    "('2026-00-10', 1, 10, 10, '1/1', 'A', 'mes zero'), ('2026-03-10', 1, 10, 10, '1/1', 'A', 'boa')"_s);
+    FStack->execSql(migracao);
+    const QString depois = FStack->execSql(u"select OBSERVACAO, DATA_VENCIMENTO from finan_contas_pagar "
+                                           "where OBSERVACAO in ('zerada', 'mes zero', 'boa') order by CODIGO"_s);
+    QCOMPARE(depois, u"zerada\tNULL\nmes zero\tNULL\nboa\t2026-03-10"_s);
+    const QString antes = Fotografia();
+    FStack->execSql(migracao);
+    QCOMPARE(Fotografia(), antes);
 }
 
 QUENLORA_CLIENT_TEST_MAIN(TestFinanceiroOperacoes, QCoreApplication)
