@@ -49,9 +49,12 @@ rows_kept() {
 # ---- a new database -----------------------------------------------------------
 migrate --database fresh --create --demo >"$WORK/fresh.out" 2>&1
 check "a new database is created with the demo data" test "$(q 'SELECT COUNT(*) FROM fresh.cad_usuario')" -gt 0
-latest="$(ls "$SRC"/db/migrations/[0-9][0-9][0-9][0-9]-*.sql | wc -l)"
+# Numbers are reserved in ranges per piece of work, so they have gaps: the
+# count of files and the highest number are two different things.
+migrations="$(ls "$SRC"/db/migrations/[0-9][0-9][0-9][0-9]-*.sql | wc -l)"
+latest="$(ls "$SRC"/db/migrations/[0-9][0-9][0-9][0-9]-*.sql | sed 's#.*/##; s/-.*//' | sort -n | tail -1 | sed 's/^0*//')"
 check "every migration is recorded for a new database" \
-  test "$(q 'SELECT COUNT(*) FROM fresh.schema_migration')" = "$latest"
+  test "$(q 'SELECT COUNT(*) FROM fresh.schema_migration')" = "$migrations"
 shape fresh >"$WORK/fresh.shape"
 migrate --database fresh --status >/dev/null
 check "--status of an up-to-date database exits 0" test $? = 0
