@@ -28,6 +28,8 @@ shape() {
        FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '$1' ORDER BY 1, 2;
      SELECT TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME, NON_UNIQUE
        FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = '$1' ORDER BY 1, 2, 3;
+     SELECT DISTINCT TABLE_NAME, PARTITION_METHOD FROM information_schema.PARTITIONS
+      WHERE TABLE_SCHEMA = '$1' AND PARTITION_NAME IS NOT NULL ORDER BY 1;
      SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = '$1' ORDER BY 1"
 }
 counts() {
@@ -88,6 +90,10 @@ for schema in "$FIXTURES"/*.schema.sql; do
   counts "$db" >"$WORK/$name.after"
   # Tables the upgrade added start empty; every table that was there keeps its rows.
   check "$name: every row kept" rows_kept "$WORK/$name.before" "$WORK/$name.after"
+  q "UPDATE cad_clientes SET CIDADE = 'Depois da atualização' WHERE CODIGO = 1" "$db"
+  check "$name: a change's history goes to a partition apart from the current rows" \
+    sh -c '[ "$1" = "$2" ] && [ "$3" -gt "$2" ]' _ "$(q "SELECT COUNT(*) FROM $db.cad_clientes PARTITION (pn)")" \
+    "$(q "SELECT COUNT(*) FROM $db.cad_clientes")" "$(q "SELECT COUNT(*) FROM $db.cad_clientes FOR SYSTEM_TIME ALL")"
   check "$name: the changed client kept its name" \
     test "$(q "SELECT COUNT(*) FROM $db.cad_clientes WHERE NOME_DO_CLIENTE LIKE '% (alterado)'")" = 1
   backup="$(ls "$WORK/backups-$name"/*.sql.gz 2>/dev/null | head -1)"

@@ -62,10 +62,25 @@ void TModelUsuarioMudarSenha::Executar() {
 
     if (!FQueryGravacao)
         FQueryGravacao = TModelConnectionQueryRDW::New();
-    FQueryGravacao->Params(QStringLiteral("Senha"), TModelSenha::Gerar(FNovaSenha))
-        .Params(QStringLiteral("Codigo"), FIdUsuario)
-        .ExecuteSQL(
-            QStringLiteral("UPDATE cad_usuario u SET u.SENHA = :Senha WHERE u.CODIGO = :Codigo"));
+    // Only over the password that was checked: two changes from the same
+    // old password (two stations) must not both pass, the second one
+    // silently replacing the first.
+    TBatchStatement gravar(QStringLiteral("UPDATE cad_usuario u SET u.SENHA = :Senha WHERE u.CODIGO = :Codigo "
+                                          "AND u.SENHA <=> :Conferida"));
+    gravar.Param(QStringLiteral("Senha"), TModelSenha::Gerar(FNovaSenha))
+        .Param(QStringLiteral("Codigo"), FIdUsuario);
+    if (dados.IsEmpty() || dados.FieldByName(QStringLiteral("SENHA")).IsNull())
+        gravar.ParamNull(QStringLiteral("Conferida"));
+    else
+        gravar.Param(QStringLiteral("Conferida"), guardada);
+    gravar.ExpectRows = 1;
+    try {
+        FQueryGravacao->ExecuteBatch({gravar});
+    } catch (const ExceptionQuenloraConflito &) {
+        throw ExceptionQuenlora(QStringLiteral("A senha deste usuário foi alterada (ou o usuário excluído) em "
+                                               "outra estação desde que a senha atual foi conferida. Nada foi "
+                                               "alterado; confira a senha atual e tente novamente."));
+    }
 }
 
 bool TModelUsuarioMudarSenha::MudarSenha() {
