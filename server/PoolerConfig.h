@@ -13,9 +13,11 @@ struct PoolerTarget {
     QString database;
     QString user;
     QString password;
-    // Session sql_mode. The client sends every value as text, including an
-    // empty text for an absent number or date, which strict modes reject.
-    QString sqlMode = QStringLiteral("NO_ENGINE_SUBSTITUTION,ERROR_FOR_DIVISION_BY_ZERO");
+    // Session sql_mode. Strict: a value the column cannot hold (out of range,
+    // not a number, a zero date) is an error, never clamped or zeroed. The
+    // client sends an absent number or date as null.
+    QString sqlMode = QStringLiteral(
+        "STRICT_TRANS_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION");
     // Seconds a statement may run before the database stops it
     // (max_statement_time); 0: no limit.
     double statementTimeout = 60;

@@ -1,5 +1,6 @@
 #include "model/access/TModelUsuarioMudarSenha.h"
 
+#include "core/ExceptionQuenloraAviso.h"
 #include "core/TQuenloraMessage.h"
 #include "model/access/TModelSenha.h"
 #include "model/connection/TModelConnectionQueryRDW.h"
@@ -55,9 +56,9 @@ void TModelUsuarioMudarSenha::Executar() {
         guardada = dados.FieldByName(QStringLiteral("SENHA")).AsString();
     }
     if (TModelSenha::Conferir(FSenhaAtual, guardada) == TModelSenha::TConferencia::Invalida)
-        throw ExceptionQuenlora(QStringLiteral("Senha atual incorreta!"));
+        throw ExceptionQuenloraAviso(QStringLiteral("Senha atual incorreta!"));
     if (FNovaSenha != FConfirmaSenha)
-        throw ExceptionQuenlora(QStringLiteral("As senhas não são iguais!"));
+        throw ExceptionQuenloraAviso(QStringLiteral("As senhas não são iguais!"));
 
     if (!FQueryGravacao)
         FQueryGravacao = TModelConnectionQueryRDW::New();
@@ -85,6 +86,9 @@ void TModelUsuarioMudarSenha::Executar() {
 bool TModelUsuarioMudarSenha::MudarSenha() {
     try {
         Executar();
+    } catch (const ExceptionQuenloraAviso &e) {
+        // A wrong password is the user's to fix, not a fault.
+        QUENLORA_AVISO(e.Texto());
     } catch (const ExceptionQuenlora &e) {
         // Raised again under this class, as every failure of the change is.
         QUENLORA_RAISE(e.Mensagem().isEmpty() ? e.Message() : e.Mensagem());

@@ -1,5 +1,6 @@
 #include "model/utils/financeiro/TModelUtilsFinanceiroVencimento.h"
 
+#include "core/ExceptionQuenloraAviso.h"
 #include "core/QuenloraFormat.h"
 #include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/data/TDataSet.h"
@@ -59,6 +60,8 @@ void TModelUtilsFinanceiroVencimento::Executar()
                                     "ON DUPLICATE KEY UPDATE %1 = VALUES(%1)"_s.arg(FConfig.ColunaDia))
                         .Param(u"Dia"_s, TQuenloraFormat::ToDate(hoje)));
         carimbo.Executar(*FContas);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         throw ExceptionQuenlora(FConfig.Erro + TLoteFinanceiro::Retorno(e), FConfig.ClassName, FConfig.UnitName);
     }
