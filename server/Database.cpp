@@ -33,6 +33,27 @@ namespace {
 
 Database::Limits g_limits;
 thread_local Database::Cancellation *t_cancellation = nullptr;
+// Bytes of rows the current request has produced so far: every answer is
+// held to the result cap, whatever the operation.
+thread_local qint64 t_answerBytes = 0;
+
+// Whether the request's time budget is spent.
+bool pastDeadline()
+{
+    if (!t_cancellation)
+        return false;
+    std::lock_guard lock(t_cancellation->mutex);
+    return t_cancellation->deadline.time_since_epoch().count() != 0
+           && std::chrono::steady_clock::now() >= t_cancellation->deadline;
+}
+
+bool timedOut()
+{
+    if (!t_cancellation)
+        return false;
+    std::lock_guard lock(t_cancellation->mutex);
+    return t_cancellation->timedOut;
+}
 
 // Thrown when the connection to the database broke. What was sent may or
 // may not have run: the request is never sent again by the service.
@@ -148,6 +169,8 @@ public:
     // (500, the database's own message).
     void query(const QByteArray &sql)
     {
+        if (pastDeadline())
+            throw ServiceError(504, QStringLiteral("timeout"), budgetMessage());
         FPending = true;
         if (mysql_real_query(FHandle, sql.constData(), sql.size()) != 0)
             raise();
@@ -189,11 +212,39 @@ public:
             throw ServiceError(504, QStringLiteral("timeout"),
                                QStringLiteral("the statement ran longer than the %1 s this service allows")
                                    .arg(FTarget.statementTimeout));
+        if (code == ER_QUERY_INTERRUPTED && timedOut())
+            throw ServiceError(504, QStringLiteral("timeout"), budgetMessage());
         throw ServiceError(500, QStringLiteral("database"), message);
     }
 
     // The request ran something that may outlive it on the session.
     void requireReset() { FSessionChanged = true; }
+
+    // Clears what an earlier request may have left in values the session
+    // keeps without reporting them (LAST_INSERT_ID(), FOUND_ROWS()), before
+    // a statement that reads them.
+    void forgetEarlierRequests()
+    {
+        if (!FHandle)
+            return;
+        if (mysql_reset_connection(FHandle) != 0) {
+            const QString message = QString::fromUtf8(mysql_error(FHandle));
+            close();
+            throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("connection to the database lost: ") + message);
+        }
+        initSession();
+        // The reset keeps the row count of the last select: a select of
+        // no rows sets it to 0.
+        query("SELECT 0 FROM DUAL WHERE 0");
+        if (MYSQL_RES *none = mysql_store_result(FHandle))
+            mysql_free_result(none);
+        finish();
+    }
+
+    QString budgetMessage() const
+    {
+        return QStringLiteral("the request ran longer than the %1 s this service allows").arg(FTarget.statementTimeout);
+    }
 
     // Returns the connection to the state every request starts from:
     // no transaction, the service's own session settings, no temporary
@@ -361,6 +412,11 @@ auto withConnection(const PoolerTarget &target, Op &&op) -> decltype(op(std::dec
             std::lock_guard lock(t_cancellation->mutex);
             t_cancellation->target = &t;
             t_cancellation->serverThread = mysql_thread_id(m);
+            // The statement time-out bounds the whole request, however
+            // many statements it runs.
+            if (t.statementTimeout > 0 && t_cancellation->deadline.time_since_epoch().count() == 0)
+                t_cancellation->deadline = std::chrono::steady_clock::now()
+                                           + std::chrono::milliseconds(qint64(t.statementTimeout * 1000));
         }
         ~Watched()
         {
@@ -370,6 +426,7 @@ auto withConnection(const PoolerTarget &target, Op &&op) -> decltype(op(std::dec
             t_cancellation->serverThread = 0;
         }
     } watched(target, c.handle());
+    t_answerBytes = 0;
     try {
         auto result = op(c);
         c.settle();
@@ -529,7 +586,21 @@ QJsonValue cellValue(FieldKind kind, const MYSQL_FIELD &f, const char *data, uns
     return QString::fromUtf8(raw);
 }
 
+// Stops reading a result that went over the cap: the rest is never read,
+// the connection goes (and with it any transaction), and the server stops
+// the statement when it can no longer send.
+[[noreturn]] void refuseLargeResult(Connection &c, MYSQL_RES *res)
+{
+    ::shutdown(int(mysql_get_socket(c.handle())), SHUT_RDWR);
+    mysql_free_result(res);
+    c.close();
+    throw ServiceError(500, QStringLiteral("too_large"),
+                       QStringLiteral("the result exceeds %1 bytes; narrow the query (filter or LIMIT)")
+                           .arg(g_limits.maxResultBytes));
+}
+
 // Fields and rows of the statement just run; empty when it gave no rows.
+// Rows are streamed and counted against the request's result cap.
 void readResult(Connection &c, QJsonObject &out)
 {
     MYSQL *m = c.handle();
@@ -539,7 +610,7 @@ void readResult(Connection &c, QJsonObject &out)
         out.insert(QStringLiteral("rows"), QJsonArray());
         return;
     }
-    MYSQL_RES *res = mysql_store_result(m);
+    MYSQL_RES *res = mysql_use_result(m);
     if (!res)
         c.raise();
     const unsigned count = mysql_num_fields(res);
@@ -567,11 +638,22 @@ void readResult(Connection &c, QJsonObject &out)
     while (MYSQL_ROW row = mysql_fetch_row(res)) {
         const unsigned long *lengths = mysql_fetch_lengths(res);
         QJsonArray r;
-        for (unsigned i = 0; i < count; ++i)
+        // About what the row takes in the JSON answer: its values, their
+        // quotes and separators.
+        qint64 bytes = 2;
+        for (unsigned i = 0; i < count; ++i) {
             r.append(cellValue(kinds[i], fields[i], row[i], lengths[i]));
+            bytes += qint64(lengths[i]) + 3;
+        }
+        t_answerBytes += bytes;
+        if (t_answerBytes > g_limits.maxResultBytes)
+            refuseLargeResult(c, res);
         rows.append(r);
     }
+    const bool failed = mysql_errno(m) != 0;
     mysql_free_result(res);
+    if (failed)
+        c.raise();
     c.finish();
     out.insert(QStringLiteral("fields"), fieldArray);
     out.insert(QStringLiteral("rows"), rows);
@@ -703,16 +785,8 @@ QByteArray resultJson(Connection &c)
             appendCell(out, kinds[i], fields[i], row[i], lengths[i]);
         }
         out += ']';
-        if (out.size() > g_limits.maxResultBytes) {
-            // The rest is never read: the connection goes, and the server
-            // stops the statement when it can no longer send.
-            ::shutdown(int(mysql_get_socket(m)), SHUT_RDWR);
-            mysql_free_result(res);
-            c.close();
-            throw ServiceError(500, QStringLiteral("too_large"),
-                               QStringLiteral("the result exceeds %1 bytes; narrow the query (filter or LIMIT)")
-                                   .arg(g_limits.maxResultBytes));
-        }
+        if (t_answerBytes + out.size() > g_limits.maxResultBytes)
+            refuseLargeResult(c, res);
     }
     const bool failed = mysql_errno(m) != 0;
     mysql_free_result(res);
@@ -720,6 +794,7 @@ QByteArray resultJson(Connection &c)
         c.raise();
     c.finish();
     out += "]}";
+    t_answerBytes += out.size();
     return out;
 }
 
@@ -777,6 +852,17 @@ SqlStatement parseForSharedConnection(const QString &sql)
     return st;
 }
 
+// Whether a statement reads what the session keeps from earlier statements
+// without reporting it: another request's generated key or row count must
+// never show through. Literals count too: a needless reset costs little.
+bool readsCarriedState(const QString &sql)
+{
+    static const QRegularExpression carried(
+        QStringLiteral("(last_insert_id|found_rows|row_count)\\s*\\(|@@(session\\s*\\.\\s*)?`?(identity|last_insert_id)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return carried.match(sql).hasMatch();
+}
+
 // The value an insert gives for a column (names compare without case).
 QJsonValue values(const QJsonObject &change, const QString &name)
 {
@@ -817,30 +903,55 @@ QString requestIdOf(const QJsonObject &request)
     return v.toString();
 }
 
-// The answer recorded for a request id, when that request was committed.
-std::optional<QJsonObject> recordedAnswer(Connection &c, const QString &id)
+// A request id and what it stands for (a digest of the operation and its
+// body): the id names one request, never another's.
+struct RequestKey {
+    QString id;
+    QByteArray digest;
+    bool isEmpty() const { return id.isEmpty(); }
+};
+
+RequestKey requestKeyOf(const QJsonObject &request, const QByteArray &digest)
 {
-    if (id.isEmpty())
+    return {requestIdOf(request), digest};
+}
+
+// The answer recorded for a request id, when that request was committed.
+// A record of another request under the same id is refused (409): its
+// outcome is not this request's.
+std::optional<QJsonObject> recordedAnswer(Connection &c, const RequestKey &key)
+{
+    if (key.isEmpty())
         return std::nullopt;
-    c.query("SELECT ANSWER FROM pooler_request WHERE ID = '" + c.escape(id.toUtf8()) + "'");
+    c.query("SELECT ANSWER, REQUEST_DIGEST FROM pooler_request WHERE ID = '" + c.escape(key.id.toUtf8()) + "'");
     QJsonObject found;
     readResult(c, found);
     const QJsonArray rows = found.value(QStringLiteral("rows")).toArray();
     if (rows.isEmpty())
         return std::nullopt;
-    return QJsonDocument::fromJson(rows.at(0).toArray().at(0).toString().toUtf8()).object();
+    const QJsonArray row = rows.at(0).toArray();
+    // Answers recorded before ids were bound to their body have no digest.
+    const QJsonValue digest = row.at(1);
+    if (!digest.isNull() && digest.toString().toLatin1() != key.digest)
+        throw ServiceError(409, QStringLiteral("request_id_reused"),
+                           QStringLiteral("request id %1 was already used for another request; a new request needs "
+                                          "a new id")
+                               .arg(key.id));
+    return QJsonDocument::fromJson(row.at(0).toString().toUtf8()).object();
 }
 
 // Records the answer in the open transaction. False when a request with the
 // same id committed meanwhile (sent twice at once): the caller rolls back
 // and answers the recorded outcome.
-bool recordAnswer(Connection &c, const QString &id, const QJsonObject &answer)
+bool recordAnswer(Connection &c, const RequestKey &key, const QJsonObject &answer)
 {
-    if (id.isEmpty())
+    if (key.isEmpty())
         return true;
+    const QByteArray digest = key.digest.isEmpty() ? QByteArray("NULL") : '\'' + c.escape(key.digest) + '\'';
     try {
-        run(c, "INSERT INTO pooler_request (ID, ANSWER, CREATED_AT) VALUES ('" + c.escape(id.toUtf8()) + "', '"
-                   + c.escape(QJsonDocument(answer).toJson(QJsonDocument::Compact)) + "', NOW())");
+        run(c, "INSERT INTO pooler_request (ID, ANSWER, REQUEST_DIGEST, CREATED_AT) VALUES ('"
+                   + c.escape(key.id.toUtf8()) + "', '" + c.escape(QJsonDocument(answer).toJson(QJsonDocument::Compact))
+                   + "', " + digest + ", NOW())");
     } catch (const ServiceError &e) {
         if (mysql_errno(c.handle()) == ER_DUP_ENTRY)
             return false;
@@ -855,13 +966,13 @@ bool recordAnswer(Connection &c, const QString &id, const QJsonObject &answer)
 
 // Commits the write with its answer recorded, or, when the same id won the
 // race, rolls it back and answers what that one recorded.
-QJsonObject commitRecorded(Connection &c, const QString &id, const QJsonObject &answer)
+QJsonObject commitRecorded(Connection &c, const RequestKey &key, const QJsonObject &answer)
 {
-    if (!recordAnswer(c, id, answer)) {
+    if (!recordAnswer(c, key, answer)) {
         c.rollback();
-        if (const auto recorded = recordedAnswer(c, id))
+        if (const auto recorded = recordedAnswer(c, key))
             return *recorded;
-        throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("request %1 is still running").arg(id));
+        throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("request %1 is still running").arg(key.id));
     }
     run(c, "COMMIT");
     return answer;
@@ -873,9 +984,12 @@ namespace Database {
 
 QByteArray open(const PoolerTarget &target, const QJsonObject &request)
 {
-    const SqlStatement st = parseForSharedConnection(requireString(request, QStringLiteral("sql")));
+    const QString text = requireString(request, QStringLiteral("sql"));
+    const SqlStatement st = parseForSharedConnection(text);
     const QJsonObject params = requireObject(request, QStringLiteral("params"));
     return withConnection(target, [&](Connection &c) {
+        if (readsCarriedState(text))
+            c.forgetEarlierRequests();
         const QByteArray sql = st.bind(params, [&](const QJsonValue &v) { return renderValue(c, v); });
         if (st.touchesSession())
             c.requireReset();
@@ -892,12 +1006,15 @@ QByteArray openMany(const PoolerTarget &target, const QJsonObject &request)
     const QJsonArray list = listValue.toArray();
     std::vector<std::pair<SqlStatement, QJsonObject>> items;
     items.reserve(size_t(list.size()));
+    bool carried = false;
     for (qsizetype i = 0; i < list.size(); ++i) {
         try {
             if (!list.at(i).isObject())
                 throw ServiceError::badRequest(QStringLiteral("a statement must be an object"));
             const QJsonObject o = list.at(i).toObject();
-            SqlStatement st = parseForSharedConnection(requireString(o, QStringLiteral("sql")));
+            const QString text = requireString(o, QStringLiteral("sql"));
+            carried = carried || readsCarriedState(text);
+            SqlStatement st = parseForSharedConnection(text);
             // The read-only transaction below refuses writes; statements that
             // would end it by themselves are refused here.
             const QString first = st.firstKeyword().toLower();
@@ -911,6 +1028,8 @@ QByteArray openMany(const PoolerTarget &target, const QJsonObject &request)
         }
     }
     return withConnection(target, [&](Connection &c) {
+        if (carried)
+            c.forgetEarlierRequests();
         // One snapshot for every statement: the data sets of a report agree
         // with each other.
         run(c, "START TRANSACTION READ ONLY");
@@ -935,14 +1054,17 @@ QByteArray openMany(const PoolerTarget &target, const QJsonObject &request)
     });
 }
 
-QJsonObject execute(const PoolerTarget &target, const QJsonObject &request)
+QJsonObject execute(const PoolerTarget &target, const QJsonObject &request, const QByteArray &digest)
 {
-    const SqlStatement st = parseForSharedConnection(requireString(request, QStringLiteral("sql")));
+    const QString text = requireString(request, QStringLiteral("sql"));
+    const SqlStatement st = parseForSharedConnection(text);
     const QJsonObject params = requireObject(request, QStringLiteral("params"));
-    const QString requestId = requestIdOf(request);
+    const RequestKey requestId = requestKeyOf(request, digest);
     return withConnection(target, [&](Connection &c) {
         if (const auto recorded = recordedAnswer(c, requestId))
             return *recorded;
+        if (readsCarriedState(text))
+            c.forgetEarlierRequests();
         const QByteArray sql = st.bind(params, [&](const QJsonValue &v) { return renderValue(c, v); });
         if (st.touchesSession())
             c.requireReset();
@@ -964,7 +1086,7 @@ QJsonObject execute(const PoolerTarget &target, const QJsonObject &request)
     });
 }
 
-QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
+QJsonObject apply(const PoolerTarget &target, const QJsonObject &request, const QByteArray &digest)
 {
     const QString table = requireString(request, QStringLiteral("table"));
     const QString keyField = requireString(request, QStringLiteral("keyField"));
@@ -996,7 +1118,7 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
         }
     }
 
-    const QString requestId = requestIdOf(request);
+    const RequestKey requestId = requestKeyOf(request, digest);
     return withConnection(target, [&](Connection &c) {
         if (const auto recorded = recordedAnswer(c, requestId))
             return *recorded;
@@ -1177,9 +1299,9 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
 
 
 template<typename Items>
-QJsonObject runBatchOnce(Connection &c, Items &items, const QString &requestId);
+QJsonObject runBatchOnce(Connection &c, Items &items, const RequestKey &requestId);
 
-QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
+QJsonObject batch(const PoolerTarget &target, const QJsonObject &request, const QByteArray &digest)
 {
     const QJsonValue listValue = request.value(QStringLiteral("statements"));
     if (!listValue.isArray() || listValue.toArray().isEmpty())
@@ -1195,12 +1317,15 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
     };
     std::vector<Item> items;
     items.reserve(size_t(list.size()));
+    bool carried = false;
     for (qsizetype i = 0; i < list.size(); ++i) {
         try {
             if (!list.at(i).isObject())
                 throw ServiceError::badRequest(QStringLiteral("a statement must be an object"));
             const QJsonObject o = list.at(i).toObject();
-            SqlStatement st = parseForSharedConnection(requireString(o, QStringLiteral("sql")));
+            const QString text = requireString(o, QStringLiteral("sql"));
+            carried = carried || readsCarriedState(text);
+            SqlStatement st = parseForSharedConnection(text);
             if (st.commitsImplicitly())
                 throw ServiceError::badRequest(
                     QStringLiteral("%1 statements commit by themselves and cannot be part of an atomic batch")
@@ -1229,7 +1354,7 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
         }
     }
 
-    const QString requestId = requestIdOf(request);
+    const RequestKey requestId = requestKeyOf(request, digest);
     return withConnection(target, [&](Connection &c) {
         if (const auto recorded = recordedAnswer(c, requestId))
             return *recorded;
@@ -1238,6 +1363,8 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
         // it is run again from its start, a few times, before giving up.
         for (int attempt = 1;; ++attempt) {
             try {
+                if (carried)
+                    c.forgetEarlierRequests();
                 return runBatchOnce(c, items, requestId);
             } catch (const ServiceError &e) {
                 if (e.code() != u"deadlock" || attempt >= 5)
@@ -1249,7 +1376,7 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
 }
 
 template<typename Items>
-QJsonObject runBatchOnce(Connection &c, Items &items, const QString &requestId)
+QJsonObject runBatchOnce(Connection &c, Items &items, const RequestKey &requestId)
 {
     {
         run(c, "START TRANSACTION");
@@ -1336,7 +1463,7 @@ void watch(Cancellation *cancellation)
     t_cancellation = cancellation;
 }
 
-void cancel(Cancellation &cancellation)
+void cancel(Cancellation &cancellation, bool timedOut)
 {
     // Held while the statement is stopped: the request cannot hand its
     // connection back meanwhile, so the id never names another request's.
@@ -1344,6 +1471,7 @@ void cancel(Cancellation &cancellation)
     if (!cancellation.target || !cancellation.serverThread || cancellation.cancelled)
         return;
     cancellation.cancelled = true;
+    cancellation.timedOut = timedOut;
     // A connection of its own, never a pooled one: the pool may be all busy.
     // The service's account may stop its own statements.
     Connection killer(*cancellation.target);

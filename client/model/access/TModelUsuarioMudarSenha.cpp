@@ -1,5 +1,6 @@
 #include "model/access/TModelUsuarioMudarSenha.h"
 
+#include "core/ExceptionQuenloraAviso.h"
 #include "core/TQuenloraMessage.h"
 #include "model/access/TModelSenha.h"
 #include "model/connection/TModelConnectionQueryRDW.h"
@@ -55,21 +56,39 @@ void TModelUsuarioMudarSenha::Executar() {
         guardada = dados.FieldByName(QStringLiteral("SENHA")).AsString();
     }
     if (TModelSenha::Conferir(FSenhaAtual, guardada) == TModelSenha::TConferencia::Invalida)
-        throw ExceptionQuenlora(QStringLiteral("Senha atual incorreta!"));
+        throw ExceptionQuenloraAviso(QStringLiteral("Senha atual incorreta!"));
     if (FNovaSenha != FConfirmaSenha)
-        throw ExceptionQuenlora(QStringLiteral("As senhas não são iguais!"));
+        throw ExceptionQuenloraAviso(QStringLiteral("As senhas não são iguais!"));
 
     if (!FQueryGravacao)
         FQueryGravacao = TModelConnectionQueryRDW::New();
-    FQueryGravacao->Params(QStringLiteral("Senha"), TModelSenha::Gerar(FNovaSenha))
-        .Params(QStringLiteral("Codigo"), FIdUsuario)
-        .ExecuteSQL(
-            QStringLiteral("UPDATE cad_usuario u SET u.SENHA = :Senha WHERE u.CODIGO = :Codigo"));
+    // Only over the password that was checked: two changes from the same
+    // old password (two stations) must not both pass, the second one
+    // silently replacing the first.
+    TBatchStatement gravar(QStringLiteral("UPDATE cad_usuario u SET u.SENHA = :Senha WHERE u.CODIGO = :Codigo "
+                                          "AND u.SENHA <=> :Conferida"));
+    gravar.Param(QStringLiteral("Senha"), TModelSenha::Gerar(FNovaSenha))
+        .Param(QStringLiteral("Codigo"), FIdUsuario);
+    if (dados.IsEmpty() || dados.FieldByName(QStringLiteral("SENHA")).IsNull())
+        gravar.ParamNull(QStringLiteral("Conferida"));
+    else
+        gravar.Param(QStringLiteral("Conferida"), guardada);
+    gravar.ExpectRows = 1;
+    try {
+        FQueryGravacao->ExecuteBatch({gravar});
+    } catch (const ExceptionQuenloraConflito &) {
+        throw ExceptionQuenlora(QStringLiteral("A senha deste usuário foi alterada (ou o usuário excluído) em "
+                                               "outra estação desde que a senha atual foi conferida. Nada foi "
+                                               "alterado; confira a senha atual e tente novamente."));
+    }
 }
 
 bool TModelUsuarioMudarSenha::MudarSenha() {
     try {
         Executar();
+    } catch (const ExceptionQuenloraAviso &e) {
+        // A wrong password is the user's to fix, not a fault.
+        QUENLORA_AVISO(e.Texto());
     } catch (const ExceptionQuenlora &e) {
         // Raised again under this class, as every failure of the change is.
         QUENLORA_RAISE(e.Mensagem().isEmpty() ? e.Message() : e.Mensagem());
