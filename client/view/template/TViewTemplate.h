@@ -23,6 +23,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QShortcut;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -171,6 +172,11 @@ public:
     void ChekButtonsAdditional();
     // Makes Enter in AControl move the focus on as Tab does.
     void SetKeyDown(QWidget *AControl);
+    // The controls Tab and Enter walk through on APagina (a page of this
+    // window or its edit area), in the order the eye reads them: rows from
+    // top to bottom, left to right within a row. Only controls the user
+    // can see and reach; child windows docked in this one are left out.
+    [[nodiscard]] QList<QWidget *> OrdemDeFoco(QWidget *APagina) const;
 
     [[nodiscard]] TStateTabela State() const { return FTStateTabela; }
     [[nodiscard]] QString Status() const { return FStatus; }
@@ -334,10 +340,20 @@ protected:
 
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
+    // Tab and Shift+Tab go round the current page and never leave it.
+    bool focusNextPrevChild(bool ANext) override;
 
 private:
     void CriarTela();
     void CriarAcoes();
+    // The keyboard of every window: Ctrl+S saves, Ctrl+N starts a new
+    // record, F5 and Ctrl+R reload the list (Escape is keyPressEvent's).
+    // A window docked inside another answers them while its page shows; the
+    // outer window's keys wait meanwhile, so one key never means two things.
+    void CriarAtalhos();
+    // Moves the focus from AAtual to the next (or previous) control of
+    // APagina in OrdemDeFoco, going round at the ends.
+    bool MoverFoco(QWidget *APagina, QWidget *AAtual, bool ANext);
     QToolButton *Botao(QAction *AAction, const QString &AEstilo, QWidget *AParent);
     void LigarCampos();
     void SeguirLinhaAtual(int ARow);
@@ -357,6 +373,7 @@ private:
     QList<QAction *> FAcoesLaterais;
     QString FChaveRegistrada;
     QPointer<QWidget> FAbaDestino;
+    QList<QShortcut *> FAtalhos;
 };
 
 // A child window: a page inside its parent window that works on the parent
