@@ -86,6 +86,10 @@ void TestPainel::numerosDoDemoNumaRequisicao()
         QCOMPARE(cartao->Detalhe(), e.Detalhe);
     }
     QCOMPARE(painel.CartoesVisiveis(), kTodosOsCartoes);
+    // Overdue money is drawn as needing attention; what is merely due is not.
+    QVERIFY(painel.Cartao(u"cardReceberVencidas"_s)->Alerta());
+    QVERIFY(painel.Cartao(u"cardPagarVencidas"_s)->Alerta());
+    QVERIFY(!painel.Cartao(u"cardReceberSemana"_s)->Alerta());
     QCOMPARE(painel.Numeros().Hoje, QDate::fromString(ClienteTeste::Escalar(u"select curdate()"_s), Qt::ISODate));
     QCOMPARE(painel.Numeros().RecebidoPorMes.size(), 12);
     QCOMPARE(painel.Numeros().RecebidoPorMes.last().second, TMoney::FromString(u"210.00"_s));

@@ -349,21 +349,17 @@ void TViewFaturamento::acSalvarExecute()
         .Obs(Texto(dados, u"OBS"_s))
         .IdFormaPag(Texto(dados, u"FORMA_PAGAMENTO"_s))
         .IdCondicaoPag(Texto(dados, u"CONDICAO_PAGAMENTO"_s));
-    FControllerThread->Mesage(u"Geração de parcelas - Contas a Receber"_s)
-        .OnFinalyProc([] {})
-        .Thread([faturar] { faturar->Faturar(); });
-    FControllerThread->WaitFor();
     // A refused invoice keeps the form as typed; nothing was written.
-    if (FControllerThread->GetErroThread())
-        return;
-    TVKMessageDlg::New()
-        ->MsgTitle(u"Sistema"_s)
-        .MsgQuestion(u"Geração de parcelas"_s)
-        .MsgBody(u"Parcelas geradas com Sucesso! Verifique Contas a Receber."_s)
-        .MsgIcon(TiLike)
-        .MsgType(TyOK)
-        .DisplayMessage();
-    // The invoice row went with the batch; the typed row is only a form.
-    Fatura()->Cancel();
-    Voltar();
+    EmSegundoPlano(u"Geração de parcelas - Contas a Receber"_s, [faturar] { faturar->Faturar(); }, [this] {
+        TVKMessageDlg::New()
+            ->MsgTitle(u"Sistema"_s)
+            .MsgQuestion(u"Geração de parcelas"_s)
+            .MsgBody(u"Parcelas geradas com Sucesso! Verifique Contas a Receber."_s)
+            .MsgIcon(TiLike)
+            .MsgType(TyOK)
+            .DisplayMessage();
+        // The invoice row went with the batch; the typed row is only a form.
+        Fatura()->Cancel();
+        Voltar();
+    });
 }

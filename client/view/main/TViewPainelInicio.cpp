@@ -24,7 +24,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kColunas = 4;
+constexpr int kColunasMax = 4;
+// Room a card needs for its largest figure ("R$ 00.000,00") at the panel's
+// type size; narrower panels take fewer cards to a row.
+constexpr int kLarguraCartao = 230;
 
 QString Reais(TMoney AValor)
 {
@@ -43,8 +46,8 @@ QLabel#lblPainelSituacao { color: @TextoDiscreto; font-size: 9pt; }
 TCartaoPainel, QFrame#quadroGrafico { background: @Branco; border: 1px solid @BordaCartao; border-radius: 12px; }
 TCartaoPainel:hover { border-color: @Primaria; background: @PrimariaFundo; }
 TCartaoPainel:focus { border: 2px solid @Primaria; }
-TCartaoPainel[alerta="true"] QLabel#lblValor { color: @Perigo; }
 QLabel#lblValor { color: @Marinho; font-size: 20pt; font-weight: 600; background: transparent; border: none; }
+QLabel#lblValor[alerta="true"] { color: @Perigo; }
 QLabel#lblLegenda { color: @Texto; font-size: 10pt; background: transparent; border: none; }
 QLabel#lblDetalhe { color: @TextoSuave; font-size: 9pt; background: transparent; border: none; }
 QLabel#lblGrafico { color: @Texto; font-size: 10pt; background: transparent; border: none; }
@@ -88,6 +91,17 @@ void TCartaoPainel::Mostrar(const QString &AValor, const QString &ADetalhe)
     FDetalhe->setText(ADetalhe);
     FDetalhe->setVisible(!ADetalhe.isEmpty());
 }
+
+void TCartaoPainel::SetAlerta(bool AAlerta)
+{
+    if (FValor->property("alerta").toBool() == AAlerta)
+        return;
+    FValor->setProperty("alerta", AAlerta);
+    FValor->style()->unpolish(FValor);
+    FValor->style()->polish(FValor);
+}
+
+bool TCartaoPainel::Alerta() const { return FValor->property("alerta").toBool(); }
 
 QString TCartaoPainel::Valor() const { return FValor->text(); }
 QString TCartaoPainel::Detalhe() const { return FDetalhe->text(); }
@@ -240,6 +254,8 @@ void TViewPainelInicio::Arrumar(const TPainelAcessos &AAcessos)
         {u"cardPagarVencidas"_s, AAcessos.ContasPagar},     {u"cardSolicitacoesColeta"_s, AAcessos.Solicitacao},
         {u"cardPatrimoniosExpedidos"_s, AAcessos.Expedicao}, {u"cardPropostasMes"_s, AAcessos.Proposta},
     };
+    FAcessosMostrados = AAcessos;
+    FColunas = std::clamp(width() / kLarguraCartao, 1, kColunasMax);
     // Re-laid every time: a card the user may not see leaves no gap.
     for (const QString &nome : std::as_const(FOrdem))
         FGrade->removeWidget(FCartoes.value(nome));
@@ -249,14 +265,21 @@ void TViewPainelInicio::Arrumar(const TPainelAcessos &AAcessos)
         const bool mostrar = permitido.value(nome);
         cartao->setVisible(mostrar);
         if (mostrar) {
-            FGrade->addWidget(cartao, posicao / kColunas, posicao % kColunas);
+            FGrade->addWidget(cartao, posicao / FColunas, posicao % FColunas);
             ++posicao;
         }
     }
-    for (int coluna = 0; coluna < kColunas; ++coluna)
-        FGrade->setColumnStretch(coluna, 1);
+    for (int coluna = 0; coluna < kColunasMax; ++coluna)
+        FGrade->setColumnStretch(coluna, coluna < FColunas ? 1 : 0);
     FQuadroGrafico->setVisible(AAcessos.ContasReceber);
     setVisible(AAcessos.Algum());
+}
+
+void TViewPainelInicio::resizeEvent(QResizeEvent *AEvent)
+{
+    QFrame::resizeEvent(AEvent);
+    if (std::clamp(width() / kLarguraCartao, 1, kColunasMax) != FColunas)
+        Arrumar(FAcessosMostrados);
 }
 
 bool TViewPainelInicio::Ocupado() const
@@ -306,9 +329,7 @@ void TViewPainelInicio::Mostrar(const TPainelNumeros &ANumeros)
     const auto soma = [this](const QString &ANome, const TPainelSoma &ASoma, bool AAlerta) {
         TCartaoPainel *cartao = FCartoes.value(ANome);
         cartao->Mostrar(Reais(ASoma.Valor), Parcelas(ASoma));
-        cartao->setProperty("alerta", AAlerta && ASoma.Quantidade > 0);
-        cartao->style()->unpolish(cartao);
-        cartao->style()->polish(cartao);
+        cartao->SetAlerta(AAlerta && ASoma.Quantidade > 0);
     };
     if (acessos.ContasReceber) {
         soma(u"cardReceberSemana"_s, ANumeros.ReceberSemana, false);

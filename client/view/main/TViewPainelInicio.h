@@ -23,6 +23,9 @@ class TCartaoPainel final : public QFrame {
 public:
     TCartaoPainel(const QString &ANome, const QString &ALegenda, QWidget *AParent);
     void Mostrar(const QString &AValor, const QString &ADetalhe);
+    // Draws the figure in the colour of what needs attention (overdue).
+    void SetAlerta(bool AAlerta);
+    [[nodiscard]] bool Alerta() const;
     [[nodiscard]] QString Valor() const;
     [[nodiscard]] QString Detalhe() const;
     [[nodiscard]] QString Legenda() const;
@@ -91,6 +94,10 @@ signals:
     // A reading ended: its figures are on show, or its failure is told.
     void Atualizado();
 
+protected:
+    // A narrow panel (a small screen) takes fewer cards to a row.
+    void resizeEvent(QResizeEvent *AEvent) override;
+
 private:
     void Mostrar(const TPainelNumeros &ANumeros);
     void Falhou(const QString &AMensagem);
@@ -108,4 +115,6 @@ private:
     TGraficoMeses *FGrafico = nullptr;
     QLabel *FSituacao = nullptr;
     QToolButton *FBtnAtualizar = nullptr;
+    TPainelAcessos FAcessosMostrados;
+    int FColunas = 4;
 };

@@ -14,6 +14,7 @@
 #include "utils/validation/TUtilsFactory.h"
 #include "view/tema/TTema.h"
 #include "dialogs/TDialogoAlteracoes.h"
+#include "dialogs/TVKMessageDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1005,6 +1006,33 @@ void TViewTemplate::keyPressEvent(QKeyEvent *AEvent)
     QWidget::keyPressEvent(AEvent);
 }
 
+void TViewTemplate::EmSegundoPlano(const QString &AMensagem, std::function<void()> AProc,
+                                   std::function<void()> ADepois)
+{
+    QList<QPointer<QAction>> desligadas;
+    for (QAction *acao : actions())
+        if (acao->isEnabled()) {
+            acao->setEnabled(false);
+            desligadas.append(acao);
+        }
+    const bool editavel = LayoutCadastroEdit->isEnabled();
+    LayoutCadastroEdit->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    FGravando = true;
+    FControllerThread->Mesage(AMensagem)
+        .OnFinalyProc([this, desligadas, editavel, depois = std::move(ADepois)] {
+            FGravando = false;
+            unsetCursor();
+            LayoutCadastroEdit->setEnabled(editavel);
+            for (const QPointer<QAction> &acao : desligadas)
+                if (acao)
+                    acao->setEnabled(true);
+            if (!FControllerThread->GetErroThread() && depois)
+                QuenloraRun(depois);
+        })
+        .Thread(std::move(AProc));
+}
+
 bool TViewTemplate::Executar(const std::function<void()> &AProc)
 {
     try {
@@ -1195,6 +1223,8 @@ void TViewTemplate::acVoltarFormExecute()
 
 bool TViewTemplate::TemAlteracoes() const
 {
+    if (FGravando)
+        return true;
     if (FTStateTabela == TSNone)
         return false;
     if (FBinder)
@@ -1205,6 +1235,18 @@ bool TViewTemplate::TemAlteracoes() const
 
 bool TViewTemplate::PodeFechar()
 {
+    if (FGravando) {
+        // The task's end belongs to this window (success message, list
+        // reload): it is not left to end unseen.
+        TVKMessageDlg::New()
+            ->MsgTitle(u"Sistema"_s)
+            .MsgQuestion(u"Gravação em andamento"_s)
+            .MsgBody(u"Aguarde o término da gravação para fechar esta janela."_s)
+            .MsgIcon(TiAttention)
+            .MsgType(TyOK)
+            .DisplayMessage();
+        return false;
+    }
     if (!TemAlteracoes())
         return true;
     switch (TDialogoAlteracoes::Perguntar(this, windowTitle())) {

@@ -186,12 +186,17 @@ public:
     // The value the date-filter combo sends (its SemEscolha when none).
     [[nodiscard]] QString ValorFiltro() const;
 
-    // True while an insert or edit holds typed values not yet saved.
+    // True while an insert or edit holds typed values not yet saved, and
+    // while a save runs in the background (EmSegundoPlano).
     [[nodiscard]] bool TemAlteracoes() const;
     // Before the window goes away (tab closed, log-off, exit): with unsaved
     // changes asks whether to save them; false when the user cancels or the
-    // save fails, and the window is then left exactly as it was.
+    // save fails, and the window is then left exactly as it was. While a
+    // save runs in the background it tells the user to wait for it and
+    // answers false.
     bool PodeFechar();
+    // True while a task started by EmSegundoPlano runs.
+    [[nodiscard]] bool Gravando() const { return FGravando; }
     // Runs the declared picker of AColuna (nothing when none is declared).
     void Escolher(const QString &AColuna);
 
@@ -327,6 +332,15 @@ protected:
                              std::function<void()> AExecutar);
     // Runs AProc, swallowing a silent stop.
     static bool Executar(const std::function<void()> &AProc);
+    // Runs AProc (service work only, no widgets) as this window's background
+    // task with the busy indicator, so the window keeps answering over a slow
+    // link: until it ends the window's actions and edit area are disabled
+    // (a second click or Ctrl+S cannot start it twice, the typed values cannot
+    // change under it) and closing is refused (PodeFechar). Then everything
+    // is put back as it was and, when the task succeeded, ADepois runs on the
+    // user-interface thread. A failure is shown by the task runner and leaves
+    // the page as typed.
+    void EmSegundoPlano(const QString &AMensagem, std::function<void()> AProc, std::function<void()> ADepois);
     // Makes the row whose AColuna holds AValor the current one (list and
     // edit page follow); false when the list has no such row.
     bool SelecionarRegistro(const QString &AColuna, const QVariant &AValor);
@@ -374,6 +388,7 @@ private:
     QString FChaveRegistrada;
     QPointer<QWidget> FAbaDestino;
     QList<QShortcut *> FAtalhos;
+    bool FGravando = false;
 };
 
 // A child window: a page inside its parent window that works on the parent
