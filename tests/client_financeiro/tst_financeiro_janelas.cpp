@@ -28,6 +28,8 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -54,6 +56,7 @@ private slots:
     void baixarDesabilitadoParaPaga();
     void faturarSolicitacao();
     void faturarNaoPrendeAJanela();
+    void faturamentoEmTelaPequena();
     void baixarPeloDialogo();
     void cancelarBaixaNaoMudaNada();
     void transferenciaMesmaContaRecusada();
@@ -333,6 +336,31 @@ void TestFinanceiroJanelas::faturarNaoPrendeAJanela()
     QCOMPARE(Conta(u"select count(*) from finan_contas_receber where NUMERO_NFSE = '2026/000402'"_s), 3);
     relay.SetRoundTripMs(0);
     QVERIFY(janela.PodeFechar());
+}
+
+// On a 1024 x 700 screen the window gets about 790 x 620: the form must
+// keep every field whole (no sideways scrolling), the points going below it.
+void TestFinanceiroJanelas::faturamentoEmTelaPequena()
+{
+    TViewFaturamento janela;
+    janela.resize(790, 620);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.DataInicial->setDate(QDate::currentDate().addDays(-30));
+    QTest::mouseClick(janela.findChild<QToolButton *>(u"btnPesquisar"_s), Qt::LeftButton);
+    SelecionarLinha(janela.ListView, 0);
+    QTest::keyClick(janela.ListView, Qt::Key_Return);
+    QCOMPARE(janela.State(), TSInsert);
+    auto *rolagem = janela.TabCadastro->findChild<QScrollArea *>();
+    QVERIFY(rolagem);
+    QTRY_VERIFY(!rolagem->horizontalScrollBar()->isVisible());
+    QVERIFY(janela.ListPontos->mapTo(&janela, QPoint()).y() > rolagem->mapTo(&janela, QPoint()).y());
+    Foto(&janela, u"faturamento_1024"_s);
+    // With room, the points stand beside the form again.
+    janela.resize(1400, 800);
+    QTRY_VERIFY(janela.ListPontos->mapTo(&janela, QPoint()).x() > rolagem->mapTo(&janela, QPoint()).x());
+    QVERIFY(!rolagem->horizontalScrollBar()->isVisible());
+    janela.acCancelar->trigger();
 }
 
 void TestFinanceiroJanelas::baixarPeloDialogo()

@@ -199,11 +199,20 @@ void TViewFaturamento::CriarFormulario()
     // list goes to the right of the scroll area.
     auto *pagina = static_cast<QVBoxLayout *>(TabCadastro->layout());
     QLayoutItem *rolagem = pagina->takeAt(pagina->count() - 1);
-    auto *lado = new QHBoxLayout();
-    lado->addWidget(rolagem->widget(), 2);
-    lado->addWidget(pontos, 1);
+    FLadoPontos = new QHBoxLayout();
+    FLadoPontos->addWidget(rolagem->widget(), 2);
+    FLadoPontos->addWidget(pontos, 1);
     delete rolagem;
-    pagina->addLayout(lado, 1);
+    pagina->addLayout(FLadoPontos, 1);
+}
+
+void TViewFaturamento::resizeEvent(QResizeEvent *AEvent)
+{
+    TViewTemplate::resizeEvent(AEvent);
+    // Two columns of fields with their search buttons need about 700 px;
+    // the points take 300 beside them.
+    if (FLadoPontos)
+        FLadoPontos->setDirection(width() < 1080 ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 std::shared_ptr<IModelEntidade> TViewFaturamento::Entidade()
