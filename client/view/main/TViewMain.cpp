@@ -128,6 +128,9 @@ TViewMain::~TViewMain()
 {
     if (GViewMain == this)
         GViewMain = nullptr;
+    // Pages that go with the window change the current tab; the summary
+    // must not be asked for then.
+    disconnect(FTabControlForms, nullptr, this, nullptr);
 }
 
 TViewMain *TViewMain::Current()

@@ -146,6 +146,8 @@ QString FolhaCadastro()
         border: none; background: transparent; }
     QComboBox::down-arrow, QDateEdit::down-arrow, QDateTimeEdit::down-arrow {
         image: url(:/icons/seta-baixo.svg); width: 12px; height: 12px; }
+    QComboBox QAbstractItemView { background: @Branco; color: @Texto; outline: none;
+        selection-background-color: @Selecao; selection-color: @Texto; }
     QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QDateEdit:focus, QDateTimeEdit:focus {
         border-color: @Primaria; background: @PrimariaFundo; }
     QCheckBox:focus { background: @PrimariaFundo; color: @PrimariaProfunda; border-radius: 4px; }

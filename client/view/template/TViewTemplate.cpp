@@ -148,6 +148,10 @@ TViewTemplate::TViewTemplate(QWidget *AParent) : QWidget(AParent)
 
 TViewTemplate::~TViewTemplate()
 {
+    // The pages of docked child windows go after this object's own parts
+    // (the key shortcuts among them), and each page that goes changes the
+    // current tab.
+    disconnect(TabControlMain, nullptr, this, nullptr);
     if (!FChaveRegistrada.isEmpty())
         TExecuteOnClose::Default().UnRegisterEventToBack(FChaveRegistrada, this);
 }
@@ -359,8 +363,9 @@ void TViewTemplate::CriarAtalhos()
     atalho(QKeySequence(Qt::CTRL | Qt::Key_R), recarregar);
     connect(TabControlMain, &QTabWidget::currentChanged, this, [this] {
         const bool propria = TabControlMain->currentWidget() == TabItemMain;
-        for (QShortcut *tecla : std::as_const(FAtalhos))
-            tecla->setEnabled(propria);
+        for (const QPointer<QShortcut> &tecla : std::as_const(FAtalhos))
+            if (tecla)
+                tecla->setEnabled(propria);
     });
 }
 

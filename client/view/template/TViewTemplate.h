@@ -387,7 +387,7 @@ private:
     QList<QAction *> FAcoesLaterais;
     QString FChaveRegistrada;
     QPointer<QWidget> FAbaDestino;
-    QList<QShortcut *> FAtalhos;
+    QList<QPointer<QShortcut>> FAtalhos;
     bool FGravando = false;
 };
 
