@@ -33,6 +33,7 @@ namespace {
 
 Database::Limits g_limits;
 thread_local Database::Cancellation *t_cancellation = nullptr;
+thread_local Database::Identity *t_identity = nullptr;
 
 // Thrown when the connection to the database broke. What was sent may or
 // may not have run: the request is never sent again by the service.
@@ -45,6 +46,41 @@ bool isConnectionError(unsigned code)
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_CONNECTION_ERROR
            || code == CR_CONN_HOST_ERROR || code == CR_SERVER_LOST_EXTENDED || code == 1927 /* ER_CONNECTION_KILLED */
            || code == 1053 /* ER_SERVER_SHUTDOWN */;
+}
+
+// What a user may not do, in words, from the database's refusal
+// ("INSERT command denied to user 'x'@'y' for table `db`.`finan_transacoes`").
+QString refusalMessage(const QString &dbMessage)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^(\\w+) command denied to user .*? for (?:column [`']([^`']+)[`'] in )?table [`']?(?:[^`'.]+[`']?\\.[`']?)?([^`']+)[`']?"));
+    const QRegularExpressionMatch m = shape.match(dbMessage);
+    if (!m.hasMatch())
+        return QStringLiteral("Você não tem permissão para esta operação.");
+    const QString command = m.captured(1).toUpper();
+    const QString column = m.captured(2);
+    const QString table = m.captured(3);
+    QString what;
+    if (table.startsWith(QLatin1String("finan_")))
+        what = QStringLiteral("dados do financeiro");
+    else if (table == QLatin1String("cad_usuario") && column.compare(QLatin1String("SENHA"), Qt::CaseInsensitive) == 0)
+        what = QStringLiteral("senhas dos usuários");
+    else if (table == QLatin1String("cad_usuario") || table == QLatin1String("cad_usuarios_permissoes"))
+        what = QStringLiteral("usuários e permissões de usuários");
+    else
+        what = QStringLiteral("registros da tabela ") + table;
+    QString verb;
+    if (command == QLatin1String("SELECT"))
+        verb = QStringLiteral("consultar");
+    else if (command == QLatin1String("INSERT"))
+        verb = QStringLiteral("incluir");
+    else if (command == QLatin1String("UPDATE"))
+        verb = QStringLiteral("alterar");
+    else if (command == QLatin1String("DELETE"))
+        verb = QStringLiteral("excluir");
+    else
+        verb = QStringLiteral("mudar");
+    return QStringLiteral("Você não tem permissão para %1 %2.").arg(verb, what);
 }
 
 class Connection {
@@ -117,6 +153,32 @@ public:
         }
         FSessionChanged = false;
         FPending = false;
+        FIdentityKnown = false;
+    }
+
+    // Runs with the given role (empty: none) and stamp user (0: none). Only
+    // what differs from the connection's present identity is sent: a
+    // thread keeps its connection, and so mostly its user. The change is
+    // the service's own, so it does not count as one the request made; the
+    // next request sets its own identity in turn.
+    void become(const QByteArray &role, int userId)
+    {
+        const bool changedBefore = FSessionChanged;
+        if (!FIdentityKnown || role != FRole) {
+            FIdentityKnown = false;
+            query(role.isEmpty() ? QByteArray("SET ROLE NONE") : "SET ROLE `" + role + '`');
+            finish();
+            FRole = role;
+        }
+        if (!FIdentityKnown || userId != FUser) {
+            FIdentityKnown = false;
+            query(userId > 0 ? "SET @quenlora_usuario = " + QByteArray::number(userId)
+                             : QByteArray("SET @quenlora_usuario = NULL"));
+            finish();
+            FUser = userId;
+        }
+        FIdentityKnown = true;
+        FSessionChanged = changedBefore;
     }
 
     // An idle connection has nothing to read unless the server closed it
@@ -185,6 +247,9 @@ public:
             // The database has rolled the whole transaction back: the caller
             // may run it again from its start.
             throw ServiceError(500, QStringLiteral("deadlock"), message);
+        if (code == ER_TABLEACCESS_DENIED_ERROR || code == ER_COLUMNACCESS_DENIED_ERROR || code == ER_DBACCESS_DENIED_ERROR
+            || code == ER_SPECIFIC_ACCESS_DENIED_ERROR || code == ER_PROCACCESS_DENIED_ERROR)
+            throw ServiceError(403, QStringLiteral("forbidden"), refusalMessage(message));
         if (code == ER_STATEMENT_TIMEOUT)
             throw ServiceError(504, QStringLiteral("timeout"),
                                QStringLiteral("the statement ran longer than the %1 s this service allows")
@@ -248,6 +313,9 @@ private:
     MY_CHARSET_INFO FCharset{};
     bool FPending = false;        // a statement's results are not read yet
     bool FSessionChanged = false; // reset before the next request
+    bool FIdentityKnown = false;  // FRole and FUser are what the session has
+    QByteArray FRole;
+    int FUser = 0;
 };
 
 // Connections of one pooler, at most `capacity` at a time; a request waits
@@ -338,6 +406,8 @@ private:
     std::unique_ptr<Connection> FConnection;
 };
 
+void takeIdentity(Connection &c);
+
 // Runs op on a borrowed connection and leaves that connection clean for the
 // next request, whatever op did or threw. A statement is sent at most once:
 // a connection the server closed while idle is found and opened again before
@@ -371,6 +441,7 @@ auto withConnection(const PoolerTarget &target, Op &&op) -> decltype(op(std::dec
         }
     } watched(target, c.handle());
     try {
+        takeIdentity(c);
         auto result = op(c);
         c.settle();
         return result;
@@ -740,6 +811,65 @@ double rowsAffected(Connection &c)
     return n == my_ulonglong(-1) ? 0.0 : double(n);
 }
 
+// Every row of a statement's result, as text.
+QList<QStringList> textRows(Connection &c)
+{
+    QList<QStringList> out;
+    if (mysql_field_count(c.handle()) == 0) {
+        c.finish();
+        return out;
+    }
+    MYSQL_RES *res = mysql_store_result(c.handle());
+    if (!res)
+        c.raise();
+    const unsigned columns = mysql_num_fields(res);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long *lengths = mysql_fetch_lengths(res);
+        QStringList values;
+        for (unsigned i = 0; i < columns; ++i)
+            values << (row[i] ? QString::fromUtf8(row[i], qsizetype(lengths[i])) : QString());
+        out << values;
+    }
+    mysql_free_result(res);
+    c.finish();
+    return out;
+}
+
+const QString kSessionEnded = QStringLiteral("Sua sessão terminou (tempo esgotado, saída do sistema ou senha "
+                                             "alterada). Entre novamente com seu usuário e senha.");
+
+// The request's identity on this connection: the session is looked up on
+// every request, so that a session ended elsewhere (another instance of the
+// service, a deactivated user) ends here at once.
+void takeIdentity(Connection &c)
+{
+    Database::Identity *who = t_identity;
+    if (!who || who->kind == Database::Identity::Kind::Unchanged)
+        return;
+    if (who->kind == Database::Identity::Kind::Service) {
+        c.become(Database::kServiceRole, 0);
+        return;
+    }
+    if (who->userId == 0) {
+        c.query("SELECT USER_ID, ROLE_NAME, LAST_SEEN < NOW() - INTERVAL 60 SECOND FROM pooler_session WHERE TOKEN_HASH = '"
+                + c.escape(who->tokenHash) + "' AND LAST_SEEN > NOW() - INTERVAL "
+                + QByteArray::number(who->idleSeconds) + " SECOND AND CREATED_AT > NOW() - INTERVAL "
+                + QByteArray::number(who->maxSeconds) + " SECOND");
+        const QList<QStringList> found = textRows(c);
+        if (found.isEmpty())
+            throw ServiceError(401, QStringLiteral("session"), kSessionEnded);
+        who->userId = found.at(0).at(0).toInt();
+        who->role = found.at(0).at(1);
+        // Idle time is counted by the minute: one write a minute per
+        // session, not one per request.
+        if (found.at(0).at(2) == QLatin1String("1")) {
+            c.query("UPDATE pooler_session SET LAST_SEEN = NOW() WHERE TOKEN_HASH = '" + c.escape(who->tokenHash) + "'");
+            discardResult(c);
+        }
+    }
+    c.become(who->role.toUtf8(), who->userId);
+}
+
 // Clients repeat the same few statements with other parameters, so the
 // scanned form of short statements is kept, shared by every connection
 // thread and bounded in size. Every check below still runs on each
@@ -817,39 +947,52 @@ QString requestIdOf(const QJsonObject &request)
     return v.toString();
 }
 
+// The user and body a request id is recorded for: "NULL" parts when the
+// request runs without a session (the service's own tools).
+std::pair<QByteArray, QByteArray> requester(Connection &c)
+{
+    const Database::Identity *who = t_identity;
+    return {who && who->userId > 0 ? QByteArray::number(who->userId) : QByteArray("NULL"),
+            who && !who->bodyHash.isEmpty() ? '\'' + c.escape(who->bodyHash) + '\'' : QByteArray("NULL")};
+}
+
 // The answer recorded for a request id, when that request was committed.
+// An id is answered only to the user who sent it and for the same body:
+// anything else is refused, and nothing is written.
 std::optional<QJsonObject> recordedAnswer(Connection &c, const QString &id)
 {
     if (id.isEmpty())
         return std::nullopt;
-    c.query("SELECT ANSWER FROM pooler_request WHERE ID = '" + c.escape(id.toUtf8()) + "'");
-    QJsonObject found;
-    readResult(c, found);
-    const QJsonArray rows = found.value(QStringLiteral("rows")).toArray();
+    const auto [user, body] = requester(c);
+    c.query("SELECT ANSWER, (USER_ID <=> " + user + ") AND (BODY_HASH <=> " + body
+            + ") FROM pooler_request WHERE ID = '" + c.escape(id.toUtf8()) + "'");
+    const QList<QStringList> rows = textRows(c);
     if (rows.isEmpty())
         return std::nullopt;
-    return QJsonDocument::fromJson(rows.at(0).toArray().at(0).toString().toUtf8()).object();
+    if (rows.at(0).at(1) != QLatin1String("1"))
+        throw ServiceError(409, QStringLiteral("request_id_reused"),
+                           QStringLiteral("O identificador desta gravação já foi usado por outro usuário ou em outra "
+                                          "requisição; nada foi gravado."));
+    return QJsonDocument::fromJson(rows.at(0).at(0).toUtf8()).object();
 }
 
 // Records the answer in the open transaction. False when a request with the
 // same id committed meanwhile (sent twice at once): the caller rolls back
-// and answers the recorded outcome.
+// and answers the recorded outcome. Old records are dropped by the
+// service's own work (sign-in), which alone may delete them.
 bool recordAnswer(Connection &c, const QString &id, const QJsonObject &answer)
 {
     if (id.isEmpty())
         return true;
     try {
-        run(c, "INSERT INTO pooler_request (ID, ANSWER, CREATED_AT) VALUES ('" + c.escape(id.toUtf8()) + "', '"
-                   + c.escape(QJsonDocument(answer).toJson(QJsonDocument::Compact)) + "', NOW())");
+        run(c, "INSERT INTO pooler_request (ID, ANSWER, CREATED_AT, USER_ID, BODY_HASH) VALUES ('"
+                   + c.escape(id.toUtf8()) + "', '" + c.escape(QJsonDocument(answer).toJson(QJsonDocument::Compact))
+                   + "', NOW(), " + requester(c).first + ", " + requester(c).second + ")");
     } catch (const ServiceError &e) {
         if (mysql_errno(c.handle()) == ER_DUP_ENTRY)
             return false;
         throw;
     }
-    // Ids are kept long enough for any retry, then dropped a few at a time.
-    static std::atomic<unsigned> recorded{0};
-    if (++recorded % 512 == 0)
-        run(c, "DELETE FROM pooler_request WHERE CREATED_AT < NOW() - INTERVAL 7 DAY LIMIT 1000");
     return true;
 }
 
@@ -1297,6 +1440,16 @@ QJsonObject runBatchOnce(Connection &c, Items &items, const QString &requestId)
 
 QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool returnRows)
 {
+    // The service's own tools (the administrator's password) act as the
+    // service.
+    Identity service;
+    service.kind = Identity::Kind::Service;
+    Identity *const outer = t_identity;
+    t_identity = &service;
+    struct Restore {
+        Identity *outer;
+        ~Restore() { t_identity = outer; }
+    } restore{outer};
     return withConnection(target, [&](Connection &c) {
         c.query(sql);
         QJsonObject out;
@@ -1353,6 +1506,49 @@ void cancel(Cancellation &cancellation)
     } catch (...) {
         // The statement ends by itself, or at the statement time-out.
     }
+}
+
+void act(Identity *identity)
+{
+    t_identity = identity;
+}
+
+void asService(const PoolerTarget &target, const std::function<void(ServiceSql &)> &work)
+{
+    class Sql final : public ServiceSql {
+    public:
+        explicit Sql(Connection &c) : FC(c) {}
+        QList<QStringList> rows(const QByteArray &sql) override
+        {
+            FC.query(sql);
+            return textRows(FC);
+        }
+        qint64 run(const QByteArray &sql) override
+        {
+            FC.query(sql);
+            discardResult(FC);
+            return qint64(rowsAffected(FC));
+        }
+        QByteArray quote(const QString &text) override { return '\'' + FC.escape(text.toUtf8()) + '\''; }
+
+    private:
+        Connection &FC;
+    };
+    Identity service;
+    service.kind = Identity::Kind::Service;
+    Identity *const outer = t_identity;
+    t_identity = &service;
+    try {
+        withConnection(target, [&](Connection &c) {
+            Sql sql(c);
+            work(sql);
+            return 0;
+        });
+    } catch (...) {
+        t_identity = outer;
+        throw;
+    }
+    t_identity = outer;
 }
 
 } // namespace Database

@@ -1,5 +1,7 @@
 #include "PoolerService.h"
 
+#include <QHostAddress>
+
 #include "Database.h"
 
 #include <QFile>
@@ -171,6 +173,9 @@ struct ServiceCallbacks {
             return MHD_YES;
         x->answered = true;
         x->request.credentialsChecked = true; // by screen(), from the same headers
+        if (const MHD_ConnectionInfo *peer = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+            peer && peer->client_addr)
+            x->request.peer = QHostAddress(peer->client_addr).toString().toLatin1();
         Database::Cancellation cancellation;
         const MHD_ConnectionInfo *info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
         const int fd = info ? int(info->connect_fd) : -1;

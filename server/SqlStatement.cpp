@@ -95,8 +95,16 @@ SqlStatement::SqlStatement(const QString &sql)
         // on the connection's character set: refused rather than guessed.
         if (c == QLatin1Char('-') && i + 2 < n && sql.at(i + 1) == QLatin1Char('-') && sql.at(i + 2).unicode() > 0x7F)
             throw ServiceError::badRequest(QStringLiteral("'--' must be followed by a blank to start a comment"));
-        if (c == QLatin1Char('@'))
+        if (c == QLatin1Char('@')) {
             FTouchesSession = true; // user variables outlive the statement
+            // The service's own variables (who is signed in) are set by the
+            // service alone, whatever the quoting of their name.
+            qsizetype j = i + 1;
+            if (j < n && (sql.at(j) == QLatin1Char('\'') || sql.at(j) == QLatin1Char('"') || sql.at(j) == QLatin1Char('`')))
+                ++j;
+            if (QStringView(sql).mid(j).startsWith(QLatin1String("quenlora"), Qt::CaseInsensitive))
+                throw ServiceError::badRequest(QStringLiteral("the variables @quenlora… belong to the service"));
+        }
         if (c == QLatin1Char(';')) {
             // Only blanks, comments and further ';' may follow.
             qsizetype j = i + 1;

@@ -3,6 +3,7 @@
 #include "core/TQuenloraMessage.h"
 #include "model/access/TModelSenha.h"
 #include "model/connection/TModelConnectionQueryRDW.h"
+#include "model/connection/TModelSessao.h"
 #include "model/data/TDataSet.h"
 
 std::shared_ptr<iModelUsuarioMudarSenha>
@@ -43,28 +44,9 @@ void TModelUsuarioMudarSenha::Executar() {
     (void)FIdUsuario.toLongLong(&numerico);
     if (!numerico)
         throw ExceptionQuenlora(QStringLiteral("Nenhum usuário logado."));
-    if (!FQueryLeitura)
-        FQueryLeitura = TModelConnectionQueryRDW::New();
-    FQueryLeitura->Params(QStringLiteral("Codigo"), FIdUsuario)
-        .OpenSQL(
-            QStringLiteral("SELECT u.CODIGO, u.SENHA FROM cad_usuario u WHERE u.CODIGO = :Codigo"));
-    TDataSet &dados = FQueryLeitura->DataSet();
-    QString guardada;
-    if (!dados.IsEmpty()) {
-        dados.First();
-        guardada = dados.FieldByName(QStringLiteral("SENHA")).AsString();
-    }
-    if (TModelSenha::Conferir(FSenhaAtual, guardada) == TModelSenha::TConferencia::Invalida)
-        throw ExceptionQuenlora(QStringLiteral("Senha atual incorreta!"));
-    if (FNovaSenha != FConfirmaSenha)
-        throw ExceptionQuenlora(QStringLiteral("As senhas não são iguais!"));
-
-    if (!FQueryGravacao)
-        FQueryGravacao = TModelConnectionQueryRDW::New();
-    FQueryGravacao->Params(QStringLiteral("Senha"), TModelSenha::Gerar(FNovaSenha))
-        .Params(QStringLiteral("Codigo"), FIdUsuario)
-        .ExecuteSQL(
-            QStringLiteral("UPDATE cad_usuario u SET u.SENHA = :Senha WHERE u.CODIGO = :Codigo"));
+    // The service checks the current password, then the confirmation, and
+    // writes the new hash; it signs out every other session of the user.
+    TModelSessao::MudarSenha(QString(), FSenhaAtual, FNovaSenha, FConfirmaSenha);
 }
 
 bool TModelUsuarioMudarSenha::MudarSenha() {

@@ -1,6 +1,7 @@
 #include "model/connection/TModelConnectionClient.h"
 
 #include "core/TRequisicaoUi.h"
+#include "model/connection/TModelSessao.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -178,7 +179,9 @@ QJsonObject TModelConnectionClient::Post(const QString &APath, const QJsonObject
         try {
             answer = Send(APath, body, true, &status);
         } catch (const TTransportError &e) {
-            if (e.Status != 401 || !UsesTokenEvent() || FToken.isEmpty())
+            // Only the machine's credentials are fetched again; a refused
+            // sign-in or an ended session is the user's to answer.
+            if (e.Status != 401 || e.Code != u"unauthenticated" || !UsesTokenEvent() || FToken.isEmpty())
                 throw;
             // The token may have expired: one new token, one more try.
             token();
@@ -259,6 +262,11 @@ QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &
             break;
         }
         }
+    }
+    if (AWithAuth) {
+        const QString session = TModelSessao::Token();
+        if (!session.isEmpty())
+            request.setRawHeader("X-Quenlora-Session", session.toLatin1());
     }
     if (FSettings.UseTls) {
         const QString caFile = qEnvironmentVariable("QUENLORA_TLS_CAFILE");

@@ -1,0 +1,104 @@
+#include "model/connection/TModelSessao.h"
+
+#include "model/connection/TModelConnectionClient.h"
+#include "model/connection/TModelConnectionRDW.h"
+
+#include <QMutex>
+#include <QUrl>
+
+namespace {
+
+QMutex gLock;
+QString gToken;
+bool gDefinido = false;
+
+const QString kErroConexao = QStringLiteral("Erro ao se conectar no servidor. Retorno do servidor: ");
+
+QJsonObject Chamar(const QString &AOperacao, const QJsonObject &ACorpo)
+{
+    const std::shared_ptr<TModelConnectionClient> conexao = TModelConnectionRDW::New()->Connection();
+    const QString caminho = QStringLiteral("session/")
+        + QString::fromLatin1(QUrl::toPercentEncoding(conexao->Settings().PoolerName)) + u'/' + AOperacao;
+    return conexao->Post(caminho, ACorpo);
+}
+
+} // namespace
+
+QString TModelSessao::Token()
+{
+    {
+        QMutexLocker lock(&gLock);
+        if (gDefinido)
+            return gToken;
+    }
+    return qEnvironmentVariable("QUENLORA_SESSION_TOKEN");
+}
+
+void TModelSessao::Definir(const QString &AToken)
+{
+    QMutexLocker lock(&gLock);
+    gToken = AToken;
+    gDefinido = true;
+}
+
+void TModelSessao::Limpar()
+{
+    QMutexLocker lock(&gLock);
+    gToken.clear();
+    gDefinido = true;
+}
+
+TModelSessao::TEntrada TModelSessao::Entrar(const QString &AUsuario, const QString &ASenha)
+{
+    TEntrada entrada;
+    QJsonObject resposta;
+    try {
+        resposta = Chamar(QStringLiteral("login"),
+                          QJsonObject{{QStringLiteral("user"), AUsuario}, {QStringLiteral("password"), ASenha}});
+    } catch (const TTransportError &e) {
+        if (e.Code == u"login_failed" || e.Code == u"inactive" || e.Code == u"throttled") {
+            entrada.Mensagem = e.Message;
+            return entrada;
+        }
+        QUENLORA_RAISE(kErroConexao + e.Message);
+    }
+    const QString token = resposta.value(u"token").toString();
+    if (token.isEmpty())
+        QUENLORA_RAISE(kErroConexao + QStringLiteral("Resposta inválida do servidor."));
+    Definir(token);
+    entrada.Resultado = TResultado::Entrou;
+    entrada.IdUsuario = QString::number(resposta.value(u"userId").toInteger());
+    entrada.NomeCompleto = resposta.value(u"fullName").toString();
+    return entrada;
+}
+
+void TModelSessao::Sair()
+{
+    if (!Token().isEmpty()) {
+        try {
+            Chamar(QStringLiteral("logout"), QJsonObject());
+        } catch (const TTransportError &) {
+        } catch (const ExceptionQuenlora &) {
+        }
+    }
+    Limpar();
+}
+
+void TModelSessao::MudarSenha(const QString &AIdUsuario, const QString &ASenhaAtual, const QString &ANovaSenha,
+                              const QString &AConfirmacao)
+{
+    QJsonObject corpo{{QStringLiteral("new"), ANovaSenha}};
+    if (AIdUsuario.isEmpty()) {
+        corpo.insert(QStringLiteral("current"), ASenhaAtual);
+        corpo.insert(QStringLiteral("confirm"), AConfirmacao);
+    } else {
+        corpo.insert(QStringLiteral("userId"), AIdUsuario.toLongLong());
+    }
+    try {
+        Chamar(QStringLiteral("password"), corpo);
+    } catch (const TTransportError &e) {
+        if (e.Status == 0)
+            QUENLORA_RAISE(kErroConexao + e.Message);
+        QUENLORA_RAISE(e.Message);
+    }
+}
