@@ -82,6 +82,7 @@ start_database() {
     say "Loading the schema and the demo laboratory ..."
     sql -e "CREATE DATABASE quenlora CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
     sql quenlora <"$ROOT/db/schema.sql"
+    apply_migrations
     sql quenlora <"$ROOT/db/demo.sql"
     touch "$HOME_DIR/.loaded"
   fi
@@ -91,6 +92,23 @@ start_database() {
   for upgrade in "$ROOT"/db/upgrade-*.sql; do
     [ -f "$upgrade" ] && { sql quenlora <"$upgrade" || die "upgrade failed: $upgrade"; }
   done
+  apply_migrations
+}
+
+# Schema changes in order; each one is safe to run again.
+apply_migrations() {
+  local migration
+  for migration in "$ROOT"/db/migrations/*.sql; do
+    [ -f "$migration" ] && { sql quenlora <"$migration" || die "migration failed: $migration"; }
+  done
+}
+
+# The users' database roles, and the service's account narrowed to what it
+# needs before it switches into them (docs/access-control.md). On every
+# start: an installation made by an earlier version is narrowed too.
+apply_roles() {
+  { echo "SET @quenlora_conta = 'quenlora', @quenlora_hosts = 'localhost';"; cat "$ROOT/db/roles.sql"; } |
+    sql quenlora || die "cannot set the rights of the service's database account"
 }
 
 # The service's own database account, a new password each time the
@@ -99,8 +117,7 @@ write_pooler_config() {
   local db_password basic_password
   db_password="$(random_secret 24)"
   basic_password="$1"
-  sql -e "CREATE OR REPLACE USER 'quenlora'@'localhost' IDENTIFIED BY '$db_password';
-          GRANT SELECT, INSERT, UPDATE, DELETE ON quenlora.* TO 'quenlora'@'localhost';"
+  sql -e "CREATE OR REPLACE USER 'quenlora'@'localhost' IDENTIFIED BY '$db_password';"
   local hash
   hash="$(printf '%s\n' "$basic_password" | "$POOLER" --hash-password)"
   umask 077
@@ -164,13 +181,8 @@ start_server() {
     basic_password="$(random_secret 20)"
     write_pooler_config "$basic_password"
     write_app_config "$basic_password"
-  else
-    # An installation made when the service's account had more rights
-    # (temporary tables, locks) gets the narrow set again.
-    sql -e "REVOKE ALL PRIVILEGES ON quenlora.* FROM 'quenlora'@'localhost'" 2>/dev/null || true
-    sql -e "GRANT SELECT, INSERT, UPDATE, DELETE ON quenlora.* TO 'quenlora'@'localhost'" ||
-      die "cannot set the rights of the service's database account"
   fi
+  apply_roles
   if [ ! -f "$HOME_DIR/.admin" ]; then
     first_admin=1
   fi

@@ -86,7 +86,7 @@ BEGIN
   GRANT quenlora_usuarios TO quenlora_gestor;
 
   -- The service's own work.
-  CALL quenlora_conceder(CONCAT('GRANT SELECT, UPDATE (SENHA) ON `', DATABASE(), '`.cad_usuario TO quenlora_servico'));
+  CALL quenlora_conceder(CONCAT('GRANT SELECT, UPDATE (SENHA, DATA_ALTERACAO) ON `', DATABASE(), '`.cad_usuario TO quenlora_servico'));
   CALL quenlora_conceder(CONCAT('GRANT SELECT ON `', DATABASE(), '`.cad_usuarios_permissoes TO quenlora_servico'));
   CALL quenlora_conceder(CONCAT('GRANT SELECT, INSERT, DELETE ON `', DATABASE(), '`.pooler_session TO quenlora_servico'));
   CALL quenlora_conceder(CONCAT('GRANT SELECT, DELETE ON `', DATABASE(), '`.pooler_request TO quenlora_servico'));

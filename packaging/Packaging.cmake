@@ -31,8 +31,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/server/quenlora-pooler.example.conf DESTINAT
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ COMPONENT server)
 install(FILES ${QUENLORA_PACKAGING_DIR}/60-quenlora.cnf DESTINATION /etc/mysql/mariadb.conf.d
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ COMPONENT server)
-install(FILES ${PROJECT_SOURCE_DIR}/db/schema.sql ${PROJECT_SOURCE_DIR}/db/demo.sql
+install(FILES ${PROJECT_SOURCE_DIR}/db/schema.sql ${PROJECT_SOURCE_DIR}/db/demo.sql ${PROJECT_SOURCE_DIR}/db/roles.sql
         DESTINATION share/quenlora-server COMPONENT server)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/db/migrations/ DESTINATION share/quenlora-server/migrations
+        COMPONENT server FILES_MATCHING PATTERN "*.sql")
 install(FILES ${QUENLORA_PACKAGING_DIR}/debian/copyright DESTINATION share/doc/quenlora-server
         COMPONENT server)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/operations.md DESTINATION share/doc/quenlora-server

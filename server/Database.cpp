@@ -1157,14 +1157,21 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
 
         c.query("SELECT COLUMN_NAME, EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
                 "TABLE_NAME = '"
-                + c.escape(tableName.toUtf8()) + "'");
+                + c.escape(tableName.toUtf8()) + "' ORDER BY ORDINAL_POSITION");
         QJsonObject cols;
         readResult(c, cols);
         QHash<QString, QString> columns; // lower-case name -> catalogue name
+        // The catalogue shows a role only the columns it has a right on: the
+        // rows given back are read through those, never "*", so that a
+        // column nobody may read (a password) is never asked for.
+        QByteArray readable;
         bool hasAutoIncrement = false;
         for (const QJsonValue &row : cols.value(QStringLiteral("rows")).toArray()) {
             const QString name = row.toArray().at(0).toString();
             columns.insert(name.toLower(), name);
+            if (!readable.isEmpty())
+                readable += ", ";
+            readable += quoteIdentifier(name).toUtf8();
             if (row.toArray().at(1).toString().contains(QLatin1String("auto_increment"), Qt::CaseInsensitive))
                 hasAutoIncrement = true;
         }
@@ -1252,7 +1259,7 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
         // The row as it stands now (null when it is gone), in the same
         // transaction: the answer to a save and the reload after a conflict.
         auto currentRow = [&](const QJsonValue &keyValue) -> QJsonValue {
-            c.query("SELECT * FROM " + quotedTable.toUtf8() + " WHERE " + key.toUtf8() + " = "
+            c.query("SELECT " + readable + " FROM " + quotedTable.toUtf8() + " WHERE " + key.toUtf8() + " = "
                     + renderValue(c, keyValue));
             QJsonObject res;
             readResult(c, res);
