@@ -45,7 +45,7 @@ void TModelSessao::Limpar()
 {
     QMutexLocker lock(&gLock);
     gToken.clear();
-    gDefinido = true;
+    gDefinido = false;
 }
 
 TModelSessao::TEntrada TModelSessao::Entrar(const QString &AUsuario, const QString &ASenha)
