@@ -1155,23 +1155,25 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
             throw ServiceError::badRequest(QStringLiteral("unknown table %1").arg(table));
         const QString tableName = tableRows.at(0).toArray().at(0).toString();
 
-        c.query("SELECT COLUMN_NAME, EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+        c.query("SELECT COLUMN_NAME, EXTRA, PRIVILEGES FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
                 "TABLE_NAME = '"
                 + c.escape(tableName.toUtf8()) + "' ORDER BY ORDINAL_POSITION");
         QJsonObject cols;
         readResult(c, cols);
         QHash<QString, QString> columns; // lower-case name -> catalogue name
-        // The catalogue shows a role only the columns it has a right on: the
-        // rows given back are read through those, never "*", so that a
-        // column nobody may read (a password) is never asked for.
+        // The rows given back are read through the columns the role may
+        // read, never "*", so that a column nobody may read (a password) is
+        // never asked for.
         QByteArray readable;
         bool hasAutoIncrement = false;
         for (const QJsonValue &row : cols.value(QStringLiteral("rows")).toArray()) {
             const QString name = row.toArray().at(0).toString();
             columns.insert(name.toLower(), name);
-            if (!readable.isEmpty())
-                readable += ", ";
-            readable += quoteIdentifier(name).toUtf8();
+            if (row.toArray().at(2).toString().split(QLatin1Char(',')).contains(QLatin1String("select"))) {
+                if (!readable.isEmpty())
+                    readable += ", ";
+                readable += quoteIdentifier(name).toUtf8();
+            }
             if (row.toArray().at(1).toString().contains(QLatin1String("auto_increment"), Qt::CaseInsensitive))
                 hasAutoIncrement = true;
         }

@@ -233,7 +233,7 @@ QJsonObject SignIn::signIn(const PoolerTarget &target, const QJsonObject &body, 
     std::lock_guard lock(FMutex);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (wrong) {
-        failed(userKey, now, 3, 10);
+        failed(userKey, now, 5, 10);
         // One address may hold many users (a shared office): it is slowed
         // down later than a single name.
         failed(addressKey, now, 20, 100);

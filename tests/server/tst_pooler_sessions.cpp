@@ -31,17 +31,17 @@ class TestPoolerSessions : public QObject {
     QuenloraTestStack &stack() { return QuenloraTestStack::instance(); }
 
     // A client with the machine's credentials and the given session.
-    PoolerHttpClient client(const QByteArray &session)
+    std::unique_ptr<PoolerHttpClient> client(const QByteArray &session)
     {
-        PoolerHttpClient c(stack().host(), stack().port());
-        c.setBasic(stack().user(), stack().password());
-        c.setSession(session);
+        auto c = std::make_unique<PoolerHttpClient>(stack().host(), stack().port());
+        c->setBasic(stack().user(), stack().password());
+        c->setSession(session);
         return c;
     }
 
     PoolerHttpReply signIn(const QString &user, const QString &password)
     {
-        return client({}).post(path(QStringLiteral("session"), QStringLiteral("login")),
+        return client({})->post(path(QStringLiteral("session"), QStringLiteral("login")),
                                QJsonObject{{QStringLiteral("user"), user}, {QStringLiteral("password"), password}});
     }
 
@@ -82,7 +82,7 @@ private slots:
     {
         for (const QByteArray &session : {QByteArray(), QByteArray("not-a-session")}) {
             const PoolerHttpReply r =
-                client(session).post(path(QStringLiteral("pooler"), QStringLiteral("open")),
+                client(session)->post(path(QStringLiteral("pooler"), QStringLiteral("open")),
                                      stmt(QStringLiteral("select * from cad_bancos")));
             QCOMPARE(r.status, 401);
             QCOMPARE(r.errorCode(), QStringLiteral("session"));
@@ -195,7 +195,7 @@ private slots:
                                        "update cad_usuario set NOME_COMPLETO = 'Usuário operador' where CODIGO = 50"));
         const QByteArray token = tokenOf(user, password);
         QVERIFY(!token.isEmpty());
-        const PoolerHttpReply r = client(token).post(path(QStringLiteral("pooler"), QStringLiteral("execute")), stmt(sql));
+        const PoolerHttpReply r = client(token)->post(path(QStringLiteral("pooler"), QStringLiteral("execute")), stmt(sql));
         if (allowed) {
             QCOMPARE(r.status, 200);
             QCOMPARE(stack().scalar(check), QStringLiteral("1"));
@@ -211,19 +211,19 @@ private slots:
     void nobodyReadsThePassword()
     {
         // The administrator holds every right there is.
-        PoolerHttpClient admin = client(stack().sessionToken().toLatin1());
+        auto admin = client(stack().sessionToken().toLatin1());
         for (const QString &sql : {QStringLiteral("select SENHA from cad_usuario"), QStringLiteral("select * from cad_usuario"),
                                    QStringLiteral("select * from cad_usuario for system_time all")}) {
-            const PoolerHttpReply r = admin.post(path(QStringLiteral("pooler"), QStringLiteral("open")), stmt(sql));
+            const PoolerHttpReply r = admin->post(path(QStringLiteral("pooler"), QStringLiteral("open")), stmt(sql));
             QCOMPARE(r.status, 403);
         }
         // The rest of the users' rows and their history stay readable.
-        const PoolerHttpReply history = admin.post(
+        const PoolerHttpReply history = admin->post(
             path(QStringLiteral("pooler"), QStringLiteral("open")),
             stmt(QStringLiteral("select t.CODIGO, t.USUARIO, t.ROW_START, t.ROW_END, u.NOME_COMPLETO from cad_usuario "
                                 "for system_time all t left join cad_usuario u on u.CODIGO = t.ID_USUARIO")));
         QCOMPARE(history.status, 200);
-        const PoolerHttpReply saved = admin.post(
+        const PoolerHttpReply saved = admin->post(
             path(QStringLiteral("pooler"), QStringLiteral("apply")),
             QJsonObject{{QStringLiteral("table"), QStringLiteral("cad_usuario")},
                         {QStringLiteral("keyField"), QStringLiteral("CODIGO")},
@@ -233,11 +233,11 @@ private slots:
                                                 {QStringLiteral("key"), 50},
                                                 {QStringLiteral("values"),
                                                  QJsonObject{{QStringLiteral("FUNCAO"), QStringLiteral("Analista")}}}}}}});
-        QCOMPARE(saved.status, 200);
+        QVERIFY2(saved.status == 200, saved.body.constData());
         QVERIFY(!saved.body.contains("SENHA"));
         QVERIFY(!saved.body.contains("pbkdf2"));
         // Nor can anybody write it.
-        const PoolerHttpReply write = admin.post(path(QStringLiteral("pooler"), QStringLiteral("execute")),
+        const PoolerHttpReply write = admin->post(path(QStringLiteral("pooler"), QStringLiteral("execute")),
                                                  stmt(QStringLiteral("update cad_usuario set SENHA = 'x' where CODIGO = 50")));
         QCOMPARE(write.status, 403);
     }
@@ -247,11 +247,11 @@ private slots:
         // Log-off.
         QByteArray token = tokenOf(QStringLiteral("operador"), QStringLiteral("op-senha"));
         auto open = [&](const QByteArray &t) {
-            return client(t).post(path(QStringLiteral("pooler"), QStringLiteral("open")),
+            return client(t)->post(path(QStringLiteral("pooler"), QStringLiteral("open")),
                                   stmt(QStringLiteral("select 1 from cad_bancos limit 1")));
         };
         QCOMPARE(open(token).status, 200);
-        QCOMPARE(client(token).post(path(QStringLiteral("session"), QStringLiteral("logout")), {}).status, 200);
+        QCOMPARE(client(token)->post(path(QStringLiteral("session"), QStringLiteral("logout")), {}).status, 200);
         QCOMPARE(open(token).status, 401);
 
         // Idle and absolute expiry.
@@ -268,13 +268,12 @@ private slots:
         // that made it.
         const QByteArray other = tokenOf(QStringLiteral("operador"), QStringLiteral("op-senha"));
         token = tokenOf(QStringLiteral("operador"), QStringLiteral("op-senha"));
-        const PoolerHttpReply wrong = client(token).post(
+        const PoolerHttpReply wrong = client(token)->post(
             path(QStringLiteral("session"), QStringLiteral("password")),
             QJsonObject{{QStringLiteral("current"), QStringLiteral("errada")}, {QStringLiteral("new"), QStringLiteral("nova")}});
         QCOMPARE(wrong.status, 403);
         QCOMPARE(wrong.errorMessage(), QStringLiteral("Senha atual incorreta!"));
-        QCOMPARE(client(token)
-                     .post(path(QStringLiteral("session"), QStringLiteral("password")),
+        QCOMPARE(client(token)->post(path(QStringLiteral("session"), QStringLiteral("password")),
                            QJsonObject{{QStringLiteral("current"), QStringLiteral("op-senha")},
                                        {QStringLiteral("new"), QStringLiteral("nova-senha")}})
                      .status,
@@ -298,7 +297,7 @@ private slots:
         auto insert = [&](const QByteArray &token, const QString &name) {
             QJsonObject body = stmt(QStringLiteral("insert into cad_matriz set DESCRICAO = '%1'").arg(name));
             body.insert(QStringLiteral("requestId"), QStringLiteral("id-dono-0001"));
-            return client(token).post(path(QStringLiteral("pooler"), QStringLiteral("execute")), body);
+            return client(token)->post(path(QStringLiteral("pooler"), QStringLiteral("execute")), body);
         };
         QCOMPARE(insert(mine, QStringLiteral("ID-A")).status, 200);
         QCOMPARE(insert(mine, QStringLiteral("ID-A")).status, 200); // a retry: answered from the record
@@ -311,23 +310,22 @@ private slots:
     void whoIsStampedByTheService()
     {
         const QByteArray token = tokenOf(QStringLiteral("operador"), QStringLiteral("op-senha"));
-        PoolerHttpClient c = client(token);
+        auto c = client(token);
         // The client claims to be the administrator (1): the row says 50.
-        QCOMPARE(c.post(path(QStringLiteral("pooler"), QStringLiteral("execute")),
+        QCOMPARE(c->post(path(QStringLiteral("pooler"), QStringLiteral("execute")),
                         stmt(QStringLiteral("insert into cad_matriz (DESCRICAO, ID_USUARIO) values ('QUEM-1', 1)")))
                      .status,
                  200);
         QCOMPARE(stack().scalar(QStringLiteral("select ID_USUARIO from cad_matriz where DESCRICAO = 'QUEM-1'")),
                  QStringLiteral("50"));
-        QCOMPARE(c.post(path(QStringLiteral("pooler"), QStringLiteral("execute")),
+        QCOMPARE(c->post(path(QStringLiteral("pooler"), QStringLiteral("execute")),
                         stmt(QStringLiteral("update cad_bancos set ID_USUARIO = 1, banco = banco where CODIGO = 1")))
                      .status,
                  200);
         QCOMPARE(stack().scalar(QStringLiteral("select ID_USUARIO from cad_bancos where CODIGO = 1")), QStringLiteral("50"));
         // Another user on the same pooled connection is stamped as itself.
         const QByteArray other = tokenOf(QStringLiteral("chefe"), QStringLiteral("ch-senha"));
-        QCOMPARE(client(other)
-                     .post(path(QStringLiteral("pooler"), QStringLiteral("execute")),
+        QCOMPARE(client(other)->post(path(QStringLiteral("pooler"), QStringLiteral("execute")),
                            stmt(QStringLiteral("insert into cad_matriz (DESCRICAO) values ('QUEM-2')")))
                      .status,
                  200);
@@ -337,9 +335,9 @@ private slots:
 
     void scannerRefusesTheServiceVariable()
     {
-        PoolerHttpClient admin = client(stack().sessionToken().toLatin1());
+        auto admin = client(stack().sessionToken().toLatin1());
         for (const QString &sql : {QStringLiteral("select @quenlora_usuario := 2"), QStringLiteral("select @`quenlora_usuario`")}) {
-            const PoolerHttpReply r = admin.post(path(QStringLiteral("pooler"), QStringLiteral("open")), stmt(sql));
+            const PoolerHttpReply r = admin->post(path(QStringLiteral("pooler"), QStringLiteral("open")), stmt(sql));
             QCOMPARE(r.status, 400);
         }
     }
@@ -347,7 +345,7 @@ private slots:
     void wrongPasswordsAreThrottled()
     {
         makeUser(60, QStringLiteral("alvo"), QStringLiteral("certa"), {});
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 5; ++i)
             QCOMPARE(signIn(QStringLiteral("alvo"), QStringLiteral("errada")).status, 401);
         // Even the right password waits now.
         const PoolerHttpReply r = signIn(QStringLiteral("ALVO"), QStringLiteral("certa"));

@@ -179,13 +179,22 @@ QJsonObject TModelConnectionClient::Post(const QString &APath, const QJsonObject
         try {
             answer = Send(APath, body, true, &status);
         } catch (const TTransportError &e) {
-            // Only the machine's credentials are fetched again; a refused
-            // sign-in or an ended session is the user's to answer.
-            if (e.Status != 401 || e.Code != u"unauthenticated" || !UsesTokenEvent() || FToken.isEmpty())
-                throw;
-            // The token may have expired: one new token, one more try.
-            token();
-            answer = Send(APath, body, true, &status);
+            if (e.Status == 401 && e.Code == u"session") {
+                // The user's session ended while a window held work: signed
+                // in again, the same request (same request id) goes once
+                // more.
+                if (!TModelSessao::Renovar())
+                    throw;
+                answer = Send(APath, body, true, &status);
+            } else {
+                // Only the machine's credentials are fetched again; a
+                // refused sign-in is the user's to answer.
+                if (e.Status != 401 || e.Code != u"unauthenticated" || !UsesTokenEvent() || FToken.isEmpty())
+                    throw;
+                // The token may have expired: one new token, one more try.
+                token();
+                answer = Send(APath, body, true, &status);
+            }
         }
     } catch (TTransportError &e) {
         e.FirstContact = e.FirstContact || !FReached;

@@ -3,7 +3,9 @@
 #include "model/connection/TModelConnectionClient.h"
 #include "model/connection/TModelConnectionRDW.h"
 
+#include <QCoreApplication>
 #include <QMutex>
+#include <QThread>
 #include <QUrl>
 
 namespace {
@@ -11,6 +13,9 @@ namespace {
 QMutex gLock;
 QString gToken;
 bool gDefinido = false;
+QString gUsuario;
+TModelSessao::TRenovacao gRenovacao;
+bool gRenovando = false;
 
 const QString kErroConexao = QStringLiteral("Erro ao se conectar no servidor. Retorno do servidor: ");
 
@@ -66,6 +71,10 @@ TModelSessao::TEntrada TModelSessao::Entrar(const QString &AUsuario, const QStri
     if (token.isEmpty())
         QUENLORA_RAISE(kErroConexao + QStringLiteral("Resposta inválida do servidor."));
     Definir(token);
+    {
+        QMutexLocker lock(&gLock);
+        gUsuario = AUsuario;
+    }
     entrada.Resultado = TResultado::Entrou;
     entrada.IdUsuario = QString::number(resposta.value(u"userId").toInteger());
     entrada.NomeCompleto = resposta.value(u"fullName").toString();
@@ -101,4 +110,42 @@ void TModelSessao::MudarSenha(const QString &AIdUsuario, const QString &ASenhaAt
             QUENLORA_RAISE(kErroConexao + e.Message);
         QUENLORA_RAISE(e.Message);
     }
+}
+
+QString TModelSessao::Usuario()
+{
+    QMutexLocker lock(&gLock);
+    return gUsuario;
+}
+
+void TModelSessao::DefinirRenovacao(TRenovacao AHandler)
+{
+    QMutexLocker lock(&gLock);
+    gRenovacao = std::move(AHandler);
+}
+
+bool TModelSessao::Renovar()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread() || gRenovando)
+        return false;
+    TRenovacao handler;
+    {
+        QMutexLocker lock(&gLock);
+        handler = gRenovacao;
+    }
+    if (!handler)
+        return false;
+    // The handler signs in through the service itself: no second prompt
+    // for that request.
+    gRenovando = true;
+    bool renovada = false;
+    try {
+        renovada = handler();
+    } catch (...) {
+        gRenovando = false;
+        throw;
+    }
+    gRenovando = false;
+    return renovada;
 }

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+
 // The signed-in user's session at the service: a token the service gives
 // at sign-in, sent with every data request (header X-Quenlora-Session)
 // beside the machine's own credentials. The token lives in this process's
@@ -44,4 +46,17 @@ public:
     // service's message ("Senha atual incorreta!", ...).
     static void MudarSenha(const QString &AIdUsuario, const QString &ASenhaAtual, const QString &ANovaSenha,
                            const QString &AConfirmacao);
+
+    // The user name of the last sign-in of this run.
+    [[nodiscard]] static QString Usuario();
+
+    // What to do when the service says the session ended in the middle of
+    // the work (idle too long, signed out elsewhere): the program installs a
+    // handler that asks for the password again and signs in (Entrar); when
+    // it returns true the request is sent once more, so whatever a window
+    // holds is neither lost nor saved twice. Called on the user-interface
+    // thread only; elsewhere, or with no handler, the failure goes on.
+    using TRenovacao = std::function<bool()>;
+    static void DefinirRenovacao(TRenovacao AHandler);
+    [[nodiscard]] static bool Renovar();
 };
