@@ -857,8 +857,10 @@ void TestUsuario::fluxoDaJanela() {
     QCOMPARE(Gravador().TirarCorpos(), QStringList{});
     QCOMPARE(Escalar(u"SELECT STATUS FROM cad_usuario WHERE CODIGO = "_s + codigo), u"0"_s);
     QCOMPARE(janela->ListView->model()->rowCount(), 0);
+    // A deactivated user is told so, once the password is right.
     QVERIFY(!Entrar(u"colega"_s, u"Colega#2"_s));
-    QCOMPARE(Gravador().TirarCorpos(), QStringList{u"Usuário ou senha INVÁLIDOS. Tente novamente!"_s});
+    QCOMPARE(Gravador().TirarCorpos(),
+             QStringList{u"Este usuário está desativado. Procure o administrador do sistema."_s});
 }
 
 QUENLORA_CLIENT_TEST_MAIN(TestUsuario, TQuenloraApplication)
