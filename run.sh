@@ -56,9 +56,7 @@ start_database() {
   mkdir -p "$RUN"
   chmod 700 "$HOME_DIR"
   if alive "$RUN/mariadb.pid"; then return 0; fi
-  local first=0
   if [ ! -d "$DATA/mysql" ]; then
-    first=1
     say "Creating the database in $DATA ..."
     mariadb-install-db --no-defaults --datadir="$DATA" --user="$ME" --skip-test-db \
       --lower-case-table-names=1 >"$RUN/install.log" 2>&1 || die "mariadb-install-db failed, see $RUN/install.log"
@@ -74,33 +72,14 @@ start_database() {
   done
   mariadb-admin --no-defaults --socket="$SOCKET" --user="$ME" ping >/dev/null 2>&1 ||
     die "the database did not answer, see $RUN/mariadb.err"
-  if [ "$first" = 1 ] || [ ! -f "$HOME_DIR/.loaded" ]; then
-    # Schema and demo data go into a new, empty database only.
-    if [ -n "$(sql -N -e "SHOW DATABASES LIKE 'quenlora'")" ]; then
-      die "database 'quenlora' exists but was not loaded completely; remove $HOME_DIR to start over"
-    fi
-    say "Loading the schema and the demo laboratory ..."
-    sql -e "CREATE DATABASE quenlora CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"
-    sql quenlora <"$ROOT/db/schema.sql"
-    apply_migrations
-    sql quenlora <"$ROOT/db/demo.sql"
-    touch "$HOME_DIR/.loaded"
-  fi
-  # Upgrade scripts only add what is missing: run on every start, they bring
-  # a database made by an older version up to date.
-  local upgrade
-  for upgrade in "$ROOT"/db/upgrade-*.sql; do
-    [ -f "$upgrade" ] && { sql quenlora <"$upgrade" || die "upgrade failed: $upgrade"; }
-  done
-  apply_migrations
-}
-
-# Schema changes in order; each one is safe to run again.
-apply_migrations() {
-  local migration
-  for migration in "$ROOT"/db/migrations/*.sql; do
-    [ -f "$migration" ] && { sql quenlora <"$migration" || die "migration failed: $migration"; }
-  done
+  # The schema evolves by versioned migrations, applied here on every start:
+  # a database made by an older version is brought up to date (after a copy
+  # of its tables in $HOME_DIR/backups), a new one gets the demo laboratory.
+  local demo=()
+  [ -f "$HOME_DIR/.loaded" ] || demo=(--create --demo)
+  "$ROOT/db/quenlora-migrate" --socket "$SOCKET" --user "$ME" --dir "$ROOT/db" \
+    --backup-dir "$HOME_DIR/backups" "${demo[@]}" || die "the database could not be brought up to date"
+  touch "$HOME_DIR/.loaded"
 }
 
 # The users' database roles, and the service's account narrowed to what it

@@ -93,6 +93,9 @@ BEGIN
   CALL quenlora_conceder(CONCAT('GRANT SELECT, INSERT, UPDATE ON `', DATABASE(), '`.verify TO quenlora_servico'));
   CALL quenlora_conceder(CONCAT('GRANT SELECT, UPDATE (SITUACAO, DATA_ALTERACAO) ON `', DATABASE(), '`.finan_contas_receber TO quenlora_servico'));
   CALL quenlora_conceder(CONCAT('GRANT SELECT, UPDATE (SITUACAO, DATA_ALTERACAO) ON `', DATABASE(), '`.finan_contas_pagar TO quenlora_servico'));
+  IF EXISTS (SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'schema_migration') THEN
+    CALL quenlora_conceder(CONCAT('GRANT SELECT ON `', DATABASE(), '`.schema_migration TO quenlora_servico'));
+  END IF;
 END//
 
 -- The service's account: its own rights are only what every request needs

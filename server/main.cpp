@@ -1,7 +1,7 @@
 // quenlora-pooler: the database service of the Quenlora client.
 //
 //   quenlora-pooler --config FILE               run the service
-//   quenlora-pooler --config FILE --check       check the file and the databases
+//   quenlora-pooler --config FILE --check       check the file, the databases and their schema version
 //   quenlora-pooler --config FILE --init-admin  give the administrator a new password
 //   quenlora-pooler [--config FILE] --encipher TEXT|-
 //   quenlora-pooler --hash-password             hash a password read from stdin
@@ -11,6 +11,7 @@
 #include "Database.h"
 #include "PoolerConfig.h"
 #include "PoolerService.h"
+#include "SchemaVersion.h"
 #include "ServiceError.h"
 
 #include <QCoreApplication>
@@ -103,15 +104,33 @@ int check(const PoolerConfig &config)
 {
     int failures = 0;
     for (const PoolerTarget &t : config.poolers) {
-        try {
-            Database::runOnce(t, "SELECT 1", true);
-            std::printf("pooler %s: database %s reachable\n", qPrintable(t.name), qPrintable(t.database));
-        } catch (const ServiceError &e) {
-            std::printf("pooler %s: %s\n", qPrintable(t.name), qPrintable(e.message()));
+        const SchemaVersion::Status status = SchemaVersion::read(t);
+        std::printf("%s\n", qPrintable(SchemaVersion::describe(t, status)));
+        if (!SchemaVersion::upToDate(status))
             ++failures;
-        }
     }
     return failures ? 1 : 0;
+}
+
+// A database at another schema version than this build's is refused before
+// anything is served: the client's statements would fail one by one, or
+// write into columns that mean something else. A database that does not
+// answer yet (the service may start before it) is only reported.
+bool schemaServable(const PoolerConfig &config)
+{
+    bool ok = true;
+    for (const PoolerTarget &t : config.poolers) {
+        const SchemaVersion::Status status = SchemaVersion::read(t);
+        if (!status.reachable) {
+            std::fprintf(stderr, "quenlora-pooler: warning: %s; its schema version is checked by "
+                                 "'quenlora-pooler --check'\n",
+                         qPrintable(SchemaVersion::describe(t, status)));
+        } else if (!SchemaVersion::upToDate(status)) {
+            std::fprintf(stderr, "quenlora-pooler: %s\n", qPrintable(SchemaVersion::describe(t, status)));
+            ok = false;
+        }
+    }
+    return ok;
 }
 
 } // namespace
@@ -193,6 +212,8 @@ int main(int argc, char **argv)
         rc = initAdmin(config, poolerName, force);
     } else if (doCheck) {
         rc = check(config);
+    } else if (!schemaServable(config)) {
+        rc = 1;
     } else {
         PoolerService service(config);
         QString error;

@@ -276,7 +276,7 @@ void TestHistorico::upgradeScriptAddsHistoryKeepingTheRows()
                             "and TABLE_NAME = 'cad_bancos'"_s),
              u"BASE TABLE"_s);
     const QString antes = FStack->execSql(u"select * from cad_bancos order by CODIGO"_s);
-    QFile script(FStack->sourceDir() + u"/upgrade-2026-12-system-versioning.sql"_s);
+    QFile script(FStack->sourceDir() + u"/migrations/0004-system-versioning.sql"_s);
     QVERIFY(script.open(QIODevice::ReadOnly));
     const QString sql = QString::fromUtf8(script.readAll());
     bool ok = false;

@@ -4,6 +4,7 @@
 // accepts, the client file and the administrator; run again, it keeps them.
 #include "QuenloraTestStack.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -17,6 +18,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void firstStartAndAgain();
+    void changedOptionsTakeEffect();
+    void upgradesAnOlderDatabase();
 
 private:
     QTemporaryDir FDir;
@@ -50,6 +53,8 @@ QString TestServerSetup::Run(const QStringList &AArguments, int *AExitCode)
     environment.insert(QStringLiteral("QUENLORA_SETUP_DATABASE"), QStringLiteral("quenlora_setup"));
     environment.insert(QStringLiteral("QUENLORA_SETUP_DBUSER"), QStringLiteral("quenlora_setup"));
     environment.insert(QStringLiteral("QUENLORA_SETUP_NO_SYSTEMD"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QUENLORA_SETUP_MIGRATE"), QStringLiteral(QUENLORA_TEST_SOURCE_DIR "/db/quenlora-migrate"));
+    environment.insert(QStringLiteral("QUENLORA_SETUP_MARIADB_CONF"), FDir.filePath(QStringLiteral("60-quenlora.cnf")));
     helper.setProcessEnvironment(environment);
     helper.setProcessChannelMode(QProcess::MergedChannels);
     helper.start(QStringLiteral("bash"), QStringList{QStringLiteral(QUENLORA_TEST_SOURCE_DIR
@@ -108,6 +113,68 @@ void TestServerSetup::firstStartAndAgain()
     QFile after(conf);
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(after.readAll()), text);
+}
+
+// The setup run again with another port or public name rewrites both files
+// and says so, instead of printing an address that is not in effect.
+void TestServerSetup::changedOptionsTakeEffect()
+{
+    int code = -1;
+    const QString out = Run({QStringLiteral("--port"), QStringLiteral("18100"), QStringLiteral("--public-name"),
+                             QStringLiteral("lab-server")},
+                            &code);
+    QVERIFY2(code == 0, qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("Changed: port 18099 -> 18100")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("http://127.0.0.1:18100")), qPrintable(out));
+    QFile conf(FDir.filePath(QStringLiteral("etc/quenlora-pooler.conf")));
+    QVERIFY(conf.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(conf.readAll());
+    QVERIFY(text.contains(QStringLiteral("\nport = 18100\n")));
+    QVERIFY(text.contains(QStringLiteral("password = "))); // credentials kept
+    QFile client(FDir.filePath(QStringLiteral("etc/appConfig.ini")));
+    QVERIFY(client.open(QIODevice::ReadOnly));
+    const QString ini = QString::fromUtf8(client.readAll());
+    QVERIFY(ini.contains(QStringLiteral("PoolerPort=18100")));
+    QVERIFY(ini.contains(QStringLiteral("PoolerService=lab-server")));
+    QVERIFY(!ini.contains(QStringLiteral("Password=\n")));
+
+    // The account keeps exactly the rights of the client's statements.
+    const QString grants = QuenloraTestStack::instance().scalar(
+        QStringLiteral("SELECT GROUP_CONCAT(PRIVILEGE_TYPE ORDER BY PRIVILEGE_TYPE) FROM information_schema.SCHEMA_PRIVILEGES "
+                       "WHERE GRANTEE = \"'quenlora_setup'@'localhost'\""));
+    QCOMPARE(grants, QStringLiteral("DELETE,INSERT,SELECT,UPDATE"));
+
+    const QString bad = Run({QStringLiteral("--port"), QStringLiteral("99999")}, &code);
+    QCOMPARE(code, 1);
+    QVERIFY(bad.contains(QStringLiteral("--port must be a number")));
+}
+
+// A package upgrade over a database that lacks the newest migrations: the
+// setup copies the tables first, applies what is pending, keeps the data, and
+// the service accepts the database again.
+void TestServerSetup::upgradesAnOlderDatabase()
+{
+    auto &stack = QuenloraTestStack::instance();
+    stack.execSql(QStringLiteral("DELETE FROM quenlora_setup.schema_migration WHERE VERSION = "
+                                 "(SELECT MAX(VERSION) FROM quenlora_setup.schema_migration)"));
+    const QString conf = FDir.filePath(QStringLiteral("etc/quenlora-pooler.conf"));
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(stack.poolerExecutable(), {QStringLiteral("--config"), conf, QStringLiteral("--check")});
+    QVERIFY(check.waitForFinished(60000));
+    QCOMPARE(check.exitCode(), 1);
+    QVERIFY(check.readAll().contains("pending"));
+
+    int code = -1;
+    const QString out = Run({}, &code);
+    QVERIFY2(code == 0, qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("Backing up")), qPrintable(out));
+    QVERIFY(!QDir(FDir.filePath(QStringLiteral("state/backups"))).entryList({QStringLiteral("*.sql.gz")}).isEmpty());
+    QCOMPARE(stack.scalar(QStringLiteral("SELECT BANCO FROM quenlora_setup.cad_bancos WHERE CODIGO = 990")),
+             QStringLiteral("Mantido"));
+    check.start(stack.poolerExecutable(), {QStringLiteral("--config"), conf, QStringLiteral("--check")});
+    QVERIFY(check.waitForFinished(60000));
+    QVERIFY2(check.exitCode() == 0, check.readAll().constData());
 }
 
 QTEST_GUILESS_MAIN(TestServerSetup)

@@ -1,6 +1,6 @@
 -- Upgrade for databases made before the service recorded request ids
 -- (exactly-once writes). Safe to run more than once:
---   mariadb quenlora < db/upgrade-2026-12-pooler-request.sql
+--   (applied by db/quenlora-migrate)
 SET NAMES utf8mb4;
 
 CREATE TABLE IF NOT EXISTS pooler_request (

@@ -1,7 +1,7 @@
 -- Turns on the history of every business table in a database created before
 -- the tables were system-versioned (see the note at the top of schema.sql).
 --
---   mariadb quenlora < db/upgrade-2026-12-system-versioning.sql
+--   (applied by db/quenlora-migrate)
 --
 -- Run as an account that may ALTER the tables. The rows stay as they are and
 -- become the first version of their history; nothing earlier can be
