@@ -1447,12 +1447,10 @@ QJsonObject runBatchOnce(Connection &c, Items &items, const QString &requestId)
     }
 }
 
-QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool returnRows)
+QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool returnRows, bool asService)
 {
-    // The service's own tools (the administrator's password) act as the
-    // service.
     Identity service;
-    service.kind = Identity::Kind::Service;
+    service.kind = asService ? Identity::Kind::Service : Identity::Kind::Unchanged;
     Identity *const outer = t_identity;
     t_identity = &service;
     struct Restore {

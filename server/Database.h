@@ -39,7 +39,9 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request);
 
 // For --init-admin: runs plain SQL on a fresh connection (no parameters).
 // Throws ServiceError.
-QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool returnRows);
+// asService: as the service's role (the administrator's password); otherwise
+// with the account's own few rights (the schema version check).
+QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool returnRows, bool asService = false);
 QByteArray quote(const PoolerTarget &target, const QString &text);
 
 struct Limits {

@@ -49,9 +49,11 @@ rows_kept() {
 # ---- a new database -----------------------------------------------------------
 migrate --database fresh --create --demo >"$WORK/fresh.out" 2>&1
 check "a new database is created with the demo data" test "$(q 'SELECT COUNT(*) FROM fresh.cad_usuario')" -gt 0
-latest="$(ls "$SRC"/db/migrations/[0-9][0-9][0-9][0-9]-*.sql | wc -l)"
+# Numbers are reserved in ranges, so the newest is not the count of files.
+count="$(ls "$SRC"/db/migrations/[0-9][0-9][0-9][0-9]-*.sql | wc -l)"
+latest="$(ls "$SRC"/db/migrations/[0-9][0-9][0-9][0-9]-*.sql | sed 's|.*/0*\([0-9][0-9]*\)-[^/]*$|\1|' | sort -n | tail -1)"
 check "every migration is recorded for a new database" \
-  test "$(q 'SELECT COUNT(*) FROM fresh.schema_migration')" = "$latest"
+  test "$(q 'SELECT COUNT(*) FROM fresh.schema_migration')" = "$count"
 shape fresh >"$WORK/fresh.shape"
 migrate --database fresh --status >/dev/null
 check "--status of an up-to-date database exits 0" test $? = 0
