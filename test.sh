@@ -10,7 +10,7 @@ BUILD="${QUENLORA_TEST_BUILD:-$ROOT/build}"
 # shellcheck source=ensure-packages.sh
 source "$ROOT/ensure-packages.sh"
 # Tools only the tests use, besides what the build needs.
-ensure_packages "${QUENLORA_PACKAGES[@]}" poppler-utils xvfb imagemagick
+ensure_packages "${QUENLORA_PACKAGES[@]}" poppler-utils xvfb imagemagick lintian desktop-file-utils man-db
 
 # Compiler cache shared between clones of the project on one machine.
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1

@@ -22,6 +22,22 @@ install(FILES ${QUENLORA_PACKAGING_DIR}/quenlora.svg DESTINATION share/icons/hic
         COMPONENT client)
 install(FILES ${QUENLORA_PACKAGING_DIR}/debian/copyright DESTINATION share/doc/quenlora COMPONENT client)
 
+# Manual pages and the changelog, compressed as Debian wants them (gzip -9n:
+# no name or time stamp inside, so the packages build the same twice).
+set(QUENLORA_GZ_DIR ${CMAKE_BINARY_DIR}/packaging-gz)
+set(QUENLORA_GZ_FILES)
+foreach(source IN ITEMS man/quenlora.1 man/quenlora-pooler.1 man/quenlora-server-setup.8 debian/changelog)
+  get_filename_component(name ${source} NAME)
+  add_custom_command(OUTPUT ${QUENLORA_GZ_DIR}/${name}.gz
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${QUENLORA_GZ_DIR}
+                     COMMAND gzip -9nc ${QUENLORA_PACKAGING_DIR}/${source} > ${QUENLORA_GZ_DIR}/${name}.gz
+                     DEPENDS ${QUENLORA_PACKAGING_DIR}/${source} VERBATIM)
+  list(APPEND QUENLORA_GZ_FILES ${QUENLORA_GZ_DIR}/${name}.gz)
+endforeach()
+add_custom_target(quenlora_packaging_gz ALL DEPENDS ${QUENLORA_GZ_FILES})
+install(FILES ${QUENLORA_GZ_DIR}/quenlora.1.gz DESTINATION share/man/man1 COMPONENT client)
+install(FILES ${QUENLORA_GZ_DIR}/changelog.gz DESTINATION share/doc/quenlora COMPONENT client)
+
 # ---- server -----------------------------------------------------------------
 install(TARGETS quenlora-pooler RUNTIME DESTINATION bin COMPONENT server)
 install(PROGRAMS ${QUENLORA_PACKAGING_DIR}/quenlora-server-setup DESTINATION sbin COMPONENT server)
@@ -29,16 +45,17 @@ install(FILES ${QUENLORA_PACKAGING_DIR}/quenlora-pooler.service DESTINATION /lib
         COMPONENT server)
 install(FILES ${PROJECT_SOURCE_DIR}/server/quenlora-pooler.example.conf DESTINATION /etc/quenlora
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ COMPONENT server)
-install(FILES ${QUENLORA_PACKAGING_DIR}/60-quenlora.cnf DESTINATION /etc/mysql/mariadb.conf.d
-        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ COMPONENT server)
-install(FILES ${PROJECT_SOURCE_DIR}/db/schema.sql ${PROJECT_SOURCE_DIR}/db/demo.sql ${PROJECT_SOURCE_DIR}/db/roles.sql
+install(FILES ${PROJECT_SOURCE_DIR}/db/schema.sql ${PROJECT_SOURCE_DIR}/db/demo.sql
+              ${PROJECT_SOURCE_DIR}/db/roles.sql
         DESTINATION share/quenlora-server COMPONENT server)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/db/migrations/ DESTINATION share/quenlora-server/migrations
-        COMPONENT server FILES_MATCHING PATTERN "*.sql")
-install(FILES ${QUENLORA_PACKAGING_DIR}/debian/copyright DESTINATION share/doc/quenlora-server
-        COMPONENT server)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/operations.md DESTINATION share/doc/quenlora-server
-        COMPONENT server OPTIONAL)
+        COMPONENT server FILES_MATCHING PATTERN "[0-9][0-9][0-9][0-9]-*.sql")
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/db/quenlora-migrate DESTINATION lib/quenlora-server COMPONENT server)
+install(FILES ${QUENLORA_PACKAGING_DIR}/debian/copyright ${QUENLORA_PACKAGING_DIR}/debian/server/README.Debian
+              ${QUENLORA_GZ_DIR}/changelog.gz
+        DESTINATION share/doc/quenlora-server COMPONENT server)
+install(FILES ${QUENLORA_GZ_DIR}/quenlora-pooler.1.gz DESTINATION share/man/man1 COMPONENT server)
+install(FILES ${QUENLORA_GZ_DIR}/quenlora-server-setup.8.gz DESTINATION share/man/man8 COMPONENT server)
 
 # ---- CPack --------------------------------------------------------------------
 set(CPACK_GENERATOR DEB)
