@@ -3,6 +3,7 @@
 #include "ServiceError.h"
 #include "SqlStatement.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QJsonDocument>
@@ -838,9 +839,20 @@ QList<QStringList> textRows(Connection &c)
 const QString kSessionEnded = QStringLiteral("Sua sessão terminou (tempo esgotado, saída do sistema ou senha "
                                              "alterada). Entre novamente com seu usuário e senha.");
 
-// The request's identity on this connection: the session is looked up on
-// every request, so that a session ended elsewhere (another instance of the
-// service, a deactivated user) ends here at once.
+// Sessions found lately: a lookup per request would double the database's
+// work for a small statement. A session ended through this service (log-off,
+// password change) is forgotten at once; one ended elsewhere (another
+// instance, a user deactivated in the database) within kSessionRecheckMs.
+constexpr qint64 kSessionRecheckMs = 2000;
+struct KnownSession {
+    int userId = 0;
+    QString role;
+    qint64 checkedMs = 0;
+};
+std::shared_mutex g_sessionsMutex;
+QHash<QByteArray, KnownSession> g_sessions;
+
+// The request's identity on this connection.
 void takeIdentity(Connection &c)
 {
     Database::Identity *who = t_identity;
@@ -849,6 +861,15 @@ void takeIdentity(Connection &c)
     if (who->kind == Database::Identity::Kind::Service) {
         c.become(Database::kServiceRole, 0);
         return;
+    }
+    if (who->userId == 0) {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        std::shared_lock lock(g_sessionsMutex);
+        const auto it = g_sessions.constFind(who->tokenHash);
+        if (it != g_sessions.constEnd() && now - it->checkedMs < kSessionRecheckMs) {
+            who->userId = it->userId;
+            who->role = it->role;
+        }
     }
     if (who->userId == 0) {
         c.query("SELECT USER_ID, ROLE_NAME, LAST_SEEN < NOW() - INTERVAL 60 SECOND FROM pooler_session WHERE TOKEN_HASH = '"
@@ -866,6 +887,10 @@ void takeIdentity(Connection &c)
             c.query("UPDATE pooler_session SET LAST_SEEN = NOW() WHERE TOKEN_HASH = '" + c.escape(who->tokenHash) + "'");
             discardResult(c);
         }
+        std::unique_lock lock(g_sessionsMutex);
+        if (g_sessions.size() > 10000)
+            g_sessions.clear();
+        g_sessions.insert(who->tokenHash, KnownSession{who->userId, who->role, QDateTime::currentMSecsSinceEpoch()});
     }
     c.become(who->role.toUtf8(), who->userId);
 }
@@ -1513,6 +1538,12 @@ void cancel(Cancellation &cancellation)
     } catch (...) {
         // The statement ends by itself, or at the statement time-out.
     }
+}
+
+void forgetSessions()
+{
+    std::unique_lock lock(g_sessionsMutex);
+    g_sessions.clear();
 }
 
 void act(Identity *identity)

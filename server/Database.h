@@ -89,6 +89,9 @@ struct Identity {
     QString role;
 };
 void act(Identity *identity); // nullptr: stop
+// Sessions found lately are trusted for two seconds without a lookup; a
+// session ended through this service is forgotten at once with this.
+void forgetSessions();
 
 // The MariaDB role of the service's own work (sign-in, password changes,
 // the daily overdue refresh): the only one that reads or writes passwords.

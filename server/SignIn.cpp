@@ -251,6 +251,7 @@ void SignIn::signOut(const PoolerTarget &target, const QByteArray &tokenHash)
     Database::asService(target, [&](Database::ServiceSql &sql) {
         sql.run("DELETE FROM pooler_session WHERE TOKEN_HASH = " + sql.quote(QString::fromLatin1(tokenHash)));
     });
+    Database::forgetSessions();
 }
 
 void SignIn::changePassword(const PoolerTarget &target, Database::Identity &session, const QJsonObject &body)
@@ -305,6 +306,7 @@ void SignIn::changePassword(const PoolerTarget &target, Database::Identity &sess
         sql.run("DELETE FROM pooler_session WHERE USER_ID = " + userId + " AND TOKEN_HASH <> " + hash);
         sql.run("COMMIT");
     });
+    Database::forgetSessions();
     if (forbidden)
         throw ServiceError(403, QStringLiteral("forbidden"),
                            QStringLiteral("Você não tem permissão para alterar a senha de outro usuário."));

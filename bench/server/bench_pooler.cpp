@@ -217,6 +217,13 @@ int main(int argc, char **argv)
             mysql_close(m);
             return;
         }
+        // The account reads the data through a user's role, as the service
+        // does per request.
+        if (mysql_real_query(m, "SET ROLE quenlora_operador", 26) != 0) {
+            ++errors;
+            mysql_close(m);
+            return;
+        }
         QElapsedTimer t;
         for (long i = 0; !stop; ++i) {
             const QByteArray q = "select CODIGO, RAZAO_SOCIAL, CNPJ, CIDADE from cad_clientes where CODIGO = '"
@@ -237,6 +244,8 @@ int main(int argc, char **argv)
 
     const QByteArray path = "/api/v1/pooler/" + stack.poolerName().toUtf8() + "/open";
     const QByteArray auth = "Basic " + (stack.user() + QLatin1Char(':') + stack.password()).toUtf8().toBase64();
+    // A signed-in user's session, as every data request carries.
+    const QByteArray session = stack.sessionToken().toLatin1();
     const QByteArray poolerHost = stack.host().toUtf8();
     const quint16 poolerPort = stack.port();
     auto serviceWorker = [&](int c, std::atomic<bool> &stop, std::vector<qint64> &lat,
@@ -247,7 +256,7 @@ int main(int argc, char **argv)
             const QByteArray body = "{\"sql\":\"select CODIGO, RAZAO_SOCIAL, CNPJ, CIDADE from cad_clientes where CODIGO = :c\","
                                     "\"params\":{\"c\":\"" + QByteArray::number(1 + (i + c) % 4) + "\"}}";
             const QByteArray request = "POST " + path + " HTTP/1.1\r\nHost: " + poolerHost + "\r\nAuthorization: " + auth
-                                       + "\r\nContent-Type: application/json\r\nContent-Length: "
+                                       + "\r\nX-Quenlora-Session: " + session + "\r\nContent-Type: application/json\r\nContent-Length: "
                                        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
             t.start();
             if (!client.roundTrip(request)) {

@@ -258,11 +258,13 @@ private slots:
         token = tokenOf(QStringLiteral("operador"), QStringLiteral("op-senha"));
         const QString hash = QString::fromLatin1(SignIn::tokenHash(token));
         stack().execSql(QStringLiteral("update pooler_session set LAST_SEEN = NOW() - INTERVAL 9 HOUR where TOKEN_HASH = '%1'").arg(hash));
-        QCOMPARE(open(token).status, 401);
+        // A session ended in the database, not through this service, ends
+        // here within the two seconds the service trusts a session it found.
+        QTRY_COMPARE_WITH_TIMEOUT(open(token).status, 401, 5000);
         token = tokenOf(QStringLiteral("operador"), QStringLiteral("op-senha"));
         stack().execSql(QStringLiteral("update pooler_session set CREATED_AT = NOW() - INTERVAL 25 HOUR where TOKEN_HASH = '%1'")
                             .arg(QString::fromLatin1(SignIn::tokenHash(token))));
-        QCOMPARE(open(token).status, 401);
+        QTRY_COMPARE_WITH_TIMEOUT(open(token).status, 401, 5000);
 
         // A password change ends the user's other sessions, not the one
         // that made it.
@@ -285,7 +287,7 @@ private slots:
 
         // Deactivation, whoever makes it.
         stack().execSql(QStringLiteral("update cad_usuario set STATUS = 0 where CODIGO = 50"));
-        QCOMPARE(open(token).status, 401);
+        QTRY_COMPARE_WITH_TIMEOUT(open(token).status, 401, 5000);
         stack().execSql(QStringLiteral("update cad_usuario set STATUS = 1, SENHA = '%1' where CODIGO = 50")
                             .arg(QuenloraCipher::encipher(QStringLiteral("op-senha"), stack().cipherKey())));
     }
