@@ -14,7 +14,8 @@
 #
 # Environment: QUENLORA_HOME, QUENLORA_PORT (service port, 8082),
 # QUENLORA_DB_PORT (private MariaDB port, 3307), QUENLORA_ADDRESS (service
-# address, 127.0.0.1), QUENLORA_CIPHER_KEY (client cipher key).
+# address, 127.0.0.1), QUENLORA_CIPHER_KEY (client cipher key),
+# QUENLORA_DB_BUFFER_POOL (MariaDB's buffer pool; default a quarter of memory).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -52,6 +53,19 @@ random_secret() { head -c 64 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -
 
 sql() { mariadb --no-defaults --socket="$SOCKET" --user="$ME" "$@"; }
 
+# MariaDB's buffer pool, where the working set of the laboratory's data must
+# fit: a quarter of the machine's memory, from 128 MiB up to 8 GiB;
+# QUENLORA_DB_BUFFER_POOL (e.g. 2G) sets it instead.
+buffer_pool() {
+  if [ -n "${QUENLORA_DB_BUFFER_POOL:-}" ]; then printf '%s' "$QUENLORA_DB_BUFFER_POOL"; return; fi
+  local kib
+  kib="$(awk '/^MemTotal:/ { print $2 }' /proc/meminfo 2>/dev/null)"
+  local mib=$(( ${kib:-524288} / 4096 ))
+  [ "$mib" -lt 128 ] && mib=128
+  [ "$mib" -gt 8192 ] && mib=8192
+  printf '%sM' "$mib"
+}
+
 start_database() {
   mkdir -p "$RUN"
   chmod 700 "$HOME_DIR"
@@ -62,6 +76,7 @@ start_database() {
       --lower-case-table-names=1 >"$RUN/install.log" 2>&1 || die "mariadb-install-db failed, see $RUN/install.log"
   fi
   mariadbd --no-defaults --datadir="$DATA" --socket="$SOCKET" --port="$DB_PORT" \
+    --innodb-buffer-pool-size="$(buffer_pool)" \
     --bind-address=127.0.0.1 --lower-case-table-names=1 --character-set-server=utf8mb4 \
     --collation-server=utf8mb4_unicode_ci --skip-log-bin --user="$ME" \
     --pid-file="$RUN/mariadb.pid" --log-error="$RUN/mariadb.err" >/dev/null 2>&1 &

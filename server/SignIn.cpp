@@ -266,6 +266,7 @@ void SignIn::changePassword(const PoolerTarget &target, Database::Identity &sess
     bool forbidden = false;
     bool missing = false;
     bool mismatch = false;
+    bool changedMeanwhile = false;
     Database::asService(target, [&](Database::ServiceSql &sql) {
         const QByteArray hash = sql.quote(QString::fromLatin1(session.tokenHash));
         const QList<QStringList> me = sql.rows(
@@ -300,7 +301,16 @@ void SignIn::changePassword(const PoolerTarget &target, Database::Identity &sess
             return;
         }
         sql.run("START TRANSACTION");
-        sql.run("UPDATE cad_usuario SET SENHA = " + sql.quote(hashed) + " WHERE CODIGO = " + userId);
+        // Only over the password that was checked: two changes from the
+        // same old password (two stations) must not both pass.
+        const QString checked = row.at(0).at(0);
+        if (sql.run("UPDATE cad_usuario SET SENHA = " + sql.quote(hashed) + " WHERE CODIGO = " + userId
+                    + " AND SENHA <=> " + (checked.isNull() ? QByteArray("NULL") : sql.quote(checked)))
+            != 1) {
+            sql.run("ROLLBACK");
+            changedMeanwhile = true;
+            return;
+        }
         // Whoever held the old password is signed out everywhere; the
         // session that changed it goes on.
         sql.run("DELETE FROM pooler_session WHERE USER_ID = " + userId + " AND TOKEN_HASH <> " + hash);
@@ -312,6 +322,11 @@ void SignIn::changePassword(const PoolerTarget &target, Database::Identity &sess
                            QStringLiteral("Você não tem permissão para alterar a senha de outro usuário."));
     if (wrong)
         throw ServiceError(403, QStringLiteral("wrong_password"), QStringLiteral("Senha atual incorreta!"));
+    if (changedMeanwhile)
+        throw ServiceError(409, QStringLiteral("conflict"),
+                           QStringLiteral("A senha deste usuário foi alterada (ou o usuário excluído) em outra estação "
+                                          "desde que a senha atual foi conferida. Nada foi alterado; confira a senha "
+                                          "atual e tente novamente."));
     if (mismatch)
         throw ServiceError(400, QStringLiteral("mismatch"), QStringLiteral("As senhas não são iguais!"));
     if (missing)

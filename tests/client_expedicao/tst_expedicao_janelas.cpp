@@ -274,8 +274,9 @@ void TestExpedicaoJanelas::fluxoCompleto()
                  "from expedicao_patrimonio where EXPEDICAO_SAIDA = %1"_s.arg(codigo)),
              u"1:1:1,1:1:1"_s);
     QCOMPARE(Sql(u"select group_concat(EMUSO order by CODIGO) from cad_patrimonio where CODIGO in (3, 4)"_s), u"0,0"_s);
-    // The request stays in collection; the finalized dispatch leaves the list.
-    QCOMPARE(Um(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 2"_s), u"1"_s);
+    // The request is back from collection and may go out again; the
+    // finalized dispatch leaves the list.
+    QCOMPARE(Um(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 2"_s), u"0"_s);
     QCOMPARE(Coluna(janela, u"CODIGO"_s), QStringList{u"1"_s});
 }
 

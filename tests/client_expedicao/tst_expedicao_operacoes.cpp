@@ -476,8 +476,8 @@ void TestExpedicaoOperacoes::finalizarEAtualizarPatrimonio()
     QCOMPARE(Sql(u"select STATUS, USUARIO_RETORNO, timestampdiff(second, DATAHORARETORNO, now()) < 60, "
                  "DATA_ALTERACAO is not null from expedicao_saida where CODIGO = 1"_s),
              u"0\t1\t1\t1"_s);
-    // Finalizing does not release the request.
-    QCOMPARE(Um(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 1"_s), u"1"_s);
+    // The equipment is back: the request is released and may go out again.
+    QCOMPARE(Um(u"select EM_COLETA from solicitacao_ensaio where CODIGO = 1"_s), u"0"_s);
 
     fabrica->UpdatePatrimonio()->IdPatrimonio(u"3"_s).UsoPatrimonio(true).Update();
     QCOMPARE(Sql(u"select EMUSO, DATA_ALTERACAO is not null from cad_patrimonio where CODIGO = 3"_s), u"1\t1"_s);

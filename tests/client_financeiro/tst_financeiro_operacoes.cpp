@@ -54,6 +54,7 @@ private slots:
 
     void vencimento();
     void vencimentoQueFalhaERepetido();
+    void vencimentoEmLotes();
 
 private:
     int NovaParcela(const QString &ATabela, const QString &AValor, const QString &AJuros = u"0"_s);
@@ -614,12 +615,30 @@ void TestFinanceiroOperacoes::vencimentoQueFalhaERepetido()
         TModelUtilsFinanceiroContasReceber::New()->DataFinal(hoje).Verificar();
     });
     QCOMPARE(e.Mensagem(), u"Erro na verificação do contas a receber. Retorno do servidor: falha provocada"_s);
-    QCOMPARE(Um(u"select SITUACAO from finan_contas_receber where OBSERVACAO = 'vencida'"_s), u"A"_s);
+    // The rows go in chunks of their own, so the one that is due is marked;
+    // without the day's stamp the next main window runs the refresh again.
+    QCOMPARE(Um(u"select SITUACAO from finan_contas_receber where OBSERVACAO = 'vencida'"_s), u"V"_s);
     QCOMPARE(Conta(u"select LastUpdateFinanCRVencimento = CURRENT_DATE from verify"_s), 0);
 
     cleanup();
     TModelUtilsFinanceiroContasReceber::New()->DataFinal(hoje).Verificar();
     QCOMPARE(Um(u"select SITUACAO from finan_contas_receber where OBSERVACAO = 'vencida'"_s), u"V"_s);
+    QCOMPARE(Conta(u"select LastUpdateFinanCRVencimento = CURRENT_DATE from verify"_s), 1);
+}
+
+// A backlog larger than one chunk is worked off in one refresh, and only the
+// rows due change.
+void TestFinanceiroOperacoes::vencimentoEmLotes()
+{
+    FStack->execSql(u"delete from verify; delete from finan_contas_receber"_s);
+    FStack->execSql(u"insert into finan_contas_receber (OBSERVACAO, DATA_VENCIMENTO, SITUACAO) "
+                    "select 'atrasada', CURRENT_DATE - INTERVAL (seq % 400) DAY, 'A' from seq_1_to_4500"_s);
+    FStack->execSql(u"insert into finan_contas_receber (OBSERVACAO, DATA_VENCIMENTO, SITUACAO) "
+                    "select 'futura', CURRENT_DATE + INTERVAL seq DAY, 'A' from seq_1_to_30"_s);
+    TModelUtilsFinanceiroContasReceber::New()->DataFinal(TQuenloraFormat::ToShortDate(QDate::currentDate())).Verificar();
+    QCOMPARE(FStack->execSql(u"select OBSERVACAO, SITUACAO, count(*) from finan_contas_receber "
+                             "group by OBSERVACAO, SITUACAO order by 1"_s).trimmed(),
+             u"atrasada\tV\t4500\nfutura\tA\t30"_s);
     QCOMPARE(Conta(u"select LastUpdateFinanCRVencimento = CURRENT_DATE from verify"_s), 1);
 }
 

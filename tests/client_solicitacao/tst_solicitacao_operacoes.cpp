@@ -65,7 +65,7 @@ private slots:
 
     void addParametros_data();
     void addParametros();
-    void addParametrosDuasVezesInsereDuasVezes();
+    void addParametrosDuasVezesRecusaASegunda();
     void falhaAoAddParametrosNaoDeixaNada_data();
     void falhaAoAddParametrosNaoDeixaNada();
 
@@ -516,14 +516,19 @@ void TestSolicitacaoOperacoes::addParametros()
     QCOMPARE(progresso->Passos(), parametros ? PassosEsperados(parametros) : QStringList());
 }
 
-void TestSolicitacaoOperacoes::addParametrosDuasVezesInsereDuasVezes()
+void TestSolicitacaoOperacoes::addParametrosDuasVezesRecusaASegunda()
 {
-    // Parameters already in the point are not looked at.
+    // The second run (a stale "N" on screen) finds the point filled already:
+    // it is refused and the point keeps one copy of the list.
     Sql(u"insert into solicitacao_ponto_coleta (CODIGO, COD_SOLICITACAO_ENSAIO, COD_PORTARIA, COD_IDENTIFICADOR, "
         "ADD_PARAMETRO) values (40, 2, 1, 'ZZ11AA', 'N')"_s);
     AddParametrosAoPonto(u"1"_s);
-    AddParametrosAoPonto(u"1"_s);
-    QCOMPARE(Conta(u"select count(*) from solicitacao_parametro where COD_SOLICITACAO_PONTO_COLETA = 40"_s), 16);
+    const QString antes = Fotografia();
+    const ExceptionQuenlora e = Levantada([] { AddParametrosAoPonto(u"1"_s); });
+    QVERIFY2(e.Mensagem().startsWith(u"Os parâmetros da portaria já foram adicionados a este ponto"_s),
+             qPrintable(e.Mensagem()));
+    QCOMPARE(Fotografia(), antes);
+    QCOMPARE(Conta(u"select count(*) from solicitacao_parametro where COD_SOLICITACAO_PONTO_COLETA = 40"_s), 8);
 }
 
 void TestSolicitacaoOperacoes::falhaAoAddParametrosNaoDeixaNada_data()

@@ -28,6 +28,8 @@ shape() {
        FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '$1' ORDER BY 1, 2;
      SELECT TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME, NON_UNIQUE
        FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = '$1' ORDER BY 1, 2, 3;
+     SELECT DISTINCT TABLE_NAME, PARTITION_METHOD FROM information_schema.PARTITIONS
+      WHERE TABLE_SCHEMA = '$1' AND PARTITION_NAME IS NOT NULL ORDER BY 1;
      SELECT ROUTINE_NAME FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = '$1' ORDER BY 1"
 }
 counts() {
@@ -49,11 +51,12 @@ rows_kept() {
 # ---- a new database -----------------------------------------------------------
 migrate --database fresh --create --demo >"$WORK/fresh.out" 2>&1
 check "a new database is created with the demo data" test "$(q 'SELECT COUNT(*) FROM fresh.cad_usuario')" -gt 0
-# Numbers are reserved in ranges, so the newest is not the count of files.
-count="$(ls "$SRC"/db/migrations/[0-9][0-9][0-9][0-9]-*.sql | wc -l)"
-latest="$(ls "$SRC"/db/migrations/[0-9][0-9][0-9][0-9]-*.sql | sed 's|.*/0*\([0-9][0-9]*\)-[^/]*$|\1|' | sort -n | tail -1)"
+# Numbers are reserved in ranges per piece of work, so they have gaps: the
+# count of files and the highest number are two different things.
+migrations="$(ls "$SRC"/db/migrations/[0-9][0-9][0-9][0-9]-*.sql | wc -l)"
+latest="$(ls "$SRC"/db/migrations/[0-9][0-9][0-9][0-9]-*.sql | sed 's#.*/##; s/-.*//' | sort -n | tail -1 | sed 's/^0*//')"
 check "every migration is recorded for a new database" \
-  test "$(q 'SELECT COUNT(*) FROM fresh.schema_migration')" = "$count"
+  test "$(q 'SELECT COUNT(*) FROM fresh.schema_migration')" = "$migrations"
 shape fresh >"$WORK/fresh.shape"
 migrate --database fresh --status >/dev/null
 check "--status of an up-to-date database exits 0" test $? = 0
@@ -87,6 +90,10 @@ for schema in "$FIXTURES"/*.schema.sql; do
   counts "$db" >"$WORK/$name.after"
   # Tables the upgrade added start empty; every table that was there keeps its rows.
   check "$name: every row kept" rows_kept "$WORK/$name.before" "$WORK/$name.after"
+  q "UPDATE cad_clientes SET CIDADE = 'Depois da atualização' WHERE CODIGO = 1" "$db"
+  check "$name: a change's history goes to a partition apart from the current rows" \
+    sh -c '[ "$1" = "$2" ] && [ "$3" -gt "$2" ]' _ "$(q "SELECT COUNT(*) FROM $db.cad_clientes PARTITION (pn)")" \
+    "$(q "SELECT COUNT(*) FROM $db.cad_clientes")" "$(q "SELECT COUNT(*) FROM $db.cad_clientes FOR SYSTEM_TIME ALL")"
   check "$name: the changed client kept its name" \
     test "$(q "SELECT COUNT(*) FROM $db.cad_clientes WHERE NOME_DO_CLIENTE LIKE '% (alterado)'")" = 1
   backup="$(ls "$WORK/backups-$name"/*.sql.gz 2>/dev/null | head -1)"

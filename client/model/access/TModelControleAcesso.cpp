@@ -31,6 +31,18 @@ QString TModelControleAcesso::MensagemUltimoAdministrador() {
         "excluído nem perder esse acesso. Conceda o acesso a outro usuário antes.");
 }
 
+TBatchStatement TModelControleAcesso::GuardaAdministrador() {
+    // The derived table is materialized, so the statement may read the
+    // table it touches.
+    TBatchStatement guarda(QStringLiteral(
+        "UPDATE cad_usuario SET CODIGO = CODIGO WHERE CODIGO = (SELECT adm.CODIGO FROM "
+        "(SELECT MIN(u.CODIGO) CODIGO FROM cad_usuario u WHERE COALESCE(u.STATUS, 1) <> 0 AND EXISTS "
+        "(SELECT 1 FROM cad_usuarios_permissoes p WHERE p.ID_USUARIO = u.CODIGO AND p.ACESSO = :CHAVE)) adm)"));
+    guarda.Param(QStringLiteral("CHAVE"), kChaveAdministrador);
+    guarda.ExpectRows = 1;
+    return guarda;
+}
+
 iModelConnectionQuery &TModelControleAcesso::Query() {
     if (!FQuery)
         FQuery = TModelConnectionQueryRDW::New();
@@ -131,6 +143,14 @@ iModelControleAcesso &TModelControleAcesso::SalvarPermissoes() {
         lote.append(TBatchStatement(InsertSQL())
                         .Param(QStringLiteral("ID_USUARIO"), FIdUsuario)
                         .Param(QStringLiteral("ACESSO"), chave));
-    Query().ExecuteBatch(lote);
+    // Checked again inside the write: another administrator may have lost
+    // the key since the check above.
+    if (!chaves.contains(kChaveAdministrador))
+        lote.append(GuardaAdministrador());
+    try {
+        Query().ExecuteBatch(lote);
+    } catch (const ExceptionQuenloraConflito &) {
+        QUENLORA_RAISE(MensagemUltimoAdministrador());
+    }
     return *this;
 }

@@ -2,6 +2,7 @@
 
 #include "core/ExceptionQuenlora.h"
 #include "model/access/iModelControleAcesso.h"
+#include "model/connection/iModelConnection.h"
 
 class iModelControleAcessoPermissoes;
 
@@ -37,6 +38,12 @@ public:
     [[nodiscard]] static bool
     UltimoAdministrador(const QString &AIdUsuario,
                         std::shared_ptr<iModelConnectionQuery> AQuery = {});
+
+    // The same rule as a statement for the batch that could break it, sent
+    // after the changes: it matches one row only while some active user
+    // still holds kChaveAdministrador, so two administrators revoking each
+    // other at the same moment cannot both succeed. ExpectRows is set.
+    [[nodiscard]] static TBatchStatement GuardaAdministrador();
 
     [[nodiscard]] static QString InsertSQL();
     [[nodiscard]] static QString DeleteSQL();

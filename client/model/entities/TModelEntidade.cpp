@@ -227,6 +227,15 @@ private:
 
 } // namespace
 
+bool AplicarComInstrucoes(TDataSet &ADados, iModelConnectionQuery &AQuery, const QList<TBatchStatement> &AApos)
+{
+    iDataSetProvider *original = ADados.Provider();
+    TProvedorAtomico atomico(original, AQuery, AApos, QList<QString>(AApos.size()));
+    ADados.SetProvider(&atomico);
+    const auto restaurar = qScopeGuard([&ADados, original] { ADados.SetProvider(original); });
+    return ADados.ApplyUpdates();
+}
+
 TModelEntidade::TModelEntidade(const TEntidadeDef &ADef)
     : FConexao(TModelConnectionFactory::New()),
       FQuery(FConexao->Query()),

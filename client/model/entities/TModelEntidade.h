@@ -120,6 +120,15 @@ private:
     QList<QString> FMensagensApos;   // per statement of FAposGravar
 };
 
+// Sends the change log of ADados followed by AApos through AQuery as one
+// atomic batch, under the same lost-update check as every save: a row
+// another user changed or deleted since it was read stops everything, is
+// reloaded (or dropped) in ADados, and Conflict()/LastError() say so with
+// the usual "Este registro foi alterado/excluído por outro usuário…" text.
+// Returns ADados.ApplyUpdates()'s result; on failure nothing is written.
+[[nodiscard]] bool AplicarComInstrucoes(TDataSet &ADados, iModelConnectionQuery &AQuery,
+                                        const QList<TBatchStatement> &AApos);
+
 // Declares an entity class that is its catalogue entry and nothing more.
 #define QUENLORA_ENTIDADE(TClass)                                                                    \
     class TClass final : public TModelEntidade {                                                    \

@@ -26,11 +26,15 @@ const QString kIconeSituacao =
 const QString kDescSituacao = QStringLiteral(
     "CASE R.SITUACAO WHEN 'A' THEN 'ABERTO' WHEN 'V' THEN 'VENCIDO' WHEN 'P' THEN 'PAGO' ELSE '' END DESC_SITUACAO");
 
-// Each alternative of a finance search carries the period and situation.
+// A finance search starts from its period, read through the due-date index;
+// the text matches either name or CNPJ within it. The columns compare
+// without regard to case (utf8mb4_unicode_ci), so no UPPER() hides them from
+// their indexes.
 QString FiltroParcela()
 {
-    return QStringLiteral(" and R.DATA_VENCIMENTO between :DataInicial AND :DataFinal"
-                          " and UPPER(R.SITUACAO) like UPPER(:SITUACAO))");
+    return QStringLiteral(" where R.DATA_VENCIMENTO between :DataInicial AND :DataFinal"
+                          " and R.SITUACAO like :SITUACAO"
+                          " and (C.Razao_Social like :CONSULTA or C.CNPJ like :CONSULTA)");
 }
 
 } // namespace
@@ -156,9 +160,9 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeProposta,
     .Tabela = u"proposta_comercial"_s, .SqlLista = Lista(u"proposta_comercial"_s),
     .SqlPesquisa = u"select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from proposta_comercial p "
                    "left join cad_clientes C on C.Codigo = P.Cod_Cliente "
-                   "where (upper(C.Razao_Social) like upper(:Consulta) and p.DATA between :DataInicial and :Datafinal) "
-                   "or (C.CNPJ like :Consulta and p.DATA between :DataInicial and :Datafinal) "
-                   "or (P.N_PROPOSTA like :Consulta and p.DATA between :DataInicial and :Datafinal) "
+                   // The period first, through the date index; then the text.
+                   "where p.DATA between :DataInicial and :Datafinal "
+                   "and (C.Razao_Social like :Consulta or C.CNPJ like :Consulta or P.N_PROPOSTA like :Consulta) "
                    "order by P.N_Proposta desc, P.Data desc"_s,
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"COD_INTERNO"_s)},
     .Mascaras = {u"VLOR_PROPOSTA"_s},
@@ -203,7 +207,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacao,
     .ClassName = u"TModelEntidadeSolicitacao"_s, .UnitName = kUnit + u"Solicitacao"_s,
     .Tabela = u"solicitacao_ensaio"_s, .SqlLista = Lista(u"solicitacao_ensaio"_s),
     .SqlPesquisa = u"select P.*, C.Razao_Social, C.CNPJ, C.ENDERECO, C.NUMERO, C.CIDADE, C.UF, C.COD_INTERNO, "
-                   "C.BAIRRO, C.CONTATO, C.TELEFONE, C.CEP, C.COMPLEMENTO, C.CELULAR, C.EMAIL, CE.NOME NOME_ENGENHEIRO "
+                   "C.BAIRRO, C.TELEFONE, C.CEP, C.COMPLEMENTO, C.CELULAR, C.EMAIL, CE.NOME NOME_ENGENHEIRO "
                    "from solicitacao_ensaio p "
                    "left join cad_clientes C on C.CODIGO = P.SOLICIT_CLIENTE "
                    "left join cad_engenheiro CE on CE.CODIGO = P.ID_ENGENHEIRO "
@@ -213,7 +217,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacao,
                    "order by P.NUMERO_SOLICIT desc, P.Data desc"_s,
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"ENDERECO"_s), Leitura(u"NUMERO"_s),
                  Leitura(u"CIDADE"_s), Leitura(u"UF"_s), {u"COD_INTERNO"_s}, Leitura(u"BAIRRO"_s),
-                 {u"CONTATO"_s}, Leitura(u"TELEFONE"_s), Leitura(u"CEP"_s), Leitura(u"COMPLEMENTO"_s),
+                 Leitura(u"TELEFONE"_s), Leitura(u"CEP"_s), Leitura(u"COMPLEMENTO"_s),
                  Leitura(u"CELULAR"_s), Leitura(u"EMAIL"_s), {u"NOME_ENGENHEIRO"_s}},
     .Mascaras = {u"VALOR_TOTAL"_s},
     .Dependentes = {u"DELETE FROM solicitacao_analise where COD_SOLICITACAO = :CODIGO"_s,
@@ -301,9 +305,8 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeContasPagar,
                    u" from FINAN_CONTAS_PAGAR R "
                    "left join cad_fornecedor C on C.Codigo = R.fornecedor "
                    "left join cad_condicao_pagamento cp on cp.codigo = R.condicao_pagamento "
-                   "left join cad_forma_pagamento fp on fp.codigo = R.forma_pagamento "
-                   "where (UPPER(C.Razao_Social) like UPPER(:CONSULTA)"_s + FiltroParcela() +
-                   u" or (C.CNPJ like :CONSULTA"_s + FiltroParcela() + u" order by R.DATA_VENCIMENTO, R.codigo"_s,
+                   "left join cad_forma_pagamento fp on fp.codigo = R.forma_pagamento"_s
+                   + FiltroParcela() + u" order by R.DATA_VENCIMENTO, R.codigo"_s,
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), {u"desc_Condicao_Pagamento"_s},
                  {u"desc_Forma_Pagamento"_s}, Leitura(u"ICONE"_s), {u"DESC_SITUACAO"_s}},
     .Mascaras = {u"VALOR"_s, u"JUROSMULTA"_s, u"VALORTOTAL"_s})
@@ -332,9 +335,8 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeContasReceber,
                    "left join solicitacao_ensaio se on se.CODIGO = R.SOLICITACAO "
                    "left join cad_clientes C on C.Codigo = R.CLIENTE "
                    "left join cad_condicao_pagamento cp on cp.codigo = R.condicao_pagamento "
-                   "left join cad_forma_pagamento fp on fp.codigo = R.forma_pagamento "
-                   "where (UPPER(C.Razao_Social) like UPPER(:CONSULTA)"_s + FiltroParcela() +
-                   u" or (C.CNPJ like :CONSULTA"_s + FiltroParcela() + u" order by R.DATA_VENCIMENTO, R.codigo"_s,
+                   "left join cad_forma_pagamento fp on fp.codigo = R.forma_pagamento"_s
+                   + FiltroParcela() + u" order by R.DATA_VENCIMENTO, R.codigo"_s,
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"NUMERO_SOLICIT"_s),
                  {u"desc_Condicao_Pagamento"_s}, {u"desc_Forma_Pagamento"_s},
                  Leitura(u"ICONE"_s), {u"DESC_SITUACAO"_s}},

@@ -1,5 +1,6 @@
 #include "model/entities/TModelEntidades.h"
 #include "model/entities/TEntidadeAmbiente.h"
+#include "model/utils/TGuardas.h"
 #include "model/utils/expedicao/TModelUtilsExcluirExpedicao.h"
 #include "model/utils/expedicao/TModelUtilsPatrimonioUpdate.h"
 #include "model/utils/solicitacao/TModelUtilsUpdateSolicitacao.h"
@@ -42,6 +43,15 @@ TBatchStatement EmColeta(const QString &ASolicitacao, bool AEmColeta)
         .Instrucao();
 }
 
+// A request goes out with one open dispatch at a time: two users picking
+// the same request from stale searches must not both send it out.
+TBatchStatement SaiParaColeta(const QString &ASolicitacao)
+{
+    TBatchStatement instrucao = TGuardas::SolicitacaoSaiParaColeta(ASolicitacao);
+    instrucao.ExpectRows = 1;
+    return instrucao;
+}
+
 bool Preenchido(const QVariant &AValue)
 {
     return !AValue.isNull() && !AValue.toString().isEmpty();
@@ -51,28 +61,35 @@ bool Preenchido(const QVariant &AValue)
 
 // ------------------------------------------------------------------ dispatch
 
-void TModelEntidadeExpedicao::DoAfterEdit()
-{
-    FOldSolicitacao = FSQl.FieldByName(u"COD_SOLICITACAO"_s).Value();
-}
-
 void TModelEntidadeExpedicao::DoBeforePost()
 {
-    const QVariant atual = FSQl.FieldByName(u"COD_SOLICITACAO"_s).Value();
-    if (FSQl.State() == TDataSetState::dsEdit) {
-        if (atual.toString() != FOldSolicitacao.toString()) {
-            if (Preenchido(FOldSolicitacao))
-                AgendarAposGravar(EmColeta(FOldSolicitacao.toString(), false));
-            if (Preenchido(atual))
-                AgendarAposGravar(EmColeta(atual.toString(), true));
-            // A second post before the save starts from the value posted now.
-            FOldSolicitacao = atual;
-        }
+    if (FSQl.State() == TDataSetState::dsEdit)
         FSQl.FieldByName(u"DATA_ALTERACAO"_s).SetAsDateTime(QDateTime::currentDateTime());
-    } else if (Preenchido(atual)) {
-        AgendarAposGravar(EmColeta(atual.toString(), true));
-    }
     FSQl.FieldByName(u"USUARIO"_s).SetAsInteger(TEntidadeAmbiente::UsuarioLogado());
+}
+
+void TModelEntidadeExpedicao::AntesDeGravar()
+{
+    // The flags follow the row as saved, not each post: a save refused
+    // (the request went out with another user's dispatch) and corrected by
+    // picking another request claims only the new one.
+    if (FSQl.State() == TDataSetState::dsEdit || FSQl.State() == TDataSetState::dsInsert)
+        FSQl.Post();
+    DesagendarAposGravar();
+    if (FSQl.ChangeCount() == 0 || FSQl.IsEmpty())
+        return;
+    const QVariant atual = FSQl.FieldByName(u"COD_SOLICITACAO"_s).Value();
+    std::optional<QString> salvo;
+    for (const auto &[nome, valor] : FSQl.ValuesAsRead())
+        if (nome.compare(u"COD_SOLICITACAO"_s, Qt::CaseInsensitive) == 0)
+            salvo = valor.isNull() ? QString() : valor.toVariant().toString();
+    const QString novo = Preenchido(atual) ? atual.toString() : QString();
+    if (salvo && *salvo == novo)
+        return;
+    if (salvo && !salvo->isEmpty())
+        AgendarAposGravar(EmColeta(*salvo, false));
+    if (!novo.isEmpty())
+        AgendarAposGravar(SaiParaColeta(novo), TGuardas::MensagemSolicitacaoEmColeta);
 }
 
 void TModelEntidadeExpedicao::ExcluirAtual()

@@ -28,15 +28,43 @@ QUENLORA_ENTIDADE(TModelEntidadeParametros)
 QUENLORA_ENTIDADE(TModelEntidadePatrimonio)
 QUENLORA_ENTIDADE(TModelEntidadePortaria)
 QUENLORA_ENTIDADE(TModelEntidadePortariaParams)
-QUENLORA_ENTIDADE(TModelEntidadeUsuario)
 QUENLORA_ENTIDADE(TModelEntidadeEmitente)
+
+// Users: login names are unique, and someone active keeps the key to the
+// users window; both are checked inside the save's own transaction.
+class TModelEntidadeUsuario final : public TModelEntidade {
+public:
+    [[nodiscard]] static std::shared_ptr<IModelEntidade> New();
+
+protected:
+    void AntesDeGravar() override;
+    void ExcluirAtual() override;
+    QList<TBatchStatement> DeleteStatements() override;
+
+private:
+    TModelEntidadeUsuario();
+};
 
 // Commercial proposals and test requests
 QUENLORA_ENTIDADE(TModelEntidadeProposta)
 QUENLORA_ENTIDADE(TModelEntidadePropostaPontoColeta)
 QUENLORA_ENTIDADE(TModelEntidadePropostaParametros)
 QUENLORA_ENTIDADE(TModelEntidadePropostaConsideracao)
-QUENLORA_ENTIDADE(TModelEntidadeSolicitacao)
+// A request with an open dispatch stays: deleting it would leave the
+// dispatch out, its assets in use, pointing to nothing.
+class TModelEntidadeSolicitacao final : public TModelEntidade {
+public:
+    [[nodiscard]] static std::shared_ptr<IModelEntidade> New();
+
+protected:
+    // Refuses, naming the dispatch, while one is open for the request; the
+    // batch checks it again, so a dispatch saved meanwhile stops it too.
+    void ExcluirAtual() override;
+    QList<TBatchStatement> DeleteStatements() override;
+
+private:
+    TModelEntidadeSolicitacao();
+};
 QUENLORA_ENTIDADE(TModelEntidadeSolicitacaoPontoColeta)
 QUENLORA_ENTIDADE(TModelEntidadeSolicitacaoParametros)
 QUENLORA_ENTIDADE(TModelEntidadeSolicitacaoAnalise)
@@ -52,14 +80,15 @@ public:
     [[nodiscard]] static std::shared_ptr<IModelEntidade> New();
 
 protected:
-    void DoAfterEdit() override;
     void DoBeforePost() override;
+    // The request flags follow the row as saved; the new request is claimed
+    // only while no other dispatch holds it.
+    void AntesDeGravar() override;
     // The whole removal (TModelUtilsExcluirExpedicao), in one transaction.
     void ExcluirAtual() override;
 
 private:
     TModelEntidadeExpedicao();
-    QVariant FOldSolicitacao;
 };
 
 // A dispatched asset keeps the asset's in-use flag right.

@@ -2,6 +2,7 @@
 
 #include "model/data/TDataSet.h"
 #include "model/data/TField.h"
+#include "model/utils/TGuardas.h"
 #include "model/utils/expedicao/TModelUtilsExpedicaoComum.h"
 #include "model/utils/expedicao/TModelUtilsPatrimonioUpdate.h"
 #include "model/utils/solicitacao/TModelUtilsUpdateSolicitacao.h"
@@ -64,13 +65,20 @@ void TModelUtilsExcluirExpedicao::Montar(TModelUtilsLote &ALote)
                   kPrefixoPatrimonios);
     }
     // Once the dispatch is gone nothing holds its request in collection,
-    // also when it had no asset rows.
+    // also when it had no asset rows -- unless another open dispatch holds
+    // it by now (this one was finalized and the request went out again).
     if (!FCodigoSolicitacao.isEmpty() && FCodigoSolicitacao != u"0"_s) {
-        FColeta->IdSolicitacao(FCodigoSolicitacao).EmColeta(false).AddAoLote(ALote);
+        TBatchStatement livre = FColeta->IdSolicitacao(FCodigoSolicitacao).EmColeta(false).Instrucao();
+        livre.SQL += u" and not exists (select 1 from expedicao_saida es where es.COD_SOLICITACAO = pc.codigo "
+                     "and es.STATUS = 1 and es.CODIGO <> :Expedicao)"_s;
+        livre.Param(u"Expedicao"_s, FCodigoExpedicao);
+        ALote.Add(livre, u"Erro ao atualizar o status solicitação. Retorno do servidor: "_s);
     }
-    ALote.Add(TBatchStatement(u"DELETE FROM expedicao_saida WHERE CODIGO = :CODIGO"_s)
-                  .Param(u"CODIGO"_s, FCodigoExpedicao),
-              kPrefixoExpedicao);
+    // Removed once: a second user removing it from a stale list is told so.
+    const int remocao = ALote.Add(TBatchStatement(u"DELETE FROM expedicao_saida WHERE CODIGO = :CODIGO"_s)
+                                      .Param(u"CODIGO"_s, FCodigoExpedicao),
+                                  kPrefixoExpedicao);
+    ALote.Garantir(remocao, TGuardas::MensagemExpedicaoExcluida);
 }
 
 void TModelUtilsExcluirExpedicao::Excluir()

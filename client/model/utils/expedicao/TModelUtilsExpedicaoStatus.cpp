@@ -1,5 +1,6 @@
 #include "model/utils/expedicao/TModelUtilsExpedicaoStatus.h"
 
+#include "model/utils/TGuardas.h"
 #include "model/utils/expedicao/TModelUtilsExpedicaoComum.h"
 
 using namespace Qt::StringLiterals;
@@ -36,7 +37,21 @@ TBatchStatement TModelUtilsExpedicaoStatus::Instrucao() const
 void TModelUtilsExpedicaoStatus::Update()
 {
     auto lote = TModelUtilsLote::New();
-    lote->Add(Instrucao());
+    if (FStatus) {
+        lote->Add(Instrucao());
+    } else {
+        // Finalized once: a second user finalizing from a stale list (or a
+        // dispatch removed meanwhile) changes nothing.
+        TBatchStatement finalizar = Instrucao();
+        finalizar.SQL += u" and pc.STATUS = 1"_s;
+        lote->AddGuarda(finalizar, TGuardas::MensagemExpedicaoAlterada);
+        // The equipment is back: the request may go out again.
+        lote->Add(TBatchStatement(u"update solicitacao_ensaio se set se.EM_COLETA = 0,se.DATA_ALTERACAO = :DataAlteracao "
+                                  "where se.codigo = (select es.COD_SOLICITACAO from expedicao_saida es "
+                                  "where es.codigo = :Codigo)"_s)
+                      .Param(u"DataAlteracao"_s, TModelUtilsComum::Agora())
+                      .Param(u"Codigo"_s, FCodigoExpedicao));
+    }
     TModelUtilsExpedicaoComum::Executar(FQuery, *lote, u"Erro ao atualizar solicitação. Retorno do servidor: "_s,
                                         QuenloraClassName(), QuenloraUnitName());
 }

@@ -29,19 +29,36 @@ void TModelUtilsFinanceiroVencimento::Executar()
                 return;
         }
 
-        TLoteFinanceiro lote;
-        lote.Add(TBatchStatement(u"UPDATE %1 cr SET cr.SITUACAO = :Situacao,cr.DATA_ALTERACAO = :DataAlteracao "
-                                 "WHERE cr.SITUACAO = 'A' AND cr.DATA_PAGAMENTO IS NULL "
-                                 "AND cr.DATA_VENCIMENTO <= :DataFinal"_s.arg(FConfig.Tabela))
-                     .Param(u"Situacao"_s, u"V"_s)
-                     .Param(u"DataAlteracao"_s, Agora())
-                     .Param(u"DataFinal"_s, TQuenloraFormat::ToDate(ate)));
-        lote.Add(TBatchStatement(u"INSERT INTO verify (Codigo, %1) VALUES (1, :Dia) "
-                                 "ON DUPLICATE KEY UPDATE %1 = VALUES(%1)"_s.arg(FConfig.ColunaDia))
-                     .Param(u"Dia"_s, TQuenloraFormat::ToDate(hoje)));
         if (!FContas)
             FContas = NovaQuery();
-        lote.Executar(*FContas);
+        // Index-driven and in chunks, each its own transaction: the rows due
+        // are found through (SITUACAO, DATA_VENCIMENTO) and changed by key, so
+        // a day with nothing due reads nothing, and a backlog of thousands
+        // never holds its locks for more than one chunk.
+        constexpr int kLote = 2000;
+        for (;;) {
+            TLoteFinanceiro lote;
+            lote.Add(TBatchStatement(u"UPDATE %1 cr JOIN (SELECT CODIGO FROM %1 WHERE SITUACAO = 'A' "
+                                     "AND DATA_PAGAMENTO IS NULL AND DATA_VENCIMENTO <= :DataFinal "
+                                     "ORDER BY SITUACAO, DATA_VENCIMENTO LIMIT %2) vencidas "
+                                     "ON vencidas.CODIGO = cr.CODIGO "
+                                     "SET cr.SITUACAO = :Situacao, cr.DATA_ALTERACAO = :DataAlteracao"_s
+                                         .arg(FConfig.Tabela)
+                                         .arg(kLote))
+                         .Param(u"Situacao"_s, u"V"_s)
+                         .Param(u"DataAlteracao"_s, Agora())
+                         .Param(u"DataFinal"_s, TQuenloraFormat::ToDate(ate)));
+            const QList<TBatchResult> feitos = lote.Executar(*FContas);
+            if (feitos.isEmpty() || feitos.first().RowsAffected < kLote)
+                break;
+        }
+        // The day's stamp only once every chunk went through: a failure half
+        // way leaves it unset, so the next main window finishes the work.
+        TLoteFinanceiro carimbo;
+        carimbo.Add(TBatchStatement(u"INSERT INTO verify (Codigo, %1) VALUES (1, :Dia) "
+                                    "ON DUPLICATE KEY UPDATE %1 = VALUES(%1)"_s.arg(FConfig.ColunaDia))
+                        .Param(u"Dia"_s, TQuenloraFormat::ToDate(hoje)));
+        carimbo.Executar(*FContas);
     } catch (const ExceptionQuenlora &e) {
         throw ExceptionQuenlora(FConfig.Erro + TLoteFinanceiro::Retorno(e), FConfig.ClassName, FConfig.UnitName);
     }

@@ -7,6 +7,7 @@
 #include "model/connection/TModelConnectionQueryRDW.h"
 #include "model/data/TField.h"
 #include "model/entities/TEntidadeAmbiente.h"
+#include "model/utils/proposta/TModelUtilsLote.h"
 
 #include <QDateTime>
 
@@ -72,6 +73,9 @@ void Envolver(const QString &APrefixo, const QString &AClassName, const QString 
 {
     try {
         AProc();
+    } catch (const ExceptionQuenloraRecusa &e) {
+        // Another user got there first: the message says so by itself.
+        throw ExceptionQuenloraRecusa(e.Mensagem().isEmpty() ? e.Message() : e.Mensagem(), AClassName, AUnitName);
     } catch (const ExceptionQuenlora &e) {
         throw ExceptionQuenlora(APrefixo + (e.Mensagem().isEmpty() ? e.Message() : e.Mensagem()), AClassName, AUnitName);
     }

@@ -53,7 +53,8 @@ void LerJuntos(const QList<TLeitura> &ALeituras);
 [[nodiscard]] QString Agora();
 
 // Runs AProc; an ExceptionQuenlora raised inside is raised again with
-// APrefixo before its message, under the given class and unit.
+// APrefixo before its message, under the given class and unit. A refusal
+// (ExceptionQuenloraRecusa) keeps its own message and stays a refusal.
 void Envolver(const QString &APrefixo, const QString &AClassName, const QString &AUnitName,
               const std::function<void()> &AProc);
 

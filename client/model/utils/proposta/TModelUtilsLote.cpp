@@ -2,6 +2,7 @@
 
 #include "core/ExceptionQuenlora.h"
 #include "model/connection/ExceptionQuenloraInstrucao.h"
+#include "model/data/TDataSet.h"
 
 std::shared_ptr<TModelUtilsLote> TModelUtilsLote::New()
 {
@@ -20,6 +21,19 @@ TChave TModelUtilsLote::Insert(const TBatchStatement &AStatement, const QString 
     return TChave::GeradaPor(Add(AStatement, APrefixo));
 }
 
+void TModelUtilsLote::Garantir(int AInstrucao, const QString &AMensagem)
+{
+    Esperar(AInstrucao, 1);
+    FGuardas.insert(AInstrucao, AMensagem);
+}
+
+int TModelUtilsLote::AddGuarda(const TBatchStatement &AStatement, const QString &AMensagem, const QString &APrefixo)
+{
+    const int indice = Add(AStatement, APrefixo);
+    Garantir(indice, AMensagem);
+    return indice;
+}
+
 void TModelUtilsLote::Prefixar(int AInicio, const QString &APrefixo)
 {
     for (qsizetype i = qMax(0, AInicio); i < FPrefixos.size(); ++i)
@@ -33,6 +47,11 @@ void TModelUtilsLote::Executar(iModelConnectionQuery &AQuery, const QString &APr
         return;
     try {
         FResults = AQuery.ExecuteBatch(FStatements);
+    } catch (const ExceptionQuenloraConflito &e) {
+        if (FGuardas.contains(e.Change))
+            throw ExceptionQuenloraRecusa(FGuardas.value(e.Change));
+        const QString prefixo = Prefixo(e.Change).isEmpty() ? APrefixoPadrao : Prefixo(e.Change);
+        throw ExceptionQuenlora(prefixo + (e.Mensagem().isEmpty() ? e.Message() : e.Mensagem()));
     } catch (const ExceptionQuenlora &e) {
         const auto *instrucao = dynamic_cast<const ExceptionQuenloraInstrucao *>(&e);
         QString prefixo = instrucao ? Prefixo(instrucao->Instrucao()) : QString();

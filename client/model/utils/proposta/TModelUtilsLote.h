@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/ExceptionQuenlora.h"
 #include "model/connection/iModelConnection.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -57,6 +59,16 @@ public:
     // The statement at AInstrucao must change exactly ALinhas rows, or the
     // whole batch stops as a conflict (a guarded state change).
     void Esperar(int AInstrucao, int ALinhas) { FStatements[AInstrucao].ExpectRows = ALinhas; }
+    // A guard: the statement at AInstrucao must match exactly one row (the
+    // state the operation was decided on still holds); otherwise the batch
+    // writes nothing and Executar raises AMensagem alone, as a refusal the
+    // user can act on rather than a server failure.
+    void Garantir(int AInstrucao, const QString &AMensagem);
+    // The message of the guard at AInstrucao; empty when it is no guard.
+    [[nodiscard]] QString Guarda(int AInstrucao) const { return FGuardas.value(AInstrucao); }
+    // Appends a guard (see Garantir) whose other failures read with
+    // APrefixo, as Add's; returns its index.
+    int AddGuarda(const TBatchStatement &AStatement, const QString &AMensagem, const QString &APrefixo = {});
     [[nodiscard]] const QList<TBatchStatement> &Statements() const { return FStatements; }
     [[nodiscard]] QString Prefixo(int AInstrucao) const { return FPrefixos.value(AInstrucao); }
     // Puts APrefixo before the prefix of every statement from AInicio on: the
@@ -64,7 +76,8 @@ public:
     void Prefixar(int AInicio, const QString &APrefixo);
 
     // Sends every statement in one transaction through AQuery; nothing is
-    // written on failure. Raises an ExceptionQuenlora (message only; the
+    // written on failure. A guard that finds its state gone raises
+    // ExceptionQuenloraRecusa with the guard's message. Raises an ExceptionQuenlora (message only; the
     // caller adds its class and unit) made of the refused statement's prefix
     // -- or APrefixoPadrao when that statement has none or the failure names
     // no statement -- and the query layer's message. An empty batch sends
@@ -78,6 +91,15 @@ private:
     QList<TBatchStatement> FStatements;
     QStringList FPrefixos;
     QList<TBatchResult> FResults;
+    QMap<int, QString> FGuardas;
+};
+
+// A step refused because another user got there first: nothing was written
+// and the message says what happened. Callers that wrap failures with their
+// own prefix pass this one on unchanged.
+class ExceptionQuenloraRecusa final : public ExceptionQuenlora {
+public:
+    using ExceptionQuenlora::ExceptionQuenlora;
 };
 
 // Sets a parameter of a batch statement to a key.

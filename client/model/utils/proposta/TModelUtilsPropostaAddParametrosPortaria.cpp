@@ -2,6 +2,8 @@
 
 #include "model/data/TDataSet.h"
 #include "model/data/TField.h"
+#include "model/utils/TGuardas.h"
+#include "model/utils/TModelUtilsDocumento.h"
 #include "model/utils/proposta/TModelUtilsComum.h"
 #include "model/utils/proposta/TModelUtilsPropostaUpdate.h"
 
@@ -10,10 +12,7 @@
 using namespace Qt::StringLiterals;
 using namespace TModelUtilsComum;
 
-TModelUtilsPropostaAddParametrosPortaria::TModelUtilsPropostaAddParametrosPortaria()
-    : FMarcar(TModelUtilsPropostaUpdatePontoColeta::New())
-{
-}
+TModelUtilsPropostaAddParametrosPortaria::TModelUtilsPropostaAddParametrosPortaria() = default;
 
 std::shared_ptr<iModelUtilsPropostaAddParametrosPortaria> TModelUtilsPropostaAddParametrosPortaria::New()
 {
@@ -66,27 +65,27 @@ void TModelUtilsPropostaAddParametrosPortaria::addParametrosPortaria()
     });
 
     auto lote = TModelUtilsLote::New();
+    // The claim first: a point already filled (by another user, or twice
+    // from a stale list) gets nothing more.
+    const QString ponto = QString::number(FIDPontoColeta);
+    lote->AddGuarda(TGuardas::AdicionarParametros(u"proposta_ponto_coleta"_s, ponto, true),
+                    TGuardas::MensagemParametrosJaAdicionados);
     if (comParametros) {
         TProgresso::Iniciar(FProgress, fonte.RecordCount());
-        const TField &parametro = fonte.FieldByName(u"COD_PARAM"_s);
-        for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-            TBatchStatement insert(u"INSERT INTO proposta_parametro SET COD_PROPOSTA_PONTO_COLETA = :IdPontoColeta,"
-                                   "COD_PROPOSTA_COMERCIAL = :IdProposta,COD_PARAMETRO = :IdParametro,"
-                                   "COD_IDENTIFICADOR = :CodIdentificador,ID_USUARIO = :IdUsuario"_s);
-            insert.Param(u"IdPontoColeta"_s, QString::number(FIDPontoColeta))
-                .Param(u"IdProposta"_s, QString::number(FIDProposta))
-                .Param(u"CodIdentificador"_s, FCodIdentificador)
-                .Param(u"IdUsuario"_s, Usuario());
-            insert.ParamList.insert(u"IdParametro"_s, Valor(parametro));
-            lote->Add(insert);
+        for (fonte.First(); !fonte.Eof(); fonte.Next())
             TProgresso::Avancar(FProgress);
-        }
+        lote->Add(TModelUtilsDocumento::InserirParametrosPortaria(TModelUtilsDocumento::ArvoreProposta(), ponto, QString::number(FIDProposta),
+                                           QString::number(FIDPesquisaPortaria), FCodIdentificador));
     }
-    lote->Add(FMarcar->IDPontoColeta(FIDPontoColeta).UpdateValue(u"S"_s).Instrucao());
-
     QUENLORA_ENVOLVER(u"Erro ao adicionar parâmetros. Retorno do servidor: "_s, [&] {
         if (!FQueryInsert)
             FQueryInsert = NovaQuery();
-        lote->Executar(*FQueryInsert);
+        try {
+            lote->Executar(*FQueryInsert);
+        } catch (const ExceptionQuenloraRecusa &) {
+            if (!TGuardas::Existe(u"proposta_ponto_coleta"_s, ponto))
+                throw ExceptionQuenloraRecusa(TGuardas::MensagemPontoExcluido);
+            throw;
+        }
     });
 }

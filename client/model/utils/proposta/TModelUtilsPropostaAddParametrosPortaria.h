@@ -27,7 +27,6 @@ private:
     std::shared_ptr<iModelConnectionQuery> FQueryPortaria;
     std::shared_ptr<iModelConnectionQuery> FQueryInsert;
     std::shared_ptr<iModelProgresso> FProgress;
-    std::shared_ptr<iModelUtilsPropostaUpdatePontoColeta> FMarcar;
     int FIDProposta = 0;
     int FIDPontoColeta = 0;
     int FIDPesquisaPortaria = 0;

@@ -2,7 +2,7 @@
 
 #include "model/data/TDataSet.h"
 #include "model/data/TField.h"
-#include "model/utils/TCodIdentificador.h"
+#include "model/utils/TGuardas.h"
 #include "model/utils/proposta/TModelUtilsComum.h"
 
 #include <QScopeGuard>
@@ -10,6 +10,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace TModelUtilsComum;
+using namespace TModelUtilsDocumento;
 
 namespace {
 
@@ -25,9 +26,6 @@ const QString kInsertPonto =
     "COD_MATRIZ = :IdMatriz,COD_PORTARIA = :IdPortaria,COD_IDENTIFICADOR = :CodIdentificador,"
     "ADD_PARAMETRO = :AddParametro,ID_FRASCO = :IdFrasco,VLR_UNITARIO = :Unitario,VLR_TOTAL = :Total,"
     "ID_USUARIO = :IdUsuario"_s;
-const QString kInsertParametros =
-    u"INSERT INTO proposta_parametro (COD_PROPOSTA_PONTO_COLETA, COD_PARAMETRO, COD_PROPOSTA_COMERCIAL, "
-    "COD_IDENTIFICADOR, ID_USUARIO) VALUES "_s;
 
 // The source reads, made by each part on its own or all at once by the copy.
 const QString kSelectProposta = u"select * from proposta_comercial pc where pc.codigo = :Codigo"_s;
@@ -41,6 +39,26 @@ const QString kSelectParametros =
     "where ppc.cod_proposta_comercial = :Codigo order by pp.codigo"_s;
 
 const QString kPrefixoPonto = u"Erro ao adicionar os pontos de coleta: "_s;
+
+// The proposal tree, as the copy engine sees it.
+const QList<TColuna> kColunasProposta{{u"IdCliente"_s, u"COD_CLIENTE"_s},
+                                      {u"Distancia"_s, u"DIST_LABORATORIO"_s},
+                                      {u"Motivo"_s, u"MOTIVO_SOLICITA"_s},
+                                      {u"QtdPonto"_s, u"QTD_PONTO"_s},
+                                      {u"Obs"_s, u"OBS"_s},
+                                      {u"Valor"_s, u"VLOR_PROPOSTA"_s, TValor::Dinheiro}};
+const TNotas kConsideracoes{kInsertConsideracao, u"IdProposta"_s,
+                            {{u"IdConsideracao"_s, u"COD_CONSIDERACAO"_s}, {u"Consideracao"_s, u"CONSIDERACAO"_s}},
+                            u"Erro ao adicionar as considerações: "_s};
+const TPontos kPontos{kInsertPonto, u"IdProposta"_s,
+                      {{u"LocalColeta"_s, u"LOCAL_COLETA"_s},
+                       {u"IdMatriz"_s, u"COD_MATRIZ"_s},
+                       {u"IdPortaria"_s, u"COD_PORTARIA"_s},
+                       {u"AddParametro"_s, u"ADD_PARAMETRO"_s},
+                       {u"IdFrasco"_s, u"ID_FRASCO"_s},
+                       {u"Unitario"_s, u"VLR_UNITARIO"_s, TValor::Dinheiro},
+                       {u"Total"_s, u"VLR_TOTAL"_s, TValor::Dinheiro}},
+                      kPrefixoPonto, QString()};
 
 std::shared_ptr<TModelUtilsLote> LoteOuNovo(const std::shared_ptr<TModelUtilsLote> &ALote)
 {
@@ -102,12 +120,7 @@ TChave TModelUtilsPropostaSalvarComoAddProposta::CriarProposta()
 
     TBatchStatement insert(kInsertProposta);
     insert.Param(u"NProposta"_s, FNewNumeroProposta);
-    insert.ParamList.insert(u"IdCliente"_s, Valor(fonte.FieldByName(u"COD_CLIENTE"_s)));
-    insert.ParamList.insert(u"Distancia"_s, Valor(fonte.FieldByName(u"DIST_LABORATORIO"_s)));
-    insert.ParamList.insert(u"Motivo"_s, Valor(fonte.FieldByName(u"MOTIVO_SOLICITA"_s)));
-    insert.ParamList.insert(u"QtdPonto"_s, Valor(fonte.FieldByName(u"QTD_PONTO"_s)));
-    insert.ParamList.insert(u"Obs"_s, Valor(fonte.FieldByName(u"OBS"_s)));
-    insert.ParamList.insert(u"Valor"_s, Dinheiro(fonte.FieldByName(u"VLOR_PROPOSTA"_s)));
+    Preencher(insert, fonte, kColunasProposta);
     insert.Param(u"IdUsuario"_s, Usuario());
     return FLote->Insert(insert, u"Erro ao adicionar a proposta: "_s);
 }
@@ -153,17 +166,7 @@ void TModelUtilsPropostaSalvarComoConsideracao::AddConsideracao()
                 FQuerySource = NovaQuery();
             FQuerySource->Params(u"Codigo"_s, QString::number(FIDPropostaPesquisa)).OpenSQL(kSelectConsideracoes);
         });
-    TDataSet &fonte = FQuerySource->DataSet();
-    const TField &codigo = fonte.FieldByName(u"COD_CONSIDERACAO"_s);
-    const TField &texto = fonte.FieldByName(u"CONSIDERACAO"_s);
-    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-        TBatchStatement insert(kInsertConsideracao);
-        ParamChave(insert, u"IdProposta"_s, FIDNewProposta);
-        insert.ParamList.insert(u"IdConsideracao"_s, Valor(codigo));
-        insert.ParamList.insert(u"Consideracao"_s, Valor(texto));
-        insert.Param(u"IdUsuario"_s, Usuario());
-        FLote->Add(insert, u"Erro ao adicionar as considerações: "_s);
-    }
+    CopiarNotas(*FLote, FQuerySource->DataSet(), kConsideracoes, FIDNewProposta);
 }
 
 // ------------------------------------------------------------------ parameters of a point
@@ -205,7 +208,7 @@ iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros
 
 iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros::PesquisarProposta(int AIDPropostaPesquisa)
 {
-    FCarregado = false;
+    FFonte.Esquecer();
     QUENLORA_ENVOLVER(u"Erro ao pesquisar os parâmetros: "_s, [&] {
         if (!FQuerySource)
             FQuerySource = NovaQuery();
@@ -216,46 +219,25 @@ iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros
 
 iModelUtilsPropostaSalvarComoParametros &TModelUtilsPropostaSalvarComoParametros::Fonte(std::shared_ptr<iModelConnectionQuery> AValue)
 {
-    FPorPonto = ParametrosPorPonto(AValue->DataSet(), u"COD_PROPOSTA_PONTO_COLETA"_s);
-    FCarregado = true;
+    FFonte.Carregar(AValue->DataSet(), u"COD_PROPOSTA_PONTO_COLETA"_s);
     return *this;
-}
-
-QList<TBatchParam> TModelUtilsPropostaSalvarComoParametros::ParametrosDoPonto(int APonto)
-{
-    if (FCarregado)
-        return FPorPonto.value(APonto);
-    QUENLORA_ENVOLVER(u"Erro ao pesquisar os parâmetros: "_s, [&] {
-        if (!FQuerySource)
-            FQuerySource = NovaQuery();
-        FQuerySource->Params(u"Codigo"_s, QString::number(APonto))
-            .OpenSQL(u"select * from proposta_parametro pp where pp.COD_PROPOSTA_PONTO_COLETA = :Codigo order by pp.codigo"_s);
-    });
-    return Parametros(FQuerySource->DataSet());
 }
 
 void TModelUtilsPropostaSalvarComoParametros::AddParametros()
 {
     FLote = LoteOuNovo(FLote);
-    const QList<TBatchParam> parametros = ParametrosDoPonto(FIDPontoColetaPesquisa);
-    if (parametros.isEmpty())
-        return;
-    // One multi-row insert per point: the same rows as one insert each, at a
-    // fraction of the service's work. Point, proposal, code and user are the
-    // same for every row, so each row names the same parameters.
-    QStringList linhas;
-    TBatchStatement insert;
-    for (qsizetype i = 0; i < parametros.size(); ++i) {
-        const QString nome = u"IdParametro"_s + QString::number(i);
-        linhas.append(u"(:IdPontoColeta, :%1, :IdProposta, :CodIdentificador, :IdUsuario)"_s.arg(nome));
-        insert.ParamList.insert(nome, parametros.at(i));
-    }
-    insert.SQL = kInsertParametros + linhas.join(u',');
-    ParamChave(insert, u"IdPontoColeta"_s, FIDNewPontoColeta);
-    ParamChave(insert, u"IdProposta"_s, FIDPropostaComercial);
-    insert.Param(u"CodIdentificador"_s, FCodigoIdentificador);
-    insert.Param(u"IdUsuario"_s, Usuario());
-    FLote->Add(insert, u"Erro ao adicionar os parâmetros: "_s);
+    const QList<TBatchParam> parametros = FFonte.DoPonto(FIDPontoColetaPesquisa, [this] {
+        QUENLORA_ENVOLVER(u"Erro ao pesquisar os parâmetros: "_s, [&] {
+            if (!FQuerySource)
+                FQuerySource = NovaQuery();
+            FQuerySource->Params(u"Codigo"_s, QString::number(FIDPontoColetaPesquisa))
+                .OpenSQL(u"select * from proposta_parametro pp where pp.COD_PROPOSTA_PONTO_COLETA = :Codigo "
+                         "order by pp.codigo"_s);
+        });
+        return Parametros(FQuerySource->DataSet());
+    });
+    InserirParametros(*FLote, ArvoreProposta(), parametros, FIDNewPontoColeta, FIDPropostaComercial,
+                      FCodigoIdentificador, u"Erro ao adicionar os parâmetros: "_s);
 }
 
 // ------------------------------------------------------------------ points
@@ -321,35 +303,16 @@ void TModelUtilsPropostaSalvarComoPontoColeta::CriarPontoColeta()
     else
         FParametros->PesquisarProposta(FIDPropostaPesquisa);
 
-    TProgresso::Iniciar(FProgress, fonte.RecordCount());
-    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-        // The point's step wraps whatever fails inside it, in the batch too.
-        const int primeira = FLote->Count();
-        QUENLORA_ENVOLVER(kPrefixoPonto, [&] {
-            const QString identificador = TCodIdentificador::New()->GetCodIdentificador();
-            TBatchStatement insert(kInsertPonto);
-            ParamChave(insert, u"IdProposta"_s, FNewIDProposta);
-            insert.ParamList.insert(u"LocalColeta"_s, Valor(fonte.FieldByName(u"LOCAL_COLETA"_s)));
-            insert.ParamList.insert(u"IdMatriz"_s, Valor(fonte.FieldByName(u"COD_MATRIZ"_s)));
-            insert.ParamList.insert(u"IdPortaria"_s, Valor(fonte.FieldByName(u"COD_PORTARIA"_s)));
-            insert.Param(u"CodIdentificador"_s, identificador);
-            insert.ParamList.insert(u"AddParametro"_s, Valor(fonte.FieldByName(u"ADD_PARAMETRO"_s)));
-            insert.ParamList.insert(u"IdFrasco"_s, Valor(fonte.FieldByName(u"ID_FRASCO"_s)));
-            insert.ParamList.insert(u"Unitario"_s, Dinheiro(fonte.FieldByName(u"VLR_UNITARIO"_s)));
-            insert.ParamList.insert(u"Total"_s, Dinheiro(fonte.FieldByName(u"VLR_TOTAL"_s)));
-            insert.Param(u"IdUsuario"_s, Usuario());
-            const TChave novoPonto = FLote->Insert(insert);
-
-            FParametros->Lote(FLote)
-                .IDNewPontoColeta(novoPonto)
-                .IDPropostaComercial(FNewIDProposta)
-                .IDPontoColetaPesquisa(fonte.FieldByName(u"CODIGO"_s).AsInteger())
-                .CodigoIdentificador(identificador)
-                .AddParametros();
-        });
-        FLote->Prefixar(primeira, kPrefixoPonto);
-        TProgresso::Avancar(FProgress);
-    }
+    CopiarPontos(*FLote, fonte, kPontos, FNewIDProposta, FProgress,
+                 [this](const TDataSet &APonto, const TChave &ANovoPonto, const QString &AIdentificador) {
+                     FParametros->Lote(FLote)
+                         .IDNewPontoColeta(ANovoPonto)
+                         .IDPropostaComercial(FNewIDProposta)
+                         .IDPontoColetaPesquisa(APonto.FieldByName(u"CODIGO"_s).AsInteger())
+                         .CodigoIdentificador(AIdentificador)
+                         .AddParametros();
+                 },
+                 QuenloraClassName(), QuenloraUnitName());
 }
 
 // ------------------------------------------------------------------ the copy
@@ -427,6 +390,8 @@ int TModelUtilsPropostaSalvarComo::SalvarComo()
 
     // Each statement names its own step; a failure that names none is the
     // header's.
+    lote->AddGuarda(TGuardas::NumeroUnico(u"proposta_comercial"_s, u"N_PROPOSTA"_s, FNewNumeroProposta),
+                    TGuardas::MensagemNumeroEmUsoProposta(FNewNumeroProposta));
     QUENLORA_ENVOLVER(QString(), [&] {
         if (!FQueryInsert)
             FQueryInsert = NovaQuery();

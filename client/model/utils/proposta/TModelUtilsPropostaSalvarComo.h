@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ExceptionQuenlora.h"
+#include "model/utils/TModelUtilsDocumento.h"
 #include "model/utils/proposta/iModelUtilsProposta.h"
 
-#include <QHash>
 #include <QList>
 
 // "Salvar Como" of a proposal: reads the source rows (four reads in one
@@ -67,7 +67,6 @@ public:
 
 private:
     TModelUtilsPropostaSalvarComoParametros() = default;
-    QList<TBatchParam> ParametrosDoPonto(int APonto);
     std::shared_ptr<TModelUtilsLote> FLote;
     std::shared_ptr<iModelConnectionQuery> FQuerySource;
     TChave FIDNewPontoColeta;
@@ -75,8 +74,7 @@ private:
     int FIDPontoColetaPesquisa = 0;
     QString FCodigoIdentificador;
     // COD_PARAMETRO of each source point's parameters, in the source order.
-    QHash<int, QList<TBatchParam>> FPorPonto;
-    bool FCarregado = false;
+    TModelUtilsDocumento::TParametrosFonte FFonte;   // the source's parameters, by point
 };
 
 class TModelUtilsPropostaSalvarComoPontoColeta final : public iModelUtilsPropostaSalvarComoPontoColeta {

@@ -93,7 +93,10 @@ public:
 };
 
 // Copy of a resolution's parameter list into a collection point, which is
-// then marked "S" (runs on a background thread).
+// then marked "S" (runs on a background thread). It runs only while the
+// point is still "N": a second run (another user, a stale list) raises
+// ExceptionQuenloraRecusa and writes nothing. Parameters the point already
+// has (added by hand) are not added again.
 class iModelUtilsPropostaAddParametrosPortaria {
 public:
     virtual ~iModelUtilsPropostaAddParametrosPortaria() = default;

@@ -2,6 +2,8 @@
 
 #include "model/data/TDataSet.h"
 #include "model/data/TField.h"
+#include "model/utils/TGuardas.h"
+#include "model/utils/TModelUtilsDocumento.h"
 #include "model/utils/proposta/TModelUtilsComum.h"
 #include "model/utils/solicitacao/TModelUtilsSolicitacaoComum.h"
 #include "model/utils/solicitacao/TModelUtilsUpdateSolicitacao.h"
@@ -12,10 +14,7 @@ using namespace Qt::StringLiterals;
 using namespace TModelUtilsComum;
 using namespace TModelUtilsSolicitacaoComum;
 
-TModelUtilsSolicitacaoAddParametrosPortaria::TModelUtilsSolicitacaoAddParametrosPortaria()
-    : FMarcar(TModelUtilsUpdateSolicitacaoStatusPontoColeta::New())
-{
-}
+TModelUtilsSolicitacaoAddParametrosPortaria::TModelUtilsSolicitacaoAddParametrosPortaria() = default;
 
 std::shared_ptr<iModelUtilsSolicitacaoAddParametrosPortaria> TModelUtilsSolicitacaoAddParametrosPortaria::New()
 {
@@ -66,23 +65,27 @@ void TModelUtilsSolicitacaoAddParametrosPortaria::AddParametros()
     });
 
     auto lote = TModelUtilsLote::New();
+    // The claim first: a point already filled (by another user, or twice
+    // from a stale list) gets nothing more.
+    lote->AddGuarda(TGuardas::AdicionarParametros(u"solicitacao_ponto_coleta"_s, FIdPontoColeta, false),
+                    TGuardas::MensagemParametrosJaAdicionados);
     if (comParametros) {
         TProgresso::Iniciar(FProgress, fonte.RecordCount());
-        QList<TBatchParam> parametros;
-        const TField &parametro = fonte.FieldByName(u"COD_PARAM"_s);
-        for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-            parametros.append(Valor(parametro));
+        for (fonte.First(); !fonte.Eof(); fonte.Next())
             TProgresso::Avancar(FProgress);
-        }
-        AddInsertParametros(*lote, parametros, TChave(FIdPontoColeta.toLongLong()),
-                            TChave(FIdSolicitacao.toLongLong()), FCodIdentificador, QString());
+        lote->Add(TModelUtilsDocumento::InserirParametrosPortaria(TModelUtilsDocumento::ArvoreSolicitacao(), FIdPontoColeta, FIdSolicitacao, FIdPortaria,
+                                           FCodIdentificador));
     }
-    FMarcar->IDPontoColeta(FIdPontoColeta.toInt()).UpdateValue(u"S"_s);
-    lote->Add(FMarcar->Instrucao());
 
     QUENLORA_ENVOLVER(u"Erro ao adicionar parâmetros. Retorno do servidor: "_s, [&] {
         if (!FQueryInsert)
             FQueryInsert = NovaQuery();
-        lote->Executar(*FQueryInsert);
+        try {
+            lote->Executar(*FQueryInsert);
+        } catch (const ExceptionQuenloraRecusa &) {
+            if (!TGuardas::Existe(u"solicitacao_ponto_coleta"_s, FIdPontoColeta))
+                throw ExceptionQuenloraRecusa(TGuardas::MensagemPontoExcluido);
+            throw;
+        }
     });
 }

@@ -26,7 +26,6 @@ private:
     std::shared_ptr<iModelConnectionQuery> FQueryPortaria;
     std::shared_ptr<iModelConnectionQuery> FQueryInsert;
     std::shared_ptr<iModelProgresso> FProgress;
-    std::shared_ptr<iModelUtilsUpdateSolicitacaoStatusPontoColeta> FMarcar;
     QString FIdSolicitacao = QStringLiteral("0");
     QString FIdPontoColeta = QStringLiteral("0");
     QString FCodIdentificador;

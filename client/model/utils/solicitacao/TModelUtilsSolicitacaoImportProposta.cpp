@@ -2,7 +2,7 @@
 
 #include "model/data/TDataSet.h"
 #include "model/data/TField.h"
-#include "model/utils/TCodIdentificador.h"
+#include "model/utils/TGuardas.h"
 #include "model/utils/proposta/TModelUtilsComum.h"
 #include "model/utils/solicitacao/TModelUtilsSolicitacaoComum.h"
 #include "model/utils/solicitacao/TModelUtilsUpdateSolicitacao.h"
@@ -12,6 +12,7 @@
 using namespace Qt::StringLiterals;
 using namespace TModelUtilsComum;
 using namespace TModelUtilsSolicitacaoComum;
+using namespace TModelUtilsDocumento;
 
 namespace {
 
@@ -28,6 +29,18 @@ const QString kSelectParametros =
     "inner join proposta_ponto_coleta ppc on ppc.codigo = pp.COD_PROPOSTA_PONTO_COLETA "
     "where ppc.COD_PROPOSTA_COMERCIAL = :Codigo order by pp.codigo"_s;
 const QString kPrefixoPesquisaParametros = u"Erro ao pesquisar os parâmetros. Retorno do servidor: "_s;
+
+// A proposal point becomes a request point: the engine's copy of points
+// from one tree into the other. VALOR_AMOSTRA takes the proposal point's
+// VLR_TOTAL, as point-decimal text whatever the workstation's locale.
+const TPontos kPontos{kInsertPonto, u"IdSolicitacao"_s,
+                      {{u"LocalColeta"_s, u"LOCAL_COLETA"_s},
+                       {u"IdMatriz"_s, u"COD_MATRIZ"_s},
+                       {u"IdPortaria"_s, u"COD_PORTARIA"_s},
+                       {u"AddParametro"_s, u"ADD_PARAMETRO"_s},
+                       {u"IDFrasco"_s, u"ID_FRASCO"_s},
+                       {u"ValorAmostra"_s, u"VLR_TOTAL"_s, TValor::Dinheiro}},
+                      kPrefixoPonto, u"Erro: "_s};
 
 } // namespace
 
@@ -70,7 +83,7 @@ IModelUtilsSolicitacaoImportPropostaParametros &TModelUtilsSolicitacaoImportProp
 
 IModelUtilsSolicitacaoImportPropostaParametros &TModelUtilsSolicitacaoImportPropostaParametros::PesquisarProposta(int AIDProposta)
 {
-    FCarregado = false;
+    FFonte.Esquecer();
     Abrir(FQuerySource, kSelectParametros, {{u"Codigo"_s, QString::number(AIDProposta)}},
           kPrefixoPesquisaParametros, QuenloraClassName(), QuenloraUnitName());
     return Fonte(FQuerySource);
@@ -78,36 +91,29 @@ IModelUtilsSolicitacaoImportPropostaParametros &TModelUtilsSolicitacaoImportProp
 
 IModelUtilsSolicitacaoImportPropostaParametros &TModelUtilsSolicitacaoImportPropostaParametros::Fonte(std::shared_ptr<iModelConnectionQuery> AValue)
 {
-    FPorPonto = ParametrosPorPonto(AValue->DataSet(), u"COD_PROPOSTA_PONTO_COLETA"_s);
-    FCarregado = true;
+    FFonte.Carregar(AValue->DataSet(), u"COD_PROPOSTA_PONTO_COLETA"_s);
     return *this;
-}
-
-QList<TBatchParam> TModelUtilsSolicitacaoImportPropostaParametros::ParametrosDoPonto(int APonto)
-{
-    if (FCarregado)
-        return FPorPonto.value(APonto);
-    Abrir(FQuerySource,
-          u"SELECT * FROM proposta_parametro pp WHERE pp.COD_PROPOSTA_PONTO_COLETA = :Codigo order by pp.codigo"_s,
-          {{u"Codigo"_s, QString::number(APonto)}}, kPrefixoPesquisaParametros, QuenloraClassName(),
-          QuenloraUnitName());
-    return Parametros(FQuerySource->DataSet());
 }
 
 void TModelUtilsSolicitacaoImportPropostaParametros::ImportPropostaParametros()
 {
     if (!FLote)
         FLote = TModelUtilsLote::New();
-    AddInsertParametros(*FLote, ParametrosDoPonto(FIDPontoColetaPesquisa), FIDNewPontoColeta,
-                        TChave(FIDSoliticatacao), FCodIdentificador,
-                        u"Erro ao adicionar os parâmetros. Retorno do servidor: "_s);
+    const QList<TBatchParam> parametros = FFonte.DoPonto(FIDPontoColetaPesquisa, [this] {
+        Abrir(FQuerySource,
+              u"SELECT * FROM proposta_parametro pp WHERE pp.COD_PROPOSTA_PONTO_COLETA = :Codigo order by pp.codigo"_s,
+              {{u"Codigo"_s, QString::number(FIDPontoColetaPesquisa)}}, kPrefixoPesquisaParametros,
+              QuenloraClassName(), QuenloraUnitName());
+        return Parametros(FQuerySource->DataSet());
+    });
+    InserirParametros(*FLote, ArvoreSolicitacao(), parametros, FIDNewPontoColeta, TChave(FIDSoliticatacao),
+                      FCodIdentificador, u"Erro ao adicionar os parâmetros. Retorno do servidor: "_s);
 }
 
 // ------------------------------------------------------------------ points
 
 TModelUtilsSolicitacaoImportPropostaPontoColeta::TModelUtilsSolicitacaoImportPropostaPontoColeta()
-    : FParametros(TModelUtilsSolicitacaoImportPropostaParametros::New()),
-      FMarcar(TModelUtilsUpdateSolicitacaoImportProposta::New())
+    : FParametros(TModelUtilsSolicitacaoImportPropostaParametros::New())
 {
 }
 
@@ -153,40 +159,30 @@ void TModelUtilsSolicitacaoImportPropostaPontoColeta::ImportPropostaPontoColeta(
     FParametros->Fonte(FQueryParametros);
 
     auto lote = TModelUtilsLote::New();
-    TProgresso::Iniciar(FProgress, fonte.RecordCount());
-    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-        const int primeira = lote->Count();
-        QUENLORA_ENVOLVER(kPrefixoPonto, [&] {
-            QString identificador;
-            QUENLORA_ENVOLVER(u"Erro: "_s, [&] { identificador = TCodIdentificador::New()->GetCodIdentificador(); });
-            TBatchStatement insert(kInsertPonto);
-            insert.Param(u"IdSolicitacao"_s, QString::number(FIDSoliticatacao));
-            insert.ParamList.insert(u"LocalColeta"_s, Valor(fonte.FieldByName(u"LOCAL_COLETA"_s)));
-            insert.ParamList.insert(u"IdMatriz"_s, Valor(fonte.FieldByName(u"COD_MATRIZ"_s)));
-            insert.ParamList.insert(u"IdPortaria"_s, Valor(fonte.FieldByName(u"COD_PORTARIA"_s)));
-            insert.Param(u"CodIdentificador"_s, identificador);
-            insert.ParamList.insert(u"AddParametro"_s, Valor(fonte.FieldByName(u"ADD_PARAMETRO"_s)));
-            insert.ParamList.insert(u"IDFrasco"_s, Valor(fonte.FieldByName(u"ID_FRASCO"_s)));
-            // Point-decimal text, whatever the workstation's locale.
-            insert.ParamList.insert(u"ValorAmostra"_s, Dinheiro(fonte.FieldByName(u"VLR_TOTAL"_s)));
-            insert.Param(u"IdUsuario"_s, Usuario());
-            const TChave novoPonto = lote->Insert(insert);
-
-            FParametros->Lote(lote)
-                .IDPontoColetaPesquisa(fonte.FieldByName(u"CODIGO"_s).AsInteger())
-                .IDSoliticatacao(FIDSoliticatacao)
-                .IDNewPontoColeta(novoPonto)
-                .CodIdentificador(identificador)
-                .ImportPropostaParametros();
-        });
-        lote->Prefixar(primeira, kPrefixoPonto);
-        TProgresso::Avancar(FProgress);
-    }
-    FMarcar->IdSolicitacao(QString::number(FIDSoliticatacao)).Value(u"S"_s).AddAoLote(*lote);
+    // The claim goes first: of two users importing from the same stale
+    // list, the second finds the request marked and writes nothing.
+    lote->AddGuarda(TGuardas::ImportarProposta(QString::number(FIDSoliticatacao)), TGuardas::MensagemJaImportada,
+                    u"Erro ao atualizar solicitação. Retorno do servidor: "_s);
+    CopiarPontos(*lote, fonte, kPontos, TChave(FIDSoliticatacao), FProgress,
+                 [&](const TDataSet &APonto, const TChave &ANovoPonto, const QString &AIdentificador) {
+                     FParametros->Lote(lote)
+                         .IDPontoColetaPesquisa(APonto.FieldByName(u"CODIGO"_s).AsInteger())
+                         .IDSoliticatacao(FIDSoliticatacao)
+                         .IDNewPontoColeta(ANovoPonto)
+                         .CodIdentificador(AIdentificador)
+                         .ImportPropostaParametros();
+                 },
+                 QuenloraClassName(), QuenloraUnitName());
 
     QUENLORA_ENVOLVER(QString(), [&] {
         if (!FQueryInsert)
             FQueryInsert = NovaQuery();
-        lote->Executar(*FQueryInsert, kPrefixoPonto);
+        try {
+            lote->Executar(*FQueryInsert, kPrefixoPonto);
+        } catch (const ExceptionQuenloraRecusa &) {
+            if (!TGuardas::Existe(u"solicitacao_ensaio"_s, QString::number(FIDSoliticatacao)))
+                throw ExceptionQuenloraRecusa(TGuardas::MensagemSolicitacaoExcluida);
+            throw;
+        }
     });
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ExceptionQuenlora.h"
+#include "model/utils/TModelUtilsDocumento.h"
 #include "model/utils/solicitacao/iModelUtilsSolicitacao.h"
 
-#include <QHash>
 
 // Import of a proposal into a request: two reads (the points, then every
 // parameter of the proposal at once), then one atomic batch with the points,
@@ -25,15 +25,13 @@ public:
 
 private:
     TModelUtilsSolicitacaoImportPropostaParametros() = default;
-    QList<TBatchParam> ParametrosDoPonto(int APonto);
     std::shared_ptr<TModelUtilsLote> FLote;
     std::shared_ptr<iModelConnectionQuery> FQuerySource;
     QString FCodIdentificador;
     int FIDPontoColetaPesquisa = 0;
     TChave FIDNewPontoColeta;
     int FIDSoliticatacao = 0;
-    QHash<int, QList<TBatchParam>> FPorPonto;
-    bool FCarregado = false;
+    TModelUtilsDocumento::TParametrosFonte FFonte;   // the source's parameters, by point
 };
 
 class TModelUtilsSolicitacaoImportPropostaPontoColeta final : public IModelUtilsSolicitacaoImportPropostaPontoColeta {
@@ -57,7 +55,6 @@ private:
     std::shared_ptr<iModelProgresso> FProgress;
     std::shared_ptr<IModelUtilsSolicitacaoImportPropostaParametros> FParametros;
     std::shared_ptr<iModelConnectionQuery> FQueryParametros;   // read with the points
-    std::shared_ptr<IModelUtilsUpdateSolicitacaoImportProposta> FMarcar;
     int FIDPropostaPesquisa = 0;
     int FIDSoliticatacao = 0;
 };

@@ -1,9 +1,8 @@
 #include "model/utils/solicitacao/TModelUtilsSolicitacaoSalvarComo.h"
 
-#include "core/QuenloraFormat.h"
 #include "model/data/TDataSet.h"
 #include "model/data/TField.h"
-#include "model/utils/TCodIdentificador.h"
+#include "model/utils/TGuardas.h"
 #include "model/utils/proposta/TModelUtilsComum.h"
 #include "model/utils/solicitacao/TModelUtilsSolicitacaoComum.h"
 
@@ -13,6 +12,7 @@
 using namespace Qt::StringLiterals;
 using namespace TModelUtilsComum;
 using namespace TModelUtilsSolicitacaoComum;
+using namespace TModelUtilsDocumento;
 
 namespace {
 
@@ -27,7 +27,7 @@ const QString kInsertSolicitacao =
     "ADD_PONTO_COLETA = :AddPontoColeta,ADD_PARAMETROS = :AddParametros,STATUS = :Status,"
     "FINANCEIRO = :Financeiro,DATA_FECHAMENTO = :DtFechamento,DATA_REABERTURA = :DtReabertura,"
     "USUARIO_FECHAMENTO = :UsuFechamento,USUARIO_REABERTURA = :UsuReabertura,EM_COLETA = :EmColeta,"
-    "COLETOU = :Coletou,ID_USUARIO = :IdUsuario"_s;
+    "COLETOU = :Coletou,CONTATO = :Contato,ID_USUARIO = :IdUsuario"_s;
 const QString kInsertAnalise =
     u"INSERT INTO solicitacao_analise SET COD_SOLICITACAO = :IdSolicitacao, COD_ANALISE = :CodAnalise, "
     "ANALISE_CRITICA = :AnaliseCritica,ID_USUARIO = :IdUsuario"_s;
@@ -52,21 +52,59 @@ const QString kPrefixoPesquisa = u"Erro ao pesquisar a solicitação. Retorno do
 const QString kPrefixoPonto = u"Erro ao adicionar os pontos de coleta. Retorno do servidor: "_s;
 const QString kPrefixoPesquisaParametros = u"Erro ao pesquisar os parâmetros. Retorno do servidor: "_s;
 
+// The request tree, as the copy engine sees it.
+const QList<TColuna> kColunasSolicitacao{
+    {u"ENGENHEIRO"_s, u"ID_ENGENHEIRO"_s},
+    {u"Cliente"_s, u"SOLICIT_CLIENTE"_s},
+    {u"IdProposta"_s, u"COD_PROPOSTA_COMERCIAL"_s},
+    {u"PropComercial"_s, u"PROP_COMERCIAL"_s},
+    {u"CopiarProposta"_s, u"COPIARPROPOSTA"_s, TValor::Logico},
+    {u"Proposta"_s, u"PROPOSTA"_s},
+    {u"UsoPrevisto"_s, u"USO_PREVISTO"_s},
+    {u"Exigencia"_s, u"EXIGENCIA"_s},
+    {u"Distancia"_s, u"DIST_APRO_LAB"_s},
+    {u"Amostragem"_s, u"AMOSTRAGEM"_s},
+    {u"QtdAmostra"_s, u"QTD_AMOSTRA"_s},
+    {u"PrazoColeta"_s, u"PRAZO_COLETA"_s},
+    {u"Ensaios"_s, u"REALIZA_ENSAIOS"_s},
+    {u"EntregaRel"_s, u"FORMA_ENTREGA_REL"_s},
+    {u"AutCliente"_s, u"FORMA_AUT_CLIENTE"_s},
+    {u"Resultado"_s, u"RESULTADO_AVALIACAO"_s},
+    {u"Agendamento"_s, u"AGENDAMENTO"_s},
+    {u"Responsavel"_s, u"RESPONSAVEL_ATENDIMENTO"_s},
+    // Point-decimal text, whatever the workstation's locale.
+    {u"ValorTotal"_s, u"VALOR_TOTAL"_s, TValor::Dinheiro},
+    {u"IdFormaPaga"_s, u"COD_FORMA_PAGAMENTO"_s},
+    {u"FomaPagamento"_s, u"FORMA_PAGAMENTO"_s},
+    {u"Obs"_s, u"OBS"_s},
+    {u"AddPontoColeta"_s, u"ADD_PONTO_COLETA"_s},
+    {u"AddParametros"_s, u"ADD_PARAMETROS"_s},
+    {u"Status"_s, u"STATUS"_s},
+    {u"DtFechamento"_s, u"DATA_FECHAMENTO"_s, TValor::DataHora},
+    {u"DtReabertura"_s, u"DATA_REABERTURA"_s, TValor::DataHora},
+    {u"UsuFechamento"_s, u"USUARIO_FECHAMENTO"_s},
+    {u"UsuReabertura"_s, u"USUARIO_REABERTURA"_s},
+    {u"Coletou"_s, u"COLETOU"_s, TValor::Logico},
+    // The contact typed on the request goes with its copy.
+    {u"Contato"_s, u"CONTATO"_s}};
+const TNotas kAnalises{kInsertAnalise, u"IdSolicitacao"_s,
+                       {{u"CodAnalise"_s, u"COD_ANALISE"_s}, {u"AnaliseCritica"_s, u"ANALISE_CRITICA"_s}},
+                       u"Erro ao adicionar as análises. Retorno do servidor: "_s};
+const TPontos kPontos{kInsertPonto, u"IdSolicitacao"_s,
+                      {{u"LocalColeta"_s, u"LOCAL_COLETA"_s},
+                       {u"IdMatriz"_s, u"COD_MATRIZ"_s},
+                       {u"IdPortaria"_s, u"COD_PORTARIA"_s},
+                       {u"AddParametro"_s, u"ADD_PARAMETRO"_s},
+                       {u"IDFrasco"_s, u"ID_FRASCO"_s},
+                       {u"IdAmostra"_s, u"ID_AMOSTRA"_s},
+                       {u"ValorAmostra"_s, u"VALOR_AMOSTRA"_s, TValor::Dinheiro},
+                       {u"Longitude"_s, u"COORD_LONG"_s},
+                       {u"Latitude"_s, u"COORD_LAT"_s}},
+                      kPrefixoPonto, u"Erro: "_s};
+
 std::shared_ptr<TModelUtilsLote> LoteOuNovo(const std::shared_ptr<TModelUtilsLote> &ALote)
 {
     return ALote ? ALote : TModelUtilsLote::New();
-}
-
-TBatchParam Logico(const TField &AField)
-{
-    return TBatchParam::FromText(TQuenloraFormat::FieldToBool(AField));
-}
-
-// A date column as "yyyy-mm-dd hh:n:s"; a null date stays null (an empty
-// text would be refused by the column).
-TBatchParam DataHora(const TField &AField)
-{
-    return AField.IsNull() ? TBatchParam::Null() : TBatchParam::FromText(TQuenloraFormat::FieldToDateTime(AField));
 }
 
 } // namespace
@@ -119,45 +157,13 @@ TChave TModelUtilsSolicitacaoSalvarComoAddSolicitacao::CriarSolicitacao()
     if (fonte.IsEmpty())
         return TChave(0);
 
-    const auto campo = [&](const char16_t *ANome) -> const TField & { return fonte.FieldByName(QString::fromUtf16(ANome)); };
     TBatchStatement insert(kInsertSolicitacao);
-    auto &p = insert.ParamList;
-    p.insert(u"ENGENHEIRO"_s, Valor(campo(u"ID_ENGENHEIRO")));
-    p.insert(u"Cliente"_s, Valor(campo(u"SOLICIT_CLIENTE")));
+    Preencher(insert, fonte, kColunasSolicitacao);
     insert.Param(u"NuSolicitacao"_s, FNewNumeroSolicitacao);
-    p.insert(u"IdProposta"_s, Valor(campo(u"COD_PROPOSTA_COMERCIAL")));
-    p.insert(u"PropComercial"_s, Valor(campo(u"PROP_COMERCIAL")));
-    p.insert(u"CopiarProposta"_s, Logico(campo(u"COPIARPROPOSTA")));
-    p.insert(u"Proposta"_s, Valor(campo(u"PROPOSTA")));
-    p.insert(u"UsoPrevisto"_s, Valor(campo(u"USO_PREVISTO")));
-    p.insert(u"Exigencia"_s, Valor(campo(u"EXIGENCIA")));
-    p.insert(u"Distancia"_s, Valor(campo(u"DIST_APRO_LAB")));
-    p.insert(u"Amostragem"_s, Valor(campo(u"AMOSTRAGEM")));
-    p.insert(u"QtdAmostra"_s, Valor(campo(u"QTD_AMOSTRA")));
-    p.insert(u"PrazoColeta"_s, Valor(campo(u"PRAZO_COLETA")));
-    p.insert(u"Ensaios"_s, Valor(campo(u"REALIZA_ENSAIOS")));
-    p.insert(u"EntregaRel"_s, Valor(campo(u"FORMA_ENTREGA_REL")));
-    p.insert(u"AutCliente"_s, Valor(campo(u"FORMA_AUT_CLIENTE")));
-    p.insert(u"Resultado"_s, Valor(campo(u"RESULTADO_AVALIACAO")));
-    p.insert(u"Agendamento"_s, Valor(campo(u"AGENDAMENTO")));
-    p.insert(u"Responsavel"_s, Valor(campo(u"RESPONSAVEL_ATENDIMENTO")));
-    // Point-decimal text, whatever the workstation's locale.
-    p.insert(u"ValorTotal"_s, Dinheiro(campo(u"VALOR_TOTAL")));
-    p.insert(u"IdFormaPaga"_s, Valor(campo(u"COD_FORMA_PAGAMENTO")));
-    p.insert(u"FomaPagamento"_s, Valor(campo(u"FORMA_PAGAMENTO")));
-    p.insert(u"Obs"_s, Valor(campo(u"OBS")));
-    p.insert(u"AddPontoColeta"_s, Valor(campo(u"ADD_PONTO_COLETA")));
-    p.insert(u"AddParametros"_s, Valor(campo(u"ADD_PARAMETROS")));
-    p.insert(u"Status"_s, Valor(campo(u"STATUS")));
     insert.Param(u"Financeiro"_s, u"NÃO"_s);
-    p.insert(u"DtFechamento"_s, DataHora(campo(u"DATA_FECHAMENTO")));
-    p.insert(u"DtReabertura"_s, DataHora(campo(u"DATA_REABERTURA")));
-    p.insert(u"UsuFechamento"_s, Valor(campo(u"USUARIO_FECHAMENTO")));
-    p.insert(u"UsuReabertura"_s, Valor(campo(u"USUARIO_REABERTURA")));
     // The copy has no dispatch of its own: marked "in collection" it could
     // never be dispatched nor freed.
     insert.Param(u"EmColeta"_s, u"0"_s);
-    p.insert(u"Coletou"_s, Logico(campo(u"COLETOU")));
     insert.Param(u"IdUsuario"_s, Usuario());
     return FLote->Insert(insert, u"Erro ao adicionar a solicitação. Retorno do servidor: "_s);
 }
@@ -200,17 +206,7 @@ void TModelUtilsSolicitacaoSalvarComoAnalise::AddAnalise()
     if (!std::exchange(FLida, false))
         Abrir(FQuerySource, kSelectAnalises, {{u"Codigo"_s, QString::number(FIDSolicitacaoPesquisa)}},
               u"Erro ao pesquisar as análises. Retorno do servidor: "_s, QuenloraClassName(), QuenloraUnitName());
-    TDataSet &fonte = FQuerySource->DataSet();
-    const TField &codigo = fonte.FieldByName(u"COD_ANALISE"_s);
-    const TField &texto = fonte.FieldByName(u"ANALISE_CRITICA"_s);
-    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-        TBatchStatement insert(kInsertAnalise);
-        ParamChave(insert, u"IdSolicitacao"_s, FIDNewSolicitacao);
-        insert.ParamList.insert(u"CodAnalise"_s, Valor(codigo));
-        insert.ParamList.insert(u"AnaliseCritica"_s, Valor(texto));
-        insert.Param(u"IdUsuario"_s, Usuario());
-        FLote->Add(insert, u"Erro ao adicionar as análises. Retorno do servidor: "_s);
-    }
+    CopiarNotas(*FLote, FQuerySource->DataSet(), kAnalises, FIDNewSolicitacao);
 }
 
 // ------------------------------------------------------------------ parameters of a point
@@ -252,7 +248,7 @@ iModelUtilsSolicitacaoSalvarComoParametros &TModelUtilsSolicitacaoSalvarComoPara
 
 iModelUtilsSolicitacaoSalvarComoParametros &TModelUtilsSolicitacaoSalvarComoParametros::PesquisarSolicitacao(int AIDSolicitacao)
 {
-    FCarregado = false;
+    FFonte.Esquecer();
     Abrir(FQuerySource, kSelectParametros, {{u"Codigo"_s, QString::number(AIDSolicitacao)}},
           kPrefixoPesquisaParametros, QuenloraClassName(), QuenloraUnitName());
     return Fonte(FQuerySource);
@@ -260,27 +256,22 @@ iModelUtilsSolicitacaoSalvarComoParametros &TModelUtilsSolicitacaoSalvarComoPara
 
 iModelUtilsSolicitacaoSalvarComoParametros &TModelUtilsSolicitacaoSalvarComoParametros::Fonte(std::shared_ptr<iModelConnectionQuery> AValue)
 {
-    FPorPonto = ParametrosPorPonto(AValue->DataSet(), u"COD_SOLICITACAO_PONTO_COLETA"_s);
-    FCarregado = true;
+    FFonte.Carregar(AValue->DataSet(), u"COD_SOLICITACAO_PONTO_COLETA"_s);
     return *this;
-}
-
-QList<TBatchParam> TModelUtilsSolicitacaoSalvarComoParametros::ParametrosDoPonto(int APonto)
-{
-    if (FCarregado)
-        return FPorPonto.value(APonto);
-    Abrir(FQuerySource,
-          u"select * from solicitacao_parametro sp where sp.COD_SOLICITACAO_PONTO_COLETA = :Codigo order by sp.codigo"_s,
-          {{u"Codigo"_s, QString::number(APonto)}}, kPrefixoPesquisaParametros, QuenloraClassName(),
-          QuenloraUnitName());
-    return Parametros(FQuerySource->DataSet());
 }
 
 void TModelUtilsSolicitacaoSalvarComoParametros::AddParametros()
 {
     FLote = LoteOuNovo(FLote);
-    AddInsertParametros(*FLote, ParametrosDoPonto(FIDPontoColetaPesquisa), FIDNewPontoColeta, FIDNewSolicitacao,
-                        FIDNewCodIdentificador, u"Erro ao adicionar os parâmetros. Retorno do servidor: "_s);
+    const QList<TBatchParam> parametros = FFonte.DoPonto(FIDPontoColetaPesquisa, [this] {
+        Abrir(FQuerySource,
+              u"select * from solicitacao_parametro sp where sp.COD_SOLICITACAO_PONTO_COLETA = :Codigo order by sp.codigo"_s,
+              {{u"Codigo"_s, QString::number(FIDPontoColetaPesquisa)}}, kPrefixoPesquisaParametros, QuenloraClassName(),
+              QuenloraUnitName());
+        return Parametros(FQuerySource->DataSet());
+    });
+    InserirParametros(*FLote, ArvoreSolicitacao(), parametros, FIDNewPontoColeta, FIDNewSolicitacao,
+                      FIDNewCodIdentificador, u"Erro ao adicionar os parâmetros. Retorno do servidor: "_s);
 }
 
 // ------------------------------------------------------------------ points
@@ -345,38 +336,16 @@ void TModelUtilsSolicitacaoSalvarComoPontoColeta::AddPontoColeta()
     else
         QUENLORA_ENVOLVER(kPrefixoPonto, [this] { FParametros->PesquisarSolicitacao(FIDSolicitacaoPesquisa); });
 
-    TProgresso::Iniciar(FProgress, fonte.RecordCount());
-    for (fonte.First(); !fonte.Eof(); fonte.Next()) {
-        const int primeira = FLote->Count();
-        QUENLORA_ENVOLVER(kPrefixoPonto, [&] {
-            QString identificador;
-            QUENLORA_ENVOLVER(u"Erro: "_s, [&] { identificador = TCodIdentificador::New()->GetCodIdentificador(); });
-            TBatchStatement insert(kInsertPonto);
-            ParamChave(insert, u"IdSolicitacao"_s, FNewIdSolicitacao);
-            auto &p = insert.ParamList;
-            p.insert(u"LocalColeta"_s, Valor(fonte.FieldByName(u"LOCAL_COLETA"_s)));
-            p.insert(u"IdMatriz"_s, Valor(fonte.FieldByName(u"COD_MATRIZ"_s)));
-            p.insert(u"IdPortaria"_s, Valor(fonte.FieldByName(u"COD_PORTARIA"_s)));
-            insert.Param(u"CodIdentificador"_s, identificador);
-            p.insert(u"AddParametro"_s, Valor(fonte.FieldByName(u"ADD_PARAMETRO"_s)));
-            p.insert(u"IDFrasco"_s, Valor(fonte.FieldByName(u"ID_FRASCO"_s)));
-            p.insert(u"IdAmostra"_s, Valor(fonte.FieldByName(u"ID_AMOSTRA"_s)));
-            p.insert(u"ValorAmostra"_s, Dinheiro(fonte.FieldByName(u"VALOR_AMOSTRA"_s)));
-            p.insert(u"Longitude"_s, Valor(fonte.FieldByName(u"COORD_LONG"_s)));
-            p.insert(u"Latitude"_s, Valor(fonte.FieldByName(u"COORD_LAT"_s)));
-            insert.Param(u"IdUsuario"_s, Usuario());
-            const TChave novoPonto = FLote->Insert(insert);
-
-            FParametros->Lote(FLote)
-                .IDPontoColetaPesquisa(fonte.FieldByName(u"CODIGO"_s).AsInteger())
-                .IDNewSolicitacao(FNewIdSolicitacao)
-                .IDNewPontoColeta(novoPonto)
-                .IDNewCodIdentificador(identificador)
-                .AddParametros();
-        });
-        FLote->Prefixar(primeira, kPrefixoPonto);
-        TProgresso::Avancar(FProgress);
-    }
+    CopiarPontos(*FLote, fonte, kPontos, FNewIdSolicitacao, FProgress,
+                 [this](const TDataSet &APonto, const TChave &ANovoPonto, const QString &AIdentificador) {
+                     FParametros->Lote(FLote)
+                         .IDPontoColetaPesquisa(APonto.FieldByName(u"CODIGO"_s).AsInteger())
+                         .IDNewSolicitacao(FNewIdSolicitacao)
+                         .IDNewPontoColeta(ANovoPonto)
+                         .IDNewCodIdentificador(AIdentificador)
+                         .AddParametros();
+                 },
+                 QuenloraClassName(), QuenloraUnitName());
 }
 
 // ------------------------------------------------------------------ the copy
@@ -452,6 +421,8 @@ int TModelUtilsSolicitacaoSalvarComo::SalvarComo()
         .Progress(FProgress)
         .AddPontoColeta();
 
+    lote->AddGuarda(TGuardas::NumeroUnico(u"solicitacao_ensaio"_s, u"NUMERO_SOLICIT"_s, FNewNumeroSolicitacao),
+                    TGuardas::MensagemNumeroEmUsoSolicitacao(FNewNumeroSolicitacao));
     QUENLORA_ENVOLVER(QString(), [&] {
         if (!FQueryInsert)
             FQueryInsert = NovaQuery();

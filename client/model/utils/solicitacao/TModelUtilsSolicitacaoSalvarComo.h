@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ExceptionQuenlora.h"
+#include "model/utils/TModelUtilsDocumento.h"
 #include "model/utils/solicitacao/iModelUtilsSolicitacao.h"
 
-#include <QHash>
 
 // "Salvar como" of a request: four reads in one request (header, analyses,
 // points, every parameter of the request), then the copy as one atomic batch.
@@ -68,15 +68,13 @@ public:
 
 private:
     TModelUtilsSolicitacaoSalvarComoParametros() = default;
-    QList<TBatchParam> ParametrosDoPonto(int APonto);
     std::shared_ptr<TModelUtilsLote> FLote;
     std::shared_ptr<iModelConnectionQuery> FQuerySource;
     int FIDPontoColetaPesquisa = 0;
     TChave FIDNewSolicitacao;
     TChave FIDNewPontoColeta;
     QString FIDNewCodIdentificador;
-    QHash<int, QList<TBatchParam>> FPorPonto;
-    bool FCarregado = false;
+    TModelUtilsDocumento::TParametrosFonte FFonte;   // the source's parameters, by point
 };
 
 class TModelUtilsSolicitacaoSalvarComoPontoColeta final : public iModelUtilsSolicitacaoSalvarComoPontoColeta {

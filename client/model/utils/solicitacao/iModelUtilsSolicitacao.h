@@ -35,8 +35,11 @@ public:
     virtual IModelUtilsSolicitacaoImportPropostaPontoColeta &Progress(std::shared_ptr<iModelProgresso> AValue) = 0;
     // Each proposal point becomes a request point with a fresh identifier
     // code, carried by all its parameters; VALOR_AMOSTRA takes the proposal
-    // point's VLR_TOTAL. The request is marked "S" in the same batch. A
-    // proposal without points writes nothing (the request stays as it was).
+    // point's VLR_TOTAL. The request is marked "S" in the same batch, and
+    // only while it is still "N": when another user imported first (or
+    // deleted the request) nothing is written and ExceptionQuenloraRecusa
+    // says so. A proposal without points writes nothing (the request stays
+    // as it was).
     // The bar counts points and is hidden at the end, also after a failure.
     virtual void ImportPropostaPontoColeta() = 0;
 };
@@ -60,8 +63,10 @@ public:
 };
 
 // Copy of a resolution's parameter list into a request point, which is then
-// marked "S", also when the resolution has no parameters (background).
-// Running it twice on one point inserts the list twice.
+// marked "S", also when the resolution has no parameters (background). It
+// runs only while the point is still "N": a second run (another user, a
+// stale list) raises ExceptionQuenloraRecusa and writes nothing. Parameters
+// the point already has (added by hand) are not added again.
 class iModelUtilsSolicitacaoAddParametrosPortaria {
 public:
     virtual ~iModelUtilsSolicitacaoAddParametrosPortaria() = default;
@@ -195,17 +200,21 @@ public:
 
 // Saving a request whose proposal was changed and the change confirmed: the
 // header's pending edit, then the removal of the old proposal's parameters
-// and points, in one transaction. A refused header leaves the old points in
-// place; a refused delete leaves the header unsaved.
+// and points, in one transaction. The header goes under the lost-update
+// check of every save: a request another user changed or deleted since it
+// was read is refused (and reloaded, or dropped from the data set) with
+// nothing written. A refused header leaves the old points in place; a
+// refused delete leaves the header unsaved.
 class iModelUtilsSolicitacaoTrocarProposta {
 public:
     virtual ~iModelUtilsSolicitacaoTrocarProposta() = default;
     virtual iModelUtilsSolicitacaoTrocarProposta &IdSolicitacao(const QString &AValue) = 0;
     // ADados is the request entity's data set with its edit posted (the
     // change log holds the header's update). On success the change log is
-    // merged, as after ApplyUpdates; on failure it stays as it was. Raises
-    // "Erro ao salvar o registro:" + line break + the server's text when the
-    // header is refused, or the delete's own prefix.
+    // merged, as after ApplyUpdates; on a refusal by the database it stays
+    // as it was. Raises "Erro ao salvar o registro:" + line break + the
+    // server's text, or the data set's conflict message ("Este registro foi
+    // alterado/excluído por outro usuário…").
     virtual void Salvar(TDataSet &ADados) = 0;
 };
 
