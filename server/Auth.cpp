@@ -135,10 +135,15 @@ bool Authenticator::init(const PoolerConfig &config, QString *error)
     return true;
 }
 
-bool Authenticator::verifyCached(const QString &user, const QString &secret, const QString &encoded, bool userOk)
+QByteArray Authenticator::cacheDigest(const QString &user, const QString &secret, const QString &encoded) const
 {
     const QByteArray material = FCacheSalt + user.toUtf8() + '\0' + secret.toUtf8() + '\0' + encoded.toUtf8();
-    const QByteArray digest = QCryptographicHash::hash(material, QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(material, QCryptographicHash::Sha256);
+}
+
+bool Authenticator::verifyCached(const QString &user, const QString &secret, const QString &encoded, bool userOk)
+{
+    const QByteArray digest = cacheDigest(user, secret, encoded);
     // Only a whole right credential is ever remembered: a right password
     // under a wrong name runs the slow hash every time, like any wrong one,
     // so the time of the answer tells nothing about the password.
@@ -202,6 +207,27 @@ bool Authenticator::check(const QByteArray &authorization, bool poolerList)
         && constantTimeEquals(value, FFixedToken.toUtf8()))
         return true;
     return checkJwt(value);
+}
+
+std::optional<bool> Authenticator::quickCheck(const QByteArray &authorization, bool poolerList)
+{
+    if (FMode != QLatin1String("basic"))
+        return check(authorization, poolerList); // no slow hash in these modes
+    const qsizetype space = authorization.indexOf(' ');
+    if (space <= 0 || authorization.left(space).toLower() != "basic")
+        return false;
+    const QByteArray decoded = QByteArray::fromBase64(authorization.mid(space + 1).trimmed());
+    const qsizetype colon = decoded.indexOf(':');
+    if (colon < 0)
+        return false;
+    const QString user = QString::fromUtf8(decoded.left(colon));
+    if (!constantTimeEquals(user.toUtf8(), FUser.toUtf8()))
+        return std::nullopt; // a wrong name costs the hash, like a wrong password
+    const QByteArray digest = cacheDigest(user, QString::fromUtf8(decoded.mid(colon + 1)), FPasswordHash);
+    std::shared_lock lock(FMutex);
+    if (FVerified.contains(digest))
+        return true;
+    return std::nullopt;
 }
 
 QByteArray Authenticator::issueToken(const QString &event, const QString &key, bool *known)

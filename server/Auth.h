@@ -3,6 +3,7 @@
 #include "PoolerConfig.h"
 
 #include <QByteArray>
+#include <optional>
 #include <shared_mutex>
 #include <QSet>
 #include <QString>
@@ -28,6 +29,11 @@ public:
     // carry the configured fixed token instead of a signed one.
     bool check(const QByteArray &authorization, bool poolerList);
 
+    // check()'s verdict when it needs no slow password hash (no
+    // authentication, a token, a credential already verified, a malformed
+    // header); empty when only check() can tell.
+    std::optional<bool> quickCheck(const QByteArray &authorization, bool poolerList);
+
     // Token event: the signed token for a right event name and key, or an
     // empty text. *known tells whether the event name exists.
     QByteArray issueToken(const QString &event, const QString &key, bool *known);
@@ -38,6 +44,7 @@ public:
 
 private:
     bool verifyCached(const QString &user, const QString &secret, const QString &encoded, bool userOk);
+    QByteArray cacheDigest(const QString &user, const QString &secret, const QString &encoded) const;
     bool checkJwt(const QByteArray &token) const;
 
     QString FMode;

@@ -35,6 +35,27 @@ namespace {
 Database::Limits g_limits;
 thread_local Database::Cancellation *t_cancellation = nullptr;
 thread_local Database::Identity *t_identity = nullptr;
+// Bytes of rows the current request has produced so far: every answer is
+// held to the result cap, whatever the operation.
+thread_local qint64 t_answerBytes = 0;
+
+// Whether the request's time budget is spent.
+bool pastDeadline()
+{
+    if (!t_cancellation)
+        return false;
+    std::lock_guard lock(t_cancellation->mutex);
+    return t_cancellation->deadline.time_since_epoch().count() != 0
+           && std::chrono::steady_clock::now() >= t_cancellation->deadline;
+}
+
+bool timedOut()
+{
+    if (!t_cancellation)
+        return false;
+    std::lock_guard lock(t_cancellation->mutex);
+    return t_cancellation->timedOut;
+}
 
 // Thrown when the connection to the database broke. What was sent may or
 // may not have run: the request is never sent again by the service.
@@ -211,6 +232,8 @@ public:
     // (500, the database's own message).
     void query(const QByteArray &sql)
     {
+        if (pastDeadline())
+            throw ServiceError(504, QStringLiteral("timeout"), budgetMessage());
         FPending = true;
         if (mysql_real_query(FHandle, sql.constData(), sql.size()) != 0)
             raise();
@@ -255,11 +278,39 @@ public:
             throw ServiceError(504, QStringLiteral("timeout"),
                                QStringLiteral("the statement ran longer than the %1 s this service allows")
                                    .arg(FTarget.statementTimeout));
+        if (code == ER_QUERY_INTERRUPTED && timedOut())
+            throw ServiceError(504, QStringLiteral("timeout"), budgetMessage());
         throw ServiceError(500, QStringLiteral("database"), message);
     }
 
     // The request ran something that may outlive it on the session.
     void requireReset() { FSessionChanged = true; }
+
+    // Clears what an earlier request may have left in values the session
+    // keeps without reporting them (LAST_INSERT_ID(), FOUND_ROWS()), before
+    // a statement that reads them.
+    void forgetEarlierRequests()
+    {
+        if (!FHandle)
+            return;
+        if (mysql_reset_connection(FHandle) != 0) {
+            const QString message = QString::fromUtf8(mysql_error(FHandle));
+            close();
+            throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("connection to the database lost: ") + message);
+        }
+        initSession();
+        // The reset keeps the row count of the last select: a select of
+        // no rows sets it to 0.
+        query("SELECT 0 FROM DUAL WHERE 0");
+        if (MYSQL_RES *none = mysql_store_result(FHandle))
+            mysql_free_result(none);
+        finish();
+    }
+
+    QString budgetMessage() const
+    {
+        return QStringLiteral("the request ran longer than the %1 s this service allows").arg(FTarget.statementTimeout);
+    }
 
     // Returns the connection to the state every request starts from:
     // no transaction, the service's own session settings, no temporary
@@ -432,6 +483,11 @@ auto withConnection(const PoolerTarget &target, Op &&op) -> decltype(op(std::dec
             std::lock_guard lock(t_cancellation->mutex);
             t_cancellation->target = &t;
             t_cancellation->serverThread = mysql_thread_id(m);
+            // The statement time-out bounds the whole request, however
+            // many statements it runs.
+            if (t.statementTimeout > 0 && t_cancellation->deadline.time_since_epoch().count() == 0)
+                t_cancellation->deadline = std::chrono::steady_clock::now()
+                                           + std::chrono::milliseconds(qint64(t.statementTimeout * 1000));
         }
         ~Watched()
         {
@@ -441,6 +497,7 @@ auto withConnection(const PoolerTarget &target, Op &&op) -> decltype(op(std::dec
             t_cancellation->serverThread = 0;
         }
     } watched(target, c.handle());
+    t_answerBytes = 0;
     try {
         takeIdentity(c);
         auto result = op(c);
@@ -601,7 +658,21 @@ QJsonValue cellValue(FieldKind kind, const MYSQL_FIELD &f, const char *data, uns
     return QString::fromUtf8(raw);
 }
 
+// Stops reading a result that went over the cap: the rest is never read,
+// the connection goes (and with it any transaction), and the server stops
+// the statement when it can no longer send.
+[[noreturn]] void refuseLargeResult(Connection &c, MYSQL_RES *res)
+{
+    ::shutdown(int(mysql_get_socket(c.handle())), SHUT_RDWR);
+    mysql_free_result(res);
+    c.close();
+    throw ServiceError(500, QStringLiteral("too_large"),
+                       QStringLiteral("the result exceeds %1 bytes; narrow the query (filter or LIMIT)")
+                           .arg(g_limits.maxResultBytes));
+}
+
 // Fields and rows of the statement just run; empty when it gave no rows.
+// Rows are streamed and counted against the request's result cap.
 void readResult(Connection &c, QJsonObject &out)
 {
     MYSQL *m = c.handle();
@@ -611,7 +682,7 @@ void readResult(Connection &c, QJsonObject &out)
         out.insert(QStringLiteral("rows"), QJsonArray());
         return;
     }
-    MYSQL_RES *res = mysql_store_result(m);
+    MYSQL_RES *res = mysql_use_result(m);
     if (!res)
         c.raise();
     const unsigned count = mysql_num_fields(res);
@@ -639,11 +710,22 @@ void readResult(Connection &c, QJsonObject &out)
     while (MYSQL_ROW row = mysql_fetch_row(res)) {
         const unsigned long *lengths = mysql_fetch_lengths(res);
         QJsonArray r;
-        for (unsigned i = 0; i < count; ++i)
+        // About what the row takes in the JSON answer: its values, their
+        // quotes and separators.
+        qint64 bytes = 2;
+        for (unsigned i = 0; i < count; ++i) {
             r.append(cellValue(kinds[i], fields[i], row[i], lengths[i]));
+            bytes += qint64(lengths[i]) + 3;
+        }
+        t_answerBytes += bytes;
+        if (t_answerBytes > g_limits.maxResultBytes)
+            refuseLargeResult(c, res);
         rows.append(r);
     }
+    const bool failed = mysql_errno(m) != 0;
     mysql_free_result(res);
+    if (failed)
+        c.raise();
     c.finish();
     out.insert(QStringLiteral("fields"), fieldArray);
     out.insert(QStringLiteral("rows"), rows);
@@ -775,16 +857,8 @@ QByteArray resultJson(Connection &c)
             appendCell(out, kinds[i], fields[i], row[i], lengths[i]);
         }
         out += ']';
-        if (out.size() > g_limits.maxResultBytes) {
-            // The rest is never read: the connection goes, and the server
-            // stops the statement when it can no longer send.
-            ::shutdown(int(mysql_get_socket(m)), SHUT_RDWR);
-            mysql_free_result(res);
-            c.close();
-            throw ServiceError(500, QStringLiteral("too_large"),
-                               QStringLiteral("the result exceeds %1 bytes; narrow the query (filter or LIMIT)")
-                                   .arg(g_limits.maxResultBytes));
-        }
+        if (t_answerBytes + out.size() > g_limits.maxResultBytes)
+            refuseLargeResult(c, res);
     }
     const bool failed = mysql_errno(m) != 0;
     mysql_free_result(res);
@@ -792,6 +866,7 @@ QByteArray resultJson(Connection &c)
         c.raise();
     c.finish();
     out += "]}";
+    t_answerBytes += out.size();
     return out;
 }
 
@@ -932,6 +1007,17 @@ SqlStatement parseForSharedConnection(const QString &sql)
     return st;
 }
 
+// Whether a statement reads what the session keeps from earlier statements
+// without reporting it: another request's generated key or row count must
+// never show through. Literals count too: a needless reset costs little.
+bool readsCarriedState(const QString &sql)
+{
+    static const QRegularExpression carried(
+        QStringLiteral("(last_insert_id|found_rows|row_count)\\s*\\(|@@(session\\s*\\.\\s*)?`?(identity|last_insert_id)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return carried.match(sql).hasMatch();
+}
+
 // The value an insert gives for a column (names compare without case).
 QJsonValue values(const QJsonObject &change, const QString &name)
 {
@@ -972,47 +1058,64 @@ QString requestIdOf(const QJsonObject &request)
     return v.toString();
 }
 
-// The user and body a request id is recorded for: "NULL" parts when the
-// request runs without a session (the service's own tools).
-std::pair<QByteArray, QByteArray> requester(Connection &c)
+// The signed-in user a request id is recorded for ("NULL" for the
+// service's own tools): an id is answered only to the user who sent it.
+QByteArray requesterSql()
 {
     const Database::Identity *who = t_identity;
-    return {who && who->userId > 0 ? QByteArray::number(who->userId) : QByteArray("NULL"),
-            who && !who->bodyHash.isEmpty() ? '\'' + c.escape(who->bodyHash) + '\'' : QByteArray("NULL")};
+    return who && who->userId > 0 ? QByteArray::number(who->userId) : QByteArray("NULL");
+}
+
+// A request id and what it stands for (a digest of the operation and its
+// body): the id names one request, never another's.
+struct RequestKey {
+    QString id;
+    QByteArray digest;
+    bool isEmpty() const { return id.isEmpty(); }
+};
+
+RequestKey requestKeyOf(const QJsonObject &request, const QByteArray &digest)
+{
+    return {requestIdOf(request), digest};
 }
 
 // The answer recorded for a request id, when that request was committed.
-// An id is answered only to the user who sent it and for the same body:
-// anything else is refused, and nothing is written.
-std::optional<QJsonObject> recordedAnswer(Connection &c, const QString &id)
+// A record of another request under the same id is refused (409): its
+// outcome is not this request's.
+std::optional<QJsonObject> recordedAnswer(Connection &c, const RequestKey &key)
 {
-    if (id.isEmpty())
+    if (key.isEmpty())
         return std::nullopt;
-    const auto [user, body] = requester(c);
-    c.query("SELECT ANSWER, (USER_ID <=> " + user + ") AND (BODY_HASH <=> " + body
-            + ") FROM pooler_request WHERE ID = '" + c.escape(id.toUtf8()) + "'");
-    const QList<QStringList> rows = textRows(c);
+    c.query("SELECT ANSWER, REQUEST_DIGEST, USER_ID <=> " + requesterSql() + " FROM pooler_request WHERE ID = '"
+            + c.escape(key.id.toUtf8()) + "'");
+    QJsonObject found;
+    readResult(c, found);
+    const QJsonArray rows = found.value(QStringLiteral("rows")).toArray();
     if (rows.isEmpty())
         return std::nullopt;
-    if (rows.at(0).at(1) != QLatin1String("1"))
+    const QJsonArray row = rows.at(0).toArray();
+    // Answers recorded before ids were bound to their body have no digest.
+    const QJsonValue digest = row.at(1);
+    if ((!digest.isNull() && digest.toString().toLatin1() != key.digest) || row.at(2).toVariant().toInt() != 1)
         throw ServiceError(409, QStringLiteral("request_id_reused"),
-                           QStringLiteral("O identificador desta gravação já foi usado por outro usuário ou em outra "
-                                          "requisição; nada foi gravado."));
-    return QJsonDocument::fromJson(rows.at(0).at(0).toUtf8()).object();
+                           QStringLiteral("O identificador desta gravação (%1) já foi usado por outro usuário ou em outra "
+                                          "requisição; nada foi gravado.")
+                               .arg(key.id));
+    return QJsonDocument::fromJson(row.at(0).toString().toUtf8()).object();
 }
 
 // Records the answer in the open transaction. False when a request with the
 // same id committed meanwhile (sent twice at once): the caller rolls back
-// and answers the recorded outcome. Old records are dropped by the
-// service's own work (sign-in), which alone may delete them.
-bool recordAnswer(Connection &c, const QString &id, const QJsonObject &answer)
+// and answers the recorded outcome.
+bool recordAnswer(Connection &c, const RequestKey &key, const QJsonObject &answer)
 {
-    if (id.isEmpty())
+    if (key.isEmpty())
         return true;
+    const QByteArray digest = key.digest.isEmpty() ? QByteArray("NULL") : '\'' + c.escape(key.digest) + '\'';
     try {
-        run(c, "INSERT INTO pooler_request (ID, ANSWER, CREATED_AT, USER_ID, BODY_HASH) VALUES ('"
-                   + c.escape(id.toUtf8()) + "', '" + c.escape(QJsonDocument(answer).toJson(QJsonDocument::Compact))
-                   + "', NOW(), " + requester(c).first + ", " + requester(c).second + ")");
+        run(c, "INSERT INTO pooler_request (ID, ANSWER, REQUEST_DIGEST, USER_ID, CREATED_AT) VALUES ('"
+                   + c.escape(key.id.toUtf8()) + "', '" + c.escape(QJsonDocument(answer).toJson(QJsonDocument::Compact))
+                   + "', " + digest + ", " + requesterSql() + ", NOW())");
     } catch (const ServiceError &e) {
         if (mysql_errno(c.handle()) == ER_DUP_ENTRY)
             return false;
@@ -1023,13 +1126,13 @@ bool recordAnswer(Connection &c, const QString &id, const QJsonObject &answer)
 
 // Commits the write with its answer recorded, or, when the same id won the
 // race, rolls it back and answers what that one recorded.
-QJsonObject commitRecorded(Connection &c, const QString &id, const QJsonObject &answer)
+QJsonObject commitRecorded(Connection &c, const RequestKey &key, const QJsonObject &answer)
 {
-    if (!recordAnswer(c, id, answer)) {
+    if (!recordAnswer(c, key, answer)) {
         c.rollback();
-        if (const auto recorded = recordedAnswer(c, id))
+        if (const auto recorded = recordedAnswer(c, key))
             return *recorded;
-        throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("request %1 is still running").arg(id));
+        throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("request %1 is still running").arg(key.id));
     }
     run(c, "COMMIT");
     return answer;
@@ -1041,9 +1144,12 @@ namespace Database {
 
 QByteArray open(const PoolerTarget &target, const QJsonObject &request)
 {
-    const SqlStatement st = parseForSharedConnection(requireString(request, QStringLiteral("sql")));
+    const QString text = requireString(request, QStringLiteral("sql"));
+    const SqlStatement st = parseForSharedConnection(text);
     const QJsonObject params = requireObject(request, QStringLiteral("params"));
     return withConnection(target, [&](Connection &c) {
+        if (readsCarriedState(text))
+            c.forgetEarlierRequests();
         const QByteArray sql = st.bind(params, [&](const QJsonValue &v) { return renderValue(c, v); });
         if (st.touchesSession())
             c.requireReset();
@@ -1060,12 +1166,15 @@ QByteArray openMany(const PoolerTarget &target, const QJsonObject &request)
     const QJsonArray list = listValue.toArray();
     std::vector<std::pair<SqlStatement, QJsonObject>> items;
     items.reserve(size_t(list.size()));
+    bool carried = false;
     for (qsizetype i = 0; i < list.size(); ++i) {
         try {
             if (!list.at(i).isObject())
                 throw ServiceError::badRequest(QStringLiteral("a statement must be an object"));
             const QJsonObject o = list.at(i).toObject();
-            SqlStatement st = parseForSharedConnection(requireString(o, QStringLiteral("sql")));
+            const QString text = requireString(o, QStringLiteral("sql"));
+            carried = carried || readsCarriedState(text);
+            SqlStatement st = parseForSharedConnection(text);
             // The read-only transaction below refuses writes; statements that
             // would end it by themselves are refused here.
             const QString first = st.firstKeyword().toLower();
@@ -1079,6 +1188,8 @@ QByteArray openMany(const PoolerTarget &target, const QJsonObject &request)
         }
     }
     return withConnection(target, [&](Connection &c) {
+        if (carried)
+            c.forgetEarlierRequests();
         // One snapshot for every statement: the data sets of a report agree
         // with each other.
         run(c, "START TRANSACTION READ ONLY");
@@ -1103,14 +1214,17 @@ QByteArray openMany(const PoolerTarget &target, const QJsonObject &request)
     });
 }
 
-QJsonObject execute(const PoolerTarget &target, const QJsonObject &request)
+QJsonObject execute(const PoolerTarget &target, const QJsonObject &request, const QByteArray &digest)
 {
-    const SqlStatement st = parseForSharedConnection(requireString(request, QStringLiteral("sql")));
+    const QString text = requireString(request, QStringLiteral("sql"));
+    const SqlStatement st = parseForSharedConnection(text);
     const QJsonObject params = requireObject(request, QStringLiteral("params"));
-    const QString requestId = requestIdOf(request);
+    const RequestKey requestId = requestKeyOf(request, digest);
     return withConnection(target, [&](Connection &c) {
         if (const auto recorded = recordedAnswer(c, requestId))
             return *recorded;
+        if (readsCarriedState(text))
+            c.forgetEarlierRequests();
         const QByteArray sql = st.bind(params, [&](const QJsonValue &v) { return renderValue(c, v); });
         if (st.touchesSession())
             c.requireReset();
@@ -1132,7 +1246,7 @@ QJsonObject execute(const PoolerTarget &target, const QJsonObject &request)
     });
 }
 
-QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
+QJsonObject apply(const PoolerTarget &target, const QJsonObject &request, const QByteArray &digest)
 {
     const QString table = requireString(request, QStringLiteral("table"));
     const QString keyField = requireString(request, QStringLiteral("keyField"));
@@ -1164,7 +1278,7 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
         }
     }
 
-    const QString requestId = requestIdOf(request);
+    const RequestKey requestId = requestKeyOf(request, digest);
     return withConnection(target, [&](Connection &c) {
         if (const auto recorded = recordedAnswer(c, requestId))
             return *recorded;
@@ -1354,9 +1468,9 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request)
 
 
 template<typename Items>
-QJsonObject runBatchOnce(Connection &c, Items &items, const QString &requestId);
+QJsonObject runBatchOnce(Connection &c, Items &items, const RequestKey &requestId);
 
-QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
+QJsonObject batch(const PoolerTarget &target, const QJsonObject &request, const QByteArray &digest)
 {
     const QJsonValue listValue = request.value(QStringLiteral("statements"));
     if (!listValue.isArray() || listValue.toArray().isEmpty())
@@ -1372,12 +1486,15 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
     };
     std::vector<Item> items;
     items.reserve(size_t(list.size()));
+    bool carried = false;
     for (qsizetype i = 0; i < list.size(); ++i) {
         try {
             if (!list.at(i).isObject())
                 throw ServiceError::badRequest(QStringLiteral("a statement must be an object"));
             const QJsonObject o = list.at(i).toObject();
-            SqlStatement st = parseForSharedConnection(requireString(o, QStringLiteral("sql")));
+            const QString text = requireString(o, QStringLiteral("sql"));
+            carried = carried || readsCarriedState(text);
+            SqlStatement st = parseForSharedConnection(text);
             if (st.commitsImplicitly())
                 throw ServiceError::badRequest(
                     QStringLiteral("%1 statements commit by themselves and cannot be part of an atomic batch")
@@ -1406,7 +1523,7 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
         }
     }
 
-    const QString requestId = requestIdOf(request);
+    const RequestKey requestId = requestKeyOf(request, digest);
     return withConnection(target, [&](Connection &c) {
         if (const auto recorded = recordedAnswer(c, requestId))
             return *recorded;
@@ -1415,6 +1532,8 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
         // it is run again from its start, a few times, before giving up.
         for (int attempt = 1;; ++attempt) {
             try {
+                if (carried)
+                    c.forgetEarlierRequests();
                 return runBatchOnce(c, items, requestId);
             } catch (const ServiceError &e) {
                 if (e.code() != u"deadlock" || attempt >= 5)
@@ -1426,7 +1545,7 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request)
 }
 
 template<typename Items>
-QJsonObject runBatchOnce(Connection &c, Items &items, const QString &requestId)
+QJsonObject runBatchOnce(Connection &c, Items &items, const RequestKey &requestId)
 {
     {
         run(c, "START TRANSACTION");
@@ -1521,7 +1640,7 @@ void watch(Cancellation *cancellation)
     t_cancellation = cancellation;
 }
 
-void cancel(Cancellation &cancellation)
+void cancel(Cancellation &cancellation, bool timedOut)
 {
     // Held while the statement is stopped: the request cannot hand its
     // connection back meanwhile, so the id never names another request's.
@@ -1529,6 +1648,7 @@ void cancel(Cancellation &cancellation)
     if (!cancellation.target || !cancellation.serverThread || cancellation.cancelled)
         return;
     cancellation.cancelled = true;
+    cancellation.timedOut = timedOut;
     // A connection of its own, never a pooled one: the pool may be all busy.
     // The service's account may stop its own statements.
     Connection killer(*cancellation.target);

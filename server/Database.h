@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 
@@ -25,6 +26,8 @@
 // execute, apply and batch take an optional "requestId": the answer is
 // recorded in the same transaction as the write (table pooler_request), and
 // a request repeating a committed id answers that record without writing.
+// Every answer is held to the result cap as its rows are read, and the
+// pooler's statement time-out bounds the whole request.
 namespace Database {
 
 // The answer's JSON text: open results can be large and are written
@@ -33,9 +36,11 @@ QByteArray open(const PoolerTarget &target, const QJsonObject &request);
 // Several read-only statements in one read-only transaction (one snapshot);
 // the answer is {"results":[<open answer>, ...]} in the order given.
 QByteArray openMany(const PoolerTarget &target, const QJsonObject &request);
-QJsonObject execute(const PoolerTarget &target, const QJsonObject &request);
-QJsonObject apply(const PoolerTarget &target, const QJsonObject &request);
-QJsonObject batch(const PoolerTarget &target, const QJsonObject &request);
+// digest: what the request id stands for (operation and body); a repeat of
+// a committed id with another digest answers 409 request_id_reused.
+QJsonObject execute(const PoolerTarget &target, const QJsonObject &request, const QByteArray &digest = {});
+QJsonObject apply(const PoolerTarget &target, const QJsonObject &request, const QByteArray &digest = {});
+QJsonObject batch(const PoolerTarget &target, const QJsonObject &request, const QByteArray &digest = {});
 
 // For --init-admin: runs plain SQL on a fresh connection (no parameters).
 // Throws ServiceError.
@@ -60,14 +65,19 @@ void closeAll();
 // client went away: the transport makes one per request, installs it on the
 // request's thread for the time of the request (watch), and calls cancel()
 // from its watcher. cancel() is a no-op when no statement runs.
+// The same stops a request whose time budget (the pooler's statement
+// time-out, set as deadline when the request takes its connection) ran out:
+// the watcher calls cancel(…, true) and the request answers 504.
 struct Cancellation {
     std::mutex mutex;
     const PoolerTarget *target = nullptr;
     unsigned long serverThread = 0; // the database's id of the connection in use
     bool cancelled = false;
+    bool timedOut = false;
+    std::chrono::steady_clock::time_point deadline{}; // zero: none yet
 };
 void watch(Cancellation *cancellation); // nullptr: stop watching
-void cancel(Cancellation &cancellation);
+void cancel(Cancellation &cancellation, bool timedOut = false);
 
 // Who a request runs as. The request handler installs one on the request's
 // thread for the time of the request (act), like watch(). With a session,

@@ -34,6 +34,7 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
         *error = QStringLiteral("%1 must be readable by its owner only (chmod 600 %1)").arg(path);
         return false;
     }
+    ownerId = st.st_uid;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
@@ -110,6 +111,9 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
             } else if (key == QLatin1String("maxConnectionsPerAddress")) {
                 maxConnectionsPerAddress = value.toInt(&ok);
                 ok = ok && maxConnectionsPerAddress >= 0;
+            } else if (key == QLatin1String("requestSeconds")) {
+                requestSeconds = value.toDouble(&ok);
+                ok = ok && requestSeconds >= 1 && requestSeconds <= 3600;
             } else if (key == QLatin1String("idleSeconds")) {
                 idleSeconds = value.toInt(&ok);
                 ok = ok && idleSeconds >= 1 && idleSeconds <= 86400;
@@ -207,8 +211,10 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
     }
     if (workers == 0)
         workers = qBound(8, 4 * QThread::idealThreadCount(), 64);
+    // The network threads only read and write: a few serve every
+    // connection, the database work has workers of its own.
     if (threads == 0)
-        threads = workers;
+        threads = qBound(2, QThread::idealThreadCount(), 8);
     const QDir dir = QFileInfo(path).absoluteDir();
     if (tokenSecretFile.isEmpty())
         tokenSecretFile = dir.filePath(QStringLiteral("quenlora-pooler.jwt"));

@@ -13,9 +13,11 @@ struct PoolerTarget {
     QString database;
     QString user;
     QString password;
-    // Session sql_mode. The client sends every value as text, including an
-    // empty text for an absent number or date, which strict modes reject.
-    QString sqlMode = QStringLiteral("NO_ENGINE_SUBSTITUTION,ERROR_FOR_DIVISION_BY_ZERO");
+    // Session sql_mode. Strict: a value the column cannot hold (out of range,
+    // not a number, a zero date) is an error, never clamped or zeroed. The
+    // client sends an absent number or date as null.
+    QString sqlMode = QStringLiteral(
+        "STRICT_TRANS_TABLES,NO_ZERO_DATE,NO_ZERO_IN_DATE,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION");
     // Seconds a statement may run before the database stops it
     // (max_statement_time); 0: no limit.
     double statementTimeout = 60;
@@ -24,6 +26,7 @@ struct PoolerTarget {
 // The service's configuration file (see quenlora-pooler.example.conf).
 struct PoolerConfig {
     QString path;
+    uint ownerId = 0; // the file's owner (user id)
 
     QHostAddress address = QHostAddress(QStringLiteral("127.0.0.1"));
     quint16 port = 8082;
@@ -33,10 +36,11 @@ struct PoolerConfig {
     qint64 maxBodyBytes = 16 * 1024 * 1024;
     qint64 maxResultBytes = 256LL * 1024 * 1024; // largest open answer
     double poolWaitSeconds = 10;                  // wait for a database connection, then 503
-    int threads = 0;                  // HTTP threads (each serves many connections); 0: workers
+    int threads = 0;                  // network threads (each serves many connections); 0: one per core, 2 to 8
     int maxConnections = 10000;       // client connections in all (within the open-file limit)
     int maxConnectionsPerAddress = 512; // client connections from one address; 0: no limit
-    int idleSeconds = 120;            // a connection with no traffic for this long is closed
+    int idleSeconds = 120;            // a connection idle this long after its last answer is closed
+    double requestSeconds = 10;       // a request's head and body must arrive within this
     bool logRequests = false;
     QString cipherKey;
 
@@ -57,7 +61,8 @@ struct PoolerConfig {
 
     // Reads and checks the file. Returns false with a message in *error when
     // the file is missing, readable by others than its owner, malformed or
-    // incomplete.
+    // incomplete. (The service itself also wants the file to be its own
+    // user's: PoolerService::start.)
     bool load(const QString &filePath, QString *error);
 
     const PoolerTarget *pooler(const QString &name) const;

@@ -78,6 +78,57 @@ QByteArray deflateBody(const QByteArray &in)
     return out;
 }
 
+// JSON numbers are doubles: an integer beyond 2^53 would reach the
+// database rounded (12345678901234567890 as ...567000). Such integers are
+// turned into texts before parsing, which the database converts back
+// exactly where a number is needed.
+QByteArray exactIntegers(const QByteArray &json)
+{
+    QByteArray out;
+    bool inString = false;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char ch = json.at(i);
+        if (inString) {
+            if (ch == '\\')
+                ++i;
+            else if (ch == '"')
+                inString = false;
+            continue;
+        }
+        if (ch == '"') {
+            inString = true;
+            continue;
+        }
+        if (ch != '-' && (ch < '0' || ch > '9'))
+            continue;
+        qsizetype end = i + (ch == '-' ? 1 : 0);
+        while (end < json.size() && json.at(end) >= '0' && json.at(end) <= '9')
+            ++end;
+        const bool fraction = end < json.size() && (json.at(end) == '.' || json.at(end) == 'e' || json.at(end) == 'E');
+        const qsizetype digits = end - i - (ch == '-' ? 1 : 0);
+        if (!fraction && digits >= 16) {
+            const QByteArray number = json.mid(i, end - i);
+            bool ok = false;
+            const qint64 value = number.toLongLong(&ok);
+            if (!ok || value >= (qint64(1) << 53) || value <= -(qint64(1) << 53)) {
+                out += json.mid(copied, i - copied);
+                out += '"' + number + '"';
+                copied = end;
+            }
+        }
+        i = end - 1;
+        while (i + 1 < json.size() && ((json.at(i + 1) >= '0' && json.at(i + 1) <= '9') || json.at(i + 1) == '.'
+                                       || json.at(i + 1) == 'e' || json.at(i + 1) == 'E' || json.at(i + 1) == '+'
+                                       || json.at(i + 1) == '-'))
+            ++i; // the rest of a fractional number
+    }
+    if (copied == 0)
+        return json;
+    out += json.mid(copied);
+    return out;
+}
+
 QJsonObject parseBody(const QByteArray &body)
 {
     QJsonParseError error{};
@@ -228,18 +279,38 @@ constexpr qint64 kMaxTokenBodyBytes = 8 * 1024;
 
 } // namespace
 
-std::optional<HttpReply> RequestHandler::screen(const HttpRequest &head, qint64 announcedLength) const
+void RequestHandler::logRefusal(const HttpRequest &head, const HttpReply &refusal) const
 {
-    std::optional<HttpReply> refusal = screened(head, announcedLength);
-    if (refusal && FConfig.logRequests) {
-        const QByteArray method = printable(head.method);
-        const QByteArray path = printable(head.path());
-        qInfo("%s %s %d 0ms", method.constData(), path.constData(), refusal->status);
-    }
+    if (!FConfig.logRequests)
+        return;
+    const QByteArray method = printable(head.method);
+    const QByteArray path = printable(head.path());
+    qInfo("%s %s %d 0ms", method.constData(), path.constData(), refusal.status);
+}
+
+std::optional<HttpReply> RequestHandler::screen(const HttpRequest &head, qint64 announcedLength, bool *passwordCheck) const
+{
+    *passwordCheck = false;
+    std::optional<HttpReply> refusal = screened(head, announcedLength, passwordCheck);
+    if (refusal)
+        logRefusal(head, *refusal);
     return refusal;
 }
 
-std::optional<HttpReply> RequestHandler::screened(const HttpRequest &head, qint64 announcedLength) const
+namespace {
+
+HttpReply unauthenticated(const Authenticator &auth)
+{
+    HttpReply r = errorReply(
+        ServiceError(401, QStringLiteral("unauthenticated"), QStringLiteral("missing or wrong credentials")));
+    r.headers.append({"WWW-Authenticate", auth.challenge()});
+    return r;
+}
+
+} // namespace
+
+std::optional<HttpReply> RequestHandler::screened(const HttpRequest &head, qint64 announcedLength,
+                                                  bool *passwordCheck) const
 {
     try {
         QList<QByteArray> parts;
@@ -247,16 +318,33 @@ std::optional<HttpReply> RequestHandler::screened(const HttpRequest &head, qint6
         const qint64 limit = kind == Kind::Token || kind == Kind::Session ? kMaxTokenBodyBytes : FConfig.maxBodyBytes;
         if (announcedLength > limit)
             throw ServiceError(413, QStringLiteral("too_large"), QStringLiteral("the body exceeds %1 bytes").arg(limit));
-        if (kind != Kind::Token && !FAuth.check(head.header("Authorization"), kind == Kind::PoolerList)) {
-            HttpReply r = errorReply(
-                ServiceError(401, QStringLiteral("unauthenticated"), QStringLiteral("missing or wrong credentials")));
-            r.headers.append({"WWW-Authenticate", FAuth.challenge()});
-            return r;
+        if (kind != Kind::Token) {
+            const std::optional<bool> verdict = FAuth.quickCheck(head.header("Authorization"), kind == Kind::PoolerList);
+            if (!verdict)
+                *passwordCheck = true;
+            else if (!*verdict)
+                return unauthenticated(FAuth);
         }
     } catch (const ServiceError &e) {
         return errorReply(e);
     }
     return std::nullopt;
+}
+
+std::optional<HttpReply> RequestHandler::checkCredentials(const HttpRequest &head) const
+{
+    QList<QByteArray> parts;
+    Kind kind;
+    try {
+        kind = classify(head, parts);
+    } catch (const ServiceError &e) {
+        return errorReply(e);
+    }
+    if (kind == Kind::Token || FAuth.check(head.header("Authorization"), kind == Kind::PoolerList))
+        return std::nullopt;
+    HttpReply refusal = unauthenticated(FAuth);
+    logRefusal(head, refusal);
+    return refusal;
 }
 
 HttpReply RequestHandler::route(const HttpRequest &request) const
@@ -294,12 +382,8 @@ HttpReply RequestHandler::route(const HttpRequest &request) const
 
     // Every other operation, the pooler list included, checks credentials
     // first.
-    if (!request.credentialsChecked && !FAuth.check(request.header("Authorization"), kind == Kind::PoolerList)) {
-        HttpReply r = errorReply(
-            ServiceError(401, QStringLiteral("unauthenticated"), QStringLiteral("missing or wrong credentials")));
-        r.headers.append({"WWW-Authenticate", FAuth.challenge()});
-        return r;
-    }
+    if (!request.credentialsChecked && !FAuth.check(request.header("Authorization"), kind == Kind::PoolerList))
+        return unauthenticated(FAuth);
 
     if (kind == Kind::PoolerList) {
         QStringList names;
@@ -318,13 +402,19 @@ HttpReply RequestHandler::route(const HttpRequest &request) const
         return session(parts[4], *target, request, body);
     // Every data operation runs as a signed-in user.
     Database::Identity who = sessionOf(request, FConfig);
-    who.bodyHash = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
     const Acting acting(&who);
-    QJsonObject payload = parseBody(body);
+    QJsonObject payload = parseBody(exactIntegers(body));
+    const QByteArray &op = parts[4];
+    // What a request id stands for: this operation with this body. A
+    // repeat of the id with anything else is another request.
+    QJsonObject described = payload;
+    described.remove(QStringLiteral("requestId"));
+    const QByteArray material =
+        op + '\n' + poolerName.toUtf8() + '\n' + QJsonDocument(described).toJson(QJsonDocument::Compact);
+    const QByteArray digest = QCryptographicHash::hash(material, QCryptographicHash::Sha256).toHex();
     const QByteArray requestId = request.header("X-Request-Id");
     if (!requestId.isEmpty() && !payload.contains(QStringLiteral("requestId")))
         payload.insert(QStringLiteral("requestId"), QString::fromLatin1(requestId));
-    const QByteArray &op = parts[4];
     if (op == "open") {
         HttpReply r;
         r.body = Database::open(*target, payload);
@@ -336,10 +426,10 @@ HttpReply RequestHandler::route(const HttpRequest &request) const
         return r;
     }
     if (op == "execute")
-        return jsonReply(200, Database::execute(*target, payload));
+        return jsonReply(200, Database::execute(*target, payload, digest));
     if (op == "apply")
-        return jsonReply(200, Database::apply(*target, payload));
-    return jsonReply(200, Database::batch(*target, payload));
+        return jsonReply(200, Database::apply(*target, payload, digest));
+    return jsonReply(200, Database::batch(*target, payload, digest));
 }
 
 HttpReply RequestHandler::session(const QByteArray &op, const PoolerTarget &target, const HttpRequest &request,

@@ -33,6 +33,8 @@ struct HttpReply {
 // The service's operations, independent of the transport: routes a request,
 // checks its size, encoding and credentials, runs the database work on the
 // calling thread and returns the answer. Never throws. Thread-safe.
+// handle() and checkCredentials() may take long (statements, password
+// hashes): the transport calls them off its network threads.
 // Wire format: docs/protocol.md.
 class RequestHandler {
 public:
@@ -44,8 +46,14 @@ public:
     // What can be refused from the request line and headers alone, before
     // any of the body is read: unknown path or method, an announced body
     // above the limit (the token event takes small bodies only), missing or
-    // wrong credentials. Empty when the body may come.
-    std::optional<HttpReply> screen(const HttpRequest &head, qint64 announcedLength) const;
+    // wrong credentials. Empty when the body may come. Never runs a
+    // password hash: when the credentials need one, *passwordCheck is set
+    // and checkCredentials() must let the request through first.
+    std::optional<HttpReply> screen(const HttpRequest &head, qint64 announcedLength, bool *passwordCheck) const;
+
+    // The 401 answer for head's credentials, or empty when they are right.
+    // Runs the slow password hash.
+    std::optional<HttpReply> checkCredentials(const HttpRequest &head) const;
 
     // The JSON error answer for a failure found by the transport itself
     // (body too large before it was read, bad request line…).
@@ -62,7 +70,8 @@ private:
     HttpReply route(const HttpRequest &request) const;
     HttpReply session(const QByteArray &op, const PoolerTarget &target, const HttpRequest &request,
                       const QByteArray &body) const;
-    std::optional<HttpReply> screened(const HttpRequest &head, qint64 announcedLength) const;
+    std::optional<HttpReply> screened(const HttpRequest &head, qint64 announcedLength, bool *passwordCheck) const;
+    void logRefusal(const HttpRequest &head, const HttpReply &refusal) const;
 
     const PoolerConfig &FConfig;
     Authenticator &FAuth;

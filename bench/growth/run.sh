@@ -41,9 +41,11 @@ cr_cols="R.*, C.Razao_Social, C.CNPJ, se.NUMERO_SOLICIT, cp.condicao_pagamento d
 cr_from="from FINAN_CONTAS_RECEBER R left join solicitacao_ensaio se on se.CODIGO = R.SOLICITACAO left join cad_clientes C on C.Codigo = R.CLIENTE left join cad_condicao_pagamento cp on cp.codigo = R.condicao_pagamento left join cad_forma_pagamento fp on fp.codigo = R.forma_pagamento"
 cr_old="select $cr_cols $cr_from where (UPPER(C.Razao_Social) like UPPER(@consulta) and R.DATA_VENCIMENTO between @de AND @ate and UPPER(R.SITUACAO) like UPPER(@situacao)) or (C.CNPJ like @consulta and R.DATA_VENCIMENTO between @de AND @ate and UPPER(R.SITUACAO) like UPPER(@situacao)) order by R.DATA_VENCIMENTO, R.codigo"
 cr_new="select $cr_cols $cr_from where R.DATA_VENCIMENTO between @de AND @ate and R.SITUACAO like @situacao and (C.Razao_Social like @consulta or C.CNPJ like @consulta) order by R.DATA_VENCIMENTO, R.codigo"
-# The floor: the same rows read through the date index, nothing else.
-prop_floor="select P.*, C.Razao_Social from proposta_comercial p force index (ix_proposta_comercial_data) join cad_clientes C on C.Codigo = P.Cod_Cliente where p.DATA between @de and @ate and C.Razao_Social like @consulta"
-cr_floor="select R.*, C.Razao_Social from FINAN_CONTAS_RECEBER R force index (ix_finan_cr_vencimento) join cad_clientes C on C.Codigo = R.CLIENTE where R.DATA_VENCIMENTO between @de and @ate"
+# The floor: the same statement made to read its rows through the date
+# index (the best index for a period); the plan of the window's statement
+# should be no worse.
+prop_floor="${prop_new/from proposta_comercial p/from proposta_comercial p force index (ix_proposta_comercial_data)}"
+cr_floor="${cr_new/from FINAN_CONTAS_RECEBER R/from FINAN_CONTAS_RECEBER R force index (ix_finan_cr_vencimento)}"
 
 # measure DB LABEL SETUP QUERY: best of three, rows read, rows returned
 measure() {
@@ -72,11 +74,11 @@ searches() { # DB TITLE: the listings with the old and new statements
   measure "$db" "receivables, this month" "SET @de='$month', @ate='$today', @consulta='%', @situacao='%'" "$cr_new"
   measure "$db" "receivables of $year_ago's year (old statement)" "SET @de='$year_ago', @ate='$year_end', @consulta='%', @situacao='%'" "$cr_old"
   measure "$db" "receivables of $year_ago's year" "SET @de='$year_ago', @ate='$year_end', @consulta='%', @situacao='%'" "$cr_new"
-  measure "$db" "  floor: same rows through the date index" "SET @de='$year_ago', @ate='$year_end'" "$cr_floor"
+  measure "$db" "  floor: same rows through the date index" "SET @de='$year_ago', @ate='$year_end', @consulta='%', @situacao='%'" "$cr_floor"
 }
 
 # The overdue refresh: the statement as one transaction, and in chunks of
-# 2,000 rows each in its own transaction (what the client sends now).
+# 1,000 rows each in its own transaction (what the client sends now).
 refresh_once() {
   local db="$1" t0 t1
   t0="$(date +%s%N)"
@@ -89,10 +91,10 @@ refresh_chunked() {
   t0="$(date +%s%N)"
   while :; do
     c0="$(date +%s%N)"
-    n="$(q "UPDATE finan_contas_receber cr JOIN (SELECT CODIGO FROM finan_contas_receber WHERE SITUACAO = 'A' AND DATA_PAGAMENTO IS NULL AND DATA_VENCIMENTO <= '$today' ORDER BY SITUACAO, DATA_VENCIMENTO LIMIT 2000) vencidas ON vencidas.CODIGO = cr.CODIGO SET cr.SITUACAO = 'V', cr.DATA_ALTERACAO = NOW(); SELECT ROW_COUNT()" "$db")"
+    n="$(q "UPDATE finan_contas_receber cr JOIN (SELECT CODIGO FROM finan_contas_receber WHERE SITUACAO = 'A' AND DATA_PAGAMENTO IS NULL AND DATA_VENCIMENTO <= '$today' ORDER BY SITUACAO, DATA_VENCIMENTO LIMIT 1000) vencidas ON vencidas.CODIGO = cr.CODIGO SET cr.SITUACAO = 'V', cr.DATA_ALTERACAO = NOW(); SELECT ROW_COUNT()" "$db")"
     c1="$(date +%s%N)"
     chunks=$((chunks + 1)); [ $((c1 - c0)) -gt "$worst" ] && worst=$((c1 - c0))
-    [ "$n" -lt 2000 ] && break
+    [ "$n" -lt 1000 ] && break
   done
   t1="$(date +%s%N)"
   printf '%-52s %9.1f ms (%d chunks, longest %.1f ms)\n' "overdue refresh, $2" "$(bc -l <<<"($t1-$t0)/1000000")" \

@@ -6,6 +6,12 @@
 //
 //   bench_pooler [seconds per run = 10] [clients = 8]
 //
+// Then one normal client alone, and while others attack the service:
+// 1,000 idle connections; 8 connections running 10 s statements; 16
+// clients sending wrong passwords; 2,000 connections trickling their
+// heads. Prints the normal client's p50/p99 and the service's resident
+// memory after each.
+//
 // Starts its own private MariaDB and service (tests/fixture).
 
 #include "QuenloraTestStack.h"
@@ -168,6 +174,17 @@ private:
     QByteArray FBuffer;
 };
 
+qint64 residentKb(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
 void print(const char *name, const Figures &f)
 {
     std::printf("%-8s %10.0f req/s   p50 %7.3f ms   p99 %7.3f ms   (%ld requests, %ld errors)\n", name, f.perSecond,
@@ -243,7 +260,12 @@ int main(int argc, char **argv)
     };
 
     const QByteArray path = "/api/v1/pooler/" + stack.poolerName().toUtf8() + "/open";
-    const QByteArray auth = "Basic " + (stack.user() + QLatin1Char(':') + stack.password()).toUtf8().toBase64();
+    // Every start of the service has its own password: set again after each.
+    QByteArray auth = "Basic " + (stack.user() + QLatin1Char(':') + stack.password()).toUtf8().toBase64();
+    auto restart = [&](const QuenloraPoolerOptions &o) {
+        stack.restartPooler(o);
+        auth = "Basic " + (stack.user() + QLatin1Char(':') + stack.password()).toUtf8().toBase64();
+    };
     // A signed-in user's session, as every data request carries.
     const QByteArray session = stack.sessionToken().toLatin1();
     const QByteArray poolerHost = stack.host().toUtf8();
@@ -339,6 +361,94 @@ int main(int argc, char **argv)
     singleErrors += single(label.constData());
     for (int fd : idle)
         close(fd);
+
+    // --- attacks ----------------------------------------------------------
+    // Loads that run on their own threads while the normal client is
+    // measured; each gets `stop` and returns once it is set.
+    auto rawRequest = [&](const QByteArray &target, const QByteArray &authorization, const QByteArray &body) -> QByteArray {
+        return "POST " + target + " HTTP/1.1\r\nHost: " + poolerHost + "\r\nAuthorization: " + authorization
+               + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    };
+    auto underAttack = [&](const char *what, int attackers, auto attack) {
+        {
+            // The normal client was verified before the attack began (its
+            // credentials are then never held back with the attacker's,
+            // which here come from the same address).
+            RawHttpClient warm(poolerHost, poolerPort);
+            warm.roundTrip(rawRequest(path, auth, R"x({"sql":"select 1"})x"));
+        }
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> threads;
+        for (int a = 0; a < attackers; ++a)
+            threads.emplace_back([&, a] { attack(a, stop); });
+        QThread::msleep(1000); // the attack is under way
+        const long errors = single(what);
+        stop = true;
+        for (auto &t : threads)
+            t.join();
+        std::printf("         service resident memory afterwards: %lld MiB\n",
+                    residentKb(stack.poolerProcessId()) / 1024);
+        return errors;
+    };
+
+    // (a) Slow statements on 8 connections. The service gets 12 database
+    // connections here, so that the 8 leave some free: what is measured is
+    // whether the others' connections are held up, not the pool's size.
+    QuenloraPoolerOptions attacked = options;
+    attacked.workers = std::max(12, options.workers);
+    restart(attacked);
+    singleErrors += underAttack("one client, 8 running 10 s statements", 8, [&](int, std::atomic<bool> &stop) {
+        const QByteArray request = rawRequest(path, auth, R"x({"sql":"select sleep(10)"})x");
+        while (!stop) {
+            RawHttpClient slow(poolerHost, poolerPort);
+            slow.roundTrip(request);
+        }
+    });
+    restart(options);
+
+    // (b) Wrong passwords from 16 clients, a new connection each time.
+    singleErrors += underAttack("one client, 16 sending wrong passwords", 16, [&](int a, std::atomic<bool> &stop) {
+        const QByteArray wrong =
+            "Basic " + (stack.user() + QStringLiteral(":wrong-%1").arg(a)).toUtf8().toBase64();
+        const QByteArray request = rawRequest("/api/v1/GetPoolerList", wrong, QByteArray());
+        while (!stop) {
+            RawHttpClient attacker(poolerHost, poolerPort);
+            attacker.roundTrip(request);
+        }
+    });
+
+    // (c) 2,000 connections trickling their heads, a byte each per second;
+    // one closed by the service is opened again.
+    const int trickling = qEnvironmentVariableIsSet("BENCH_TRICKLE") ? qEnvironmentVariableIntValue("BENCH_TRICKLE") : 2000;
+    singleErrors += underAttack("one client, 2000 trickling heads", 1, [&](int, std::atomic<bool> &stop) {
+        const QByteArray start = "POST " + path + " HTTP/1.1\r\nHost: " + poolerHost + "\r\nX-Slow: ";
+        auto openOne = [&] {
+            const int fd = socket(AF_INET, SOCK_STREAM, 0);
+            if (fd >= 0 && (connect(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0
+                            || send(fd, start.constData(), size_t(start.size()), MSG_NOSIGNAL) != start.size())) {
+                close(fd);
+                return -1;
+            }
+            return fd;
+        };
+        std::vector<int> fds;
+        for (int i = 0; i < trickling && !stop; ++i)
+            fds.push_back(openOne());
+        while (!stop) {
+            for (int &fd : fds) {
+                if (fd < 0 || send(fd, "a", 1, MSG_NOSIGNAL) != 1) {
+                    if (fd >= 0)
+                        close(fd);
+                    fd = openOne();
+                }
+            }
+            for (int i = 0; i < 10 && !stop; ++i)
+                QThread::msleep(100);
+        }
+        for (int fd : fds)
+            if (fd >= 0)
+                close(fd);
+    });
 
     mysql_library_end();
     return direct.errors + pooled.errors + singleErrors == 0 ? 0 : 1;

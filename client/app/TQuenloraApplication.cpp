@@ -10,6 +10,8 @@
 #include "controller/TClearMemory.h"
 #include "controller/TControllerThread.h"
 #include "controller/events/TExecuteOnClose.h"
+#include "core/ExceptionQuenlora.h"
+#include "core/ExceptionQuenloraAviso.h"
 #include "core/TModelUtilsLog.h"
 #include "core/TQuenloraMessage.h"
 #include "core/TQuenloraUtilsGlobal.h"
@@ -91,9 +93,13 @@ TQuenloraApplication::TQuenloraApplication(int &AArgc, char **AArgv)
         }
     });
     // A value the data set refuses while the user types (a bad date, a number
-    // out of range) is shown and logged like every other error.
+    // out of range) is a message naming the field; anything else is shown
+    // and logged like every other error.
     TDataBinder::SetErrorHandler([](const ExceptionQuenlora &AError) {
-        TQuenloraExceptions::HandleException(std::make_exception_ptr(AError));
+        if (const auto *aviso = dynamic_cast<const ExceptionQuenloraAviso *>(&AError))
+            TQuenloraExceptions::HandleException(std::make_exception_ptr(*aviso));
+        else
+            TQuenloraExceptions::HandleException(std::make_exception_ptr(AError));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "core/TRequisicaoUi.h"
 #include "core/TQuenloraMessage.h"
 #include "core/TQuenloraUtilsGlobal.h"
+#include "utils/TQuenloraAvisos.h"
 #include "utils/TQuenloraExceptions.h"
 
 #include <QCoreApplication>
@@ -277,8 +278,15 @@ void TControllerThread::EndHandling(const std::shared_ptr<TControllerThreadTask>
     if (error) {
         if (owner && owner->FTask == ATask)
             owner->FErro = true;
-        if (!TQuenloraExceptions::IsSilent(error))
-            ReportFailure(error, !AShutdown && !orfa);
+        // A refusal is the user's to fix, not a fault: shown as a message
+        // (when someone is left to read it) and never logged.
+        const bool mostrar = !AShutdown && !orfa;
+        if (TQuenloraAvisos::EhAviso(error)) {
+            if (mostrar)
+                TQuenloraAvisos::Mostrar(error);
+        } else if (!TQuenloraExceptions::IsSilent(error)) {
+            ReportFailure(error, mostrar);
+        }
     }
     if (AShutdown || orfa) {
         ATask->OnFinaly = nullptr;

@@ -3,6 +3,7 @@
 #include "core/ExceptionQuenlora.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -103,7 +104,9 @@ TMoney TMoney::FromString(const QString &AText, bool *AOk)
             anyDigit = true;
             if (!inFrac) {
                 whole = whole * 10 + d;
-                if (whole > Wide(Pow10(15)) * 1000)
+                // Beyond what the ten-thousandths of a qint64 hold: refused
+                // rather than wrapped into some other amount.
+                if (whole >= Wide(std::numeric_limits<qint64>::max() / Scale))
                     return {};
             } else if (fracDigits < 4) {
                 frac = frac * 10 + d;

@@ -4,6 +4,7 @@
 #include "core/TModelUtilsLog.h"
 #include "core/TQuenloraMessage.h"
 #include "core/TQuenloraUtilsGlobal.h"
+#include "utils/TQuenloraAvisos.h"
 #include "utils/validation/EAbort.h"
 
 #include <QApplication>
@@ -69,7 +70,7 @@ bool TQuenloraExceptions::IsSilent(const std::exception_ptr &AError) noexcept
 
 void TQuenloraExceptions::HandleException(const std::exception_ptr &AError) noexcept
 {
-    if (!AError || IsSilent(AError))
+    if (!AError || IsSilent(AError) || TQuenloraAvisos::Mostrar(AError))
         return;
     const QString text = ExceptionText(AError);
     if (GCurrent) {

@@ -1,5 +1,6 @@
 #include "core/ExceptionQuenlora.h"
 #include "model/data/TDataSet.h"
+#include "utils/validation/EAbort.h"
 #include "view/binding/TDataBinder.h"
 
 #include "CoreTestMain.h"
@@ -129,14 +130,19 @@ void TestBinder::halfTypedTextIsKeptAndReported()
     QTest::keyClicks(edit, u"12,5"_s);
     QCOMPARE(FData->FieldByName(u"VALOR"_s).AsMoney(), TMoney::FromString(u"12.5"_s));
     QTest::keyClicks(edit, u"x"_s);
+    // A letter never gets into a money field.
+    QCOMPARE(edit->text(), u"12,5"_s);
+    QTest::keyClicks(edit, u","_s);
     // Not a number yet: no error while typing, and the text stays.
     QVERIFY(FErrors.isEmpty());
-    QCOMPARE(edit->text(), u"12,5x"_s);
+    QCOMPARE(edit->text(), u"12,5,"_s);
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(FErrors.size(), 1);
-    QVERIFY(FErrors[0].contains(u"'12,5x'"_s));
-    QCOMPARE(edit->text(), u"12,5x"_s);
-    QVERIFY_THROWS_EXCEPTION(ExceptionQuenlora, binder.Flush());
+    QVERIFY(FErrors[0].contains(u"\"12,5,\""_s));
+    QCOMPARE(edit->text(), u"12,5,"_s);
+    // Shown once already, when editing finished: the save stops silently.
+    QVERIFY_THROWS_EXCEPTION(EAbort, binder.Flush());
+    QCOMPARE(FErrors.size(), 1);
     QTest::keyClick(edit, Qt::Key_Backspace);
     binder.Flush();
     QCOMPARE(FData->FieldByName(u"VALOR"_s).AsMoney(), TMoney::FromString(u"12.5"_s));

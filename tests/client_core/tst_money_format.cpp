@@ -1,6 +1,8 @@
 #include "core/Money.h"
+#include "core/MoneyInput.h"
 #include "core/QuenloraFormat.h"
 #include "core/ExceptionQuenlora.h"
+#include "core/ExceptionQuenloraAviso.h"
 
 #include "CoreTestMain.h"
 
@@ -11,6 +13,10 @@ class TestMoneyFormat : public QObject {
 private slots:
     void parse_data();
     void parse();
+    void typed_data();
+    void typed();
+    void typedRefusalNamesTheField();
+    void positiveAmounts();
     void arithmeticRounding_data();
     void arithmeticRounding();
     void divisionByZero();
@@ -39,6 +45,94 @@ void TestMoneyFormat::parse_data()
     QTest::newRow("empty") << QString() << false << qint64(0);
     QTest::newRow("letters") << u"12a"_s << false << qint64(0);
     QTest::newRow("two points") << u"1.2.3,4,5"_s << false << qint64(0);
+    // Beyond what ten-thousandths in 64 bits hold: refused, never wrapped
+    // into some other amount.
+    QTest::newRow("would wrap") << u"1844674407371955"_s << false << qint64(0);
+    QTest::newRow("largest that fits") << u"922337203685476"_s << true << qint64(9223372036854760000);
+}
+
+// Money as a person types it in Brazil.
+void TestMoneyFormat::typed_data()
+{
+    using L = TMoneyInput::TLeitura;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("leitura");
+    QTest::addColumn<qint64>("raw");
+    QTest::newRow("thousand with a point") << u"1.000"_s << int(L::Valor) << qint64(10000000);
+    QTest::newRow("grouped with cents") << u"1.000,50"_s << int(L::Valor) << qint64(10005000);
+    QTest::newRow("one decimal") << u"1000,5"_s << int(L::Valor) << qint64(10005000);
+    QTest::newRow("currency sign") << u"R$ 1.234,56"_s << int(L::Valor) << qint64(12345600);
+    QTest::newRow("currency sign, no blank") << u"R$1.234,56"_s << int(L::Valor) << qint64(12345600);
+    QTest::newRow("blanks around") << u"  12 "_s << int(L::Valor) << qint64(120000);
+    QTest::newRow("millions") << u"1.234.567,89"_s << int(L::Valor) << qint64(12345678900);
+    QTest::newRow("cents only") << u",5"_s << int(L::Valor) << qint64(5000);
+    QTest::newRow("negative") << u"-50"_s << int(L::Valor) << qint64(-500000);
+    QTest::newRow("leading zeros") << u"000.001,00"_s << int(L::Valor) << qint64(10000);
+    QTest::newRow("largest of the column") << u"9.999.999.999.999,99"_s << int(L::Valor)
+                                           << qint64(99999999999999900);
+    QTest::newRow("empty") << u"   "_s << int(L::Vazio) << qint64(0);
+    QTest::newRow("letters") << u"abc12x,5"_s << int(L::Invalido) << qint64(0);
+    QTest::newRow("words") << u"mil reais"_s << int(L::Invalido) << qint64(0);
+    // The point is never a decimal separator when typed.
+    QTest::newRow("point as decimals") << u"1.00"_s << int(L::Invalido) << qint64(0);
+    QTest::newRow("english grouping") << u"1,000.50"_s << int(L::Invalido) << qint64(0);
+    QTest::newRow("broken group") << u"1.0000"_s << int(L::Invalido) << qint64(0);
+    QTest::newRow("three decimals") << u"1,005"_s << int(L::Invalido) << qint64(0);
+    QTest::newRow("two commas") << u"1,0,5"_s << int(L::Invalido) << qint64(0);
+    QTest::newRow("sign alone") << u"R$"_s << int(L::Invalido) << qint64(0);
+    QTest::newRow("beyond the column") << u"10.000.000.000.000"_s << int(L::ForaDaFaixa) << qint64(0);
+    QTest::newRow("would wrap") << u"1844674407371955"_s << int(L::ForaDaFaixa) << qint64(0);
+}
+
+void TestMoneyFormat::typed()
+{
+    QFETCH(QString, text);
+    QFETCH(int, leitura);
+    QFETCH(qint64, raw);
+    TMoney m = TMoney::FromRaw(-1);
+    QCOMPARE(int(TMoneyInput::Ler(text, m)), leitura);
+    if (leitura == int(TMoneyInput::TLeitura::Valor))
+        QCOMPARE(m.Raw(), raw);
+}
+
+void TestMoneyFormat::typedRefusalNamesTheField()
+{
+    const auto recusa = [](const QString &ATexto) -> QString {
+        try {
+            (void)TMoneyInput::LerCampo(ATexto, u"Valor Total"_s);
+        } catch (const ExceptionQuenloraAviso &e) {
+            return e.Texto();
+        }
+        return u"<aceito>"_s;
+    };
+    QCOMPARE(recusa(u"mil reais"_s),
+             u"O campo, Valor Total, não contém um valor válido: \"mil reais\". Digite o valor como 1.234,56."_s);
+    QCOMPARE(recusa(u"99.999.999.999.999"_s), u"O campo, Valor Total, aceita no máximo R$ 9.999.999.999.999,99."_s);
+    QCOMPARE(recusa(u""_s), u"<aceito>"_s);
+    QCOMPARE(TMoneyInput::LerCampo(u""_s, u"Valor Total"_s), TMoney());
+}
+
+void TestMoneyFormat::positiveAmounts()
+{
+    const auto recusa = [](auto AExigir, TMoney AValor) -> QString {
+        try {
+            AExigir(AValor, u"Valor da transferência"_s);
+        } catch (const ExceptionQuenloraAviso &e) {
+            return e.Texto();
+        }
+        return u"<aceito>"_s;
+    };
+    QCOMPARE(recusa(TMoneyInput::ExigirPositivo, TMoney(-50)),
+             u"O campo, Valor da transferência, precisa ser maior que zero."_s);
+    QCOMPARE(recusa(TMoneyInput::ExigirPositivo, TMoney()),
+             u"O campo, Valor da transferência, precisa ser maior que zero."_s);
+    QCOMPARE(recusa(TMoneyInput::ExigirPositivo, TMoney::FromRaw(100)), u"<aceito>"_s);
+    QCOMPARE(recusa(TMoneyInput::ExigirNaoNegativo, TMoney()), u"<aceito>"_s);
+    QCOMPARE(recusa(TMoneyInput::ExigirNaoNegativo, TMoney::FromRaw(-1)),
+             u"O campo, Valor da transferência, não pode ser negativo."_s);
+    // Computed amounts beyond the column are refused too, not clamped.
+    QCOMPARE(recusa(TMoneyInput::ExigirPositivo, TMoneyInput::Maximo + TMoney::FromRaw(100)),
+             u"O campo, Valor da transferência, aceita no máximo R$ 9.999.999.999.999,99."_s);
 }
 
 void TestMoneyFormat::parse()

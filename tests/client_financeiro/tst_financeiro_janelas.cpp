@@ -2,12 +2,16 @@
 #include "model/data/TDataSetModel.h"
 #include "model/reports/TModelRelatorio.h"
 #include "report/TQuenloraExport.h"
+#include "core/MoneyInput.h"
 #include "model/utils/financeiro/TModelUtilsFinanceiroParcelas.h"
 #include "model/utils/financeiro/TModelUtilsFinanceiroTransacoes.h"
 #include "view/financeiro/TViewContasBaixar.h"
 #include "view/financeiro/TViewContasParcelas.h"
 #include "view/financeiro/TViewFaturamento.h"
 #include "view/financeiro/TViewTransacoes.h"
+#include "utils/TQuenloraExceptions.h"
+#include "view/binding/TDataBinder.h"
+#include "core/ExceptionQuenloraAviso.h"
 
 #include "ClientWidgetTestSupport.h"
 #include "FinanceiroTestSupport.h"
@@ -36,6 +40,7 @@ public:
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
 
     void novaContaReceberEmTresParcelas();
@@ -51,6 +56,17 @@ private slots:
     void diarioListaAConta();
     void relatorioContasReceber();
 
+    void camposDeDinheiro_data();
+    void camposDeDinheiro();
+    void valorInvalidoEhMensagemComALegenda();
+    void valorInvalidoNaPreviaAvisaUmaVez();
+    void transferenciaNegativaRecusada();
+    void transferenciaQueDeixaNegativoPergunta_data();
+    void transferenciaQueDeixaNegativoPergunta();
+    void baixaDaParcelaDaSerieMoveOTotalGuardado();
+    void baixaComTotalDigitado_data();
+    void baixaComTotalDigitado();
+
 private:
     // Types into any control, replacing what a line edit held.
     static void Digitar(QWidget *ACampo, const QString &ATexto);
@@ -61,6 +77,19 @@ void TestFinanceiroJanelas::initTestCase()
 {
     QVERIFY(IniciarPilha());
     GuardarTabelas();
+    // As the program does: a value refused while typing is handled the
+    // application-wide way (a message for a refusal), not rethrown into Qt.
+    TDataBinder::SetErrorHandler([](const ExceptionQuenlora &AError) {
+        if (const auto *aviso = dynamic_cast<const ExceptionQuenloraAviso *>(&AError))
+            TQuenloraExceptions::HandleException(std::make_exception_ptr(*aviso));
+        else
+            TQuenloraExceptions::HandleException(std::make_exception_ptr(AError));
+    });
+}
+
+void TestFinanceiroJanelas::cleanupTestCase()
+{
+    TDataBinder::SetErrorHandler({});
 }
 
 void TestFinanceiroJanelas::init()
@@ -112,10 +141,11 @@ void TestFinanceiroJanelas::novaContaReceberEmTresParcelas()
     QCOMPARE(mensagens.Corpos(), QStringList{u"Parcelas geradas com Sucesso! Verifique Contas a Receber."_s});
     QCOMPARE(janela.State(), TSNone);
     QCOMPARE(Conta(u"select count(*) from finan_contas_receber"_s), antes + 3);
+    // The last installment takes the remainder: the series adds up to the total.
     QCOMPARE(FStack->execSql(u"select VALOR, JUROSMULTA, QTDPARCELAS, SITUACAO, NUMERO_NFSE from finan_contas_receber "
                              "where NUMERO_NFSE = '2026/000300' order by CODIGO"_s).trimmed(),
              u"343.33\t10.00\t1/3\tA\t2026/000300\n343.33\t10.00\t2/3\tA\t2026/000300\n"
-             "343.33\t10.00\t3/3\tA\t2026/000300"_s);
+             "343.34\t10.00\t3/3\tA\t2026/000300"_s);
 }
 
 void TestFinanceiroJanelas::previaSemCondicaoAvisa()
@@ -349,6 +379,206 @@ void TestFinanceiroJanelas::relatorioContasReceber()
     const QString pasta = qEnvironmentVariable("QUENLORA_FOTOS");
     if (!pasta.isEmpty())
         QFile::copy(arquivo, pasta + u"/contas_receber.pdf"_s);
+}
+
+// ------------------------------------------------------------------ money typed, refusals
+
+void TestFinanceiroJanelas::camposDeDinheiro_data()
+{
+    QTest::addColumn<QString>("digitado");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("valor");
+    // Letters never get into a money field.
+    QTest::newRow("letters dropped") << u"abc12x,5"_s << u"12,5"_s << u"12.5"_s;
+    QTest::newRow("words dropped") << u"mil reais"_s << u" "_s << QString();
+    // "1.000" is one thousand, as typed in Brazil.
+    QTest::newRow("thousand") << u"1.000"_s << u"1.000"_s << u"1000"_s;
+    QTest::newRow("grouped with cents") << u"1.000,50"_s << u"1.000,50"_s << u"1000.5"_s;
+    QTest::newRow("currency sign") << u"R$ 1.234,56"_s << u"R$ 1.234,56"_s << u"1234.56"_s;
+}
+
+void TestFinanceiroJanelas::camposDeDinheiro()
+{
+    QFETCH(QString, digitado);
+    QFETCH(QString, texto);
+    QFETCH(QString, valor);
+    TGravadorMensagens mensagens;
+    TViewContasPagar janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTest::mouseClick(janela.btnNovo, Qt::LeftButton);
+    auto *campo = qobject_cast<QLineEdit *>(janela.Campo(u"VALORTOTAL"_s));
+    QVERIFY(campo);
+    campo->setFocus();
+    QTest::keyClicks(campo, digitado);
+    QCOMPARE(campo->text(), texto);
+    janela.Binder()->Flush();
+    const TField &total = janela.Dados().FieldByName(u"VALORTOTAL"_s);
+    if (valor.isEmpty())
+        QVERIFY(total.IsNull());
+    else
+        QCOMPARE(total.AsMoney(), TMoney::FromString(valor));
+    QCOMPARE(mensagens.Corpos(), QStringList());
+}
+
+void TestFinanceiroJanelas::valorInvalidoEhMensagemComALegenda()
+{
+    TGravadorMensagens mensagens;
+    TViewTransferenciaContas janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTest::mouseClick(janela.btnNovo, Qt::LeftButton);
+    janela.EscolherConta(true, u"2"_s, u"Banco do Brasil - Movimento"_s, u"27480.00"_s);
+    janela.EscolherConta(false, u"1"_s, u"Caixa Interno"_s, u"1350.00"_s);
+    Digitar(janela.Campo(u"DESCRICAO"_s), u"Suprimento do caixa"_s);
+    // "1.00" is no amount as typed in Brazil (the point groups thousands).
+    Digitar(janela.Campo(u"VALOR_TRANS"_s), u"1.00"_s);
+    const QString antes = Fotografia();
+    QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
+    QCOMPARE(mensagens.Corpos(), QStringList{TMoneyInput::MensagemInvalido(u"Valor da transferência"_s, u"1.00"_s)});
+    // A message to the user, not an internal error, and nothing is lost.
+    QCOMPARE(mensagens.Mensagens.first().Title, u"Sistema"_s);
+    QCOMPARE(mensagens.Mensagens.first().Icon, TiAttention);
+    QCOMPARE(janela.State(), TSInsert);
+    QCOMPARE(qobject_cast<QLineEdit *>(janela.Campo(u"VALOR_TRANS"_s))->text(), u"1.00"_s);
+    QCOMPARE(Fotografia(), antes);
+
+    // Corrected, it goes through.
+    Digitar(janela.Campo(u"VALOR_TRANS"_s), u"1.000,00"_s);
+    QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
+    QCOMPARE(janela.State(), TSNone);
+    QCOMPARE(Um(u"select SALDO_ATUAL from cad_contas where CODIGO = 1"_s), u"2350.00"_s);
+}
+
+void TestFinanceiroJanelas::valorInvalidoNaPreviaAvisaUmaVez()
+{
+    TGravadorMensagens mensagens;
+    TViewContasReceber janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTest::mouseClick(janela.btnNovo, Qt::LeftButton);
+    janela.EscolherCondicao(u"3"_s, u"3X MENSAL - BOLETO"_s, u"2"_s, u"BOLETO BANCÁRIO"_s, u"3"_s);
+    Digitar(janela.Campo(u"VALORTOTAL"_s), u"1,000.50"_s);
+    // Leaving the field runs the preview and ends the edit: one message.
+    QTest::keyClick(janela.Campo(u"VALORTOTAL"_s), Qt::Key_Tab);
+    QCOMPARE(mensagens.Corpos(), QStringList{TMoneyInput::MensagemInvalido(u"Valor Total"_s, u"1,000.50"_s)});
+    QVERIFY(mensagens.Mensagens.first().Title != TQuenloraExceptions::Title);
+}
+
+void TestFinanceiroJanelas::transferenciaNegativaRecusada()
+{
+    TGravadorMensagens mensagens;
+    TViewTransferenciaContas janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTest::mouseClick(janela.btnNovo, Qt::LeftButton);
+    janela.EscolherConta(true, u"2"_s, u"Banco do Brasil - Movimento"_s, u"27480.00"_s);
+    janela.EscolherConta(false, u"1"_s, u"Caixa Interno"_s, u"1350.00"_s);
+    Digitar(janela.Campo(u"DESCRICAO"_s), u"Estorno"_s);
+    Digitar(janela.Campo(u"VALOR_TRANS"_s), u"-50"_s);
+    const QString antes = Fotografia();
+    QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
+    QCOMPARE(mensagens.Corpos(), QStringList{TMoneyInput::MensagemPositivo(u"Valor da transferência"_s)});
+    QCOMPARE(mensagens.Mensagens.first().Title, u"Sistema"_s);
+    QCOMPARE(janela.State(), TSInsert);
+    QCOMPARE(Fotografia(), antes);
+}
+
+void TestFinanceiroJanelas::transferenciaQueDeixaNegativoPergunta_data()
+{
+    QTest::addColumn<bool>("resposta");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestFinanceiroJanelas::transferenciaQueDeixaNegativoPergunta()
+{
+    QFETCH(bool, resposta);
+    TGravadorMensagens mensagens(resposta);
+    TViewTransferenciaContas janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTest::mouseClick(janela.btnNovo, Qt::LeftButton);
+    janela.EscolherConta(true, u"1"_s, u"Caixa Interno"_s, u"1350.00"_s);
+    janela.EscolherConta(false, u"2"_s, u"Banco do Brasil - Movimento"_s, u"27480.00"_s);
+    Digitar(janela.Campo(u"DESCRICAO"_s), u"Pagamento grande"_s);
+    Digitar(janela.Campo(u"VALOR_TRANS"_s), u"2.000,00"_s);
+    const QString antes = Fotografia();
+    QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
+    QCOMPARE(mensagens.Corpos(),
+             QStringList{TModelUtilsFinanceiroSaldo::MensagemSaldoNegativo(u"Caixa Interno"_s, TMoney(1350), TMoney(2000))});
+    QCOMPARE(mensagens.Mensagens.first().Type, TyQuestion);
+    if (resposta) {
+        // Negative balances stay allowed once the user said so.
+        QCOMPARE(janela.State(), TSNone);
+        QCOMPARE(Um(u"select SALDO_ATUAL from cad_contas where CODIGO = 1"_s), u"-650.00"_s);
+    } else {
+        QCOMPARE(janela.State(), TSInsert);
+        QCOMPARE(Fotografia(), antes);
+    }
+}
+
+void TestFinanceiroJanelas::baixaDaParcelaDaSerieMoveOTotalGuardado()
+{
+    TGravadorMensagens mensagens;
+    FStack->execSql(u"update cad_contas set SALDO_ATUAL = 1000.00 where CODIGO = 1"_s);
+    // Installment 1/3 of 1000 with 10 of interest: its value holds the interest.
+    FStack->execSql(u"insert into finan_contas_receber (DATA_VENCIMENTO, CLIENTE, VALOR, JUROSMULTA, VALORTOTAL, "
+                    "QTDPARCELAS, SITUACAO, NUMERO_NFSE) values (CURRENT_DATE, 1, 343.33, 10.00, 343.33, '1/3', 'A', "
+                    "'NF10')"_s);
+    const QString codigo = Um(u"select max(CODIGO) from finan_contas_receber"_s);
+    TViewContasReceberBaixar dialogo(codigo);
+    dialogo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+    QCOMPARE(dialogo.edtValorTotal->text(), u"343,33"_s);
+    // Passing through "Juros/Multa" without changing it keeps the total.
+    dialogo.edtJurosMulta->setFocus();
+    QTest::keyClick(dialogo.edtJurosMulta, Qt::Key_Tab);
+    QCOMPARE(dialogo.edtValorTotal->text(), u"343,33"_s);
+    dialogo.EscolherConta(u"1"_s, u"Caixa Interno"_s);
+    QTest::mouseClick(dialogo.btnBaixar, Qt::LeftButton);
+    QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+    QCOMPARE(mensagens.Corpos(), QStringList());
+    QCOMPARE(Um(u"select VALORTOTAL from finan_contas_receber where CODIGO = %1"_s.arg(codigo)), u"343.33"_s);
+    QCOMPARE(Um(u"select VALOR_TRANSACAO from finan_transacoes order by CODIGO desc limit 1"_s), u"343.33"_s);
+    QCOMPARE(Um(u"select SALDO_ATUAL from cad_contas where CODIGO = 1"_s), u"1343.33"_s);
+}
+
+void TestFinanceiroJanelas::baixaComTotalDigitado_data()
+{
+    QTest::addColumn<bool>("resposta");
+    QTest::newRow("goes negative, yes") << true;
+    QTest::newRow("goes negative, no") << false;
+}
+
+void TestFinanceiroJanelas::baixaComTotalDigitado()
+{
+    QFETCH(bool, resposta);
+    TGravadorMensagens mensagens(resposta);
+    FStack->execSql(u"update cad_contas set SALDO_ATUAL = 1000.00 where CODIGO = 1"_s);
+    FStack->execSql(u"insert into finan_contas_pagar (DATA_VENCIMENTO, FORNECEDOR, VALOR, VALORTOTAL, QTDPARCELAS, SITUACAO) "
+                    "values (CURRENT_DATE, 1, 5000.00, 5000.00, '1/1', 'A')"_s);
+    const QString codigo = Um(u"select max(CODIGO) from finan_contas_pagar"_s);
+    TViewContasPagarBaixar dialogo(codigo);
+    dialogo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialogo));
+    Digitar(dialogo.edtValorTotal, u"4.000,00"_s);
+    dialogo.EscolherConta(u"1"_s, u"Caixa Interno"_s);
+    const QString antes = Fotografia();
+    QTest::mouseClick(dialogo.btnBaixar, Qt::LeftButton);
+    QCOMPARE(mensagens.Corpos(),
+             QStringList{TModelUtilsFinanceiroSaldo::MensagemSaldoNegativo(u"Caixa Interno"_s, TMoney(1000), TMoney(4000))});
+    if (resposta) {
+        QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+        // The total typed is what moves and what is stored.
+        QCOMPARE(FStack->execSql(u"select SITUACAO, VALOR, VALORTOTAL from finan_contas_pagar where CODIGO = %1"_s.arg(codigo))
+                     .trimmed(),
+                 u"P\t5000.00\t4000.00"_s);
+        QCOMPARE(Um(u"select SALDO_ATUAL from cad_contas where CODIGO = 1"_s), u"-3000.00"_s);
+    } else {
+        QVERIFY(dialogo.isVisible());
+        QCOMPARE(Fotografia(), antes);
+    }
 }
 
 QUENLORA_CLIENT_TEST_MAIN(TestFinanceiroJanelas, QApplication)

@@ -1,4 +1,7 @@
+#include "core/ExceptionQuenloraAviso.h"
+#include "core/MoneyInput.h"
 #include "core/QuenloraFormat.h"
+#include "model/connection/TModelConnectionQueryRDW.h"
 #include "model/utils/financeiro/TModelUtilsFinanceiroFaturar.h"
 #include "model/utils/financeiro/TModelUtilsFinanceiroParcelas.h"
 #include "model/utils/financeiro/TModelUtilsFinanceiroTransacoes.h"
@@ -7,10 +10,30 @@
 #include "FinanceiroTestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMutex>
 #include <QThread>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text of the refusal AAction raises as a message to the user (not an
+// internal error), or what it did instead.
+template <class F>
+QString Aviso(F &&AAction)
+{
+    try {
+        AAction();
+    } catch (const ExceptionQuenloraAviso &e) {
+        return e.Texto();
+    } catch (const ExceptionQuenlora &e) {
+        return u"<erro interno> "_s + e.Message();
+    }
+    return u"<nada foi levantado>"_s;
+}
+
+} // namespace
 
 // The finance operations against the private database: the planning rule,
 // the series, invoicing, settlement, transfers and the overdue refresh, each
@@ -28,6 +51,8 @@ private slots:
     void plano_data();
     void plano();
     void planoSemParcelasRecusado();
+    void planoRecusado_data();
+    void planoRecusado();
 
     void serieReceberEPagar_data();
     void serieReceberEPagar();
@@ -55,6 +80,15 @@ private slots:
     void vencimento();
     void vencimentoQueFalhaERepetido();
     void vencimentoEmLotes();
+
+    void valoresNaoPositivosNaoGravamNada_data();
+    void valoresNaoPositivosNaoGravamNada();
+    void baixaMoveOTotalMostrado_data();
+    void baixaMoveOTotalMostrado();
+    void modoEstrito_data();
+    void modoEstrito();
+    void vencimentoVazioGravaNulo();
+    void datasZeradasAntigasViramNulo();
 
 private:
     int NovaParcela(const QString &ATabela, const QString &AValor, const QString &AJuros = u"0"_s);
@@ -93,26 +127,36 @@ void TestFinanceiroOperacoes::plano_data()
     QTest::addColumn<int>("parcelas");
     QTest::addColumn<QDate>("primeiro");
     QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("ultima");
     QTest::addColumn<QList<QDate>>("vencimentos");
 
-    QTest::newRow("1000 / 3") << u"1000.00"_s << u"0"_s << 3 << QDate(2026, 3, 10) << u"333.33"_s
+    // Every installment but the last is cut to the cent; the last takes the
+    // remainder, so the series adds up to the total.
+    QTest::newRow("1000 / 3") << u"1000.00"_s << u"0"_s << 3 << QDate(2026, 3, 10) << u"333.33"_s << u"333.34"_s
+                              << QList<QDate>{{2026, 3, 10}, {2026, 4, 10}, {2026, 5, 10}};
+    QTest::newRow("1075 / 3") << u"1075.00"_s << u"0"_s << 3 << QDate(2026, 3, 10) << u"358.33"_s << u"358.34"_s
                               << QList<QDate>{{2026, 3, 10}, {2026, 4, 10}, {2026, 5, 10}};
     // The whole interest goes into every installment, not split.
     QTest::newRow("1000 / 3 + 10 interest") << u"1000.00"_s << u"10.00"_s << 3 << QDate(2026, 3, 10) << u"343.33"_s
+                                            << u"343.34"_s
                                             << QList<QDate>{{2026, 3, 10}, {2026, 4, 10}, {2026, 5, 10}};
     // The day is clamped and the next step starts from the clamped date.
-    QTest::newRow("31 January") << u"300.00"_s << u"0"_s << 3 << QDate(2026, 1, 31) << u"100.00"_s
+    QTest::newRow("31 January") << u"300.00"_s << u"0"_s << 3 << QDate(2026, 1, 31) << u"100.00"_s << u"100.00"_s
                                 << QList<QDate>{{2026, 1, 31}, {2026, 2, 28}, {2026, 3, 28}};
     QTest::newRow("31 January, leap year") << u"300.00"_s << u"0"_s << 3 << QDate(2028, 1, 31) << u"100.00"_s
+                                           << u"100.00"_s
                                            << QList<QDate>{{2028, 1, 31}, {2028, 2, 29}, {2028, 3, 29}};
     QTest::newRow("one installment") << u"180.00"_s << u"0"_s << 1 << QDate(2026, 5, 2) << u"180.00"_s
-                                     << QList<QDate>{{2026, 5, 2}};
-    // 0.05 / 4 = 0.0125 exactly: no rounding, then cut to 0.01.
-    QTest::newRow("cut, not rounded") << u"0.05"_s << u"0"_s << 4 << QDate(2026, 6, 1) << u"0.01"_s
+                                     << u"180.00"_s << QList<QDate>{{2026, 5, 2}};
+    // 0.05 / 4 = 0.0125 exactly: cut to 0.01; the last takes 0.02.
+    QTest::newRow("cut, not rounded") << u"0.05"_s << u"0"_s << 4 << QDate(2026, 6, 1) << u"0.01"_s << u"0.02"_s
                                       << QList<QDate>{{2026, 6, 1}, {2026, 7, 1}, {2026, 8, 1}, {2026, 9, 1}};
     // 2 / 3 = 0.66666.. rounds to 0.6667, then cut to 0.66: no cent is added.
     QTest::newRow("ten-thousandth then cut") << u"2.00"_s << u"0"_s << 3 << QDate(2026, 6, 1) << u"0.66"_s
+                                             << u"0.68"_s
                                              << QList<QDate>{{2026, 6, 1}, {2026, 7, 1}, {2026, 8, 1}};
+    QTest::newRow("120 installments") << u"1000.00"_s << u"0"_s << 120 << QDate(2026, 1, 10) << u"8.33"_s
+                                      << u"8.73"_s << QList<QDate>{};
 }
 
 void TestFinanceiroOperacoes::plano()
@@ -122,16 +166,21 @@ void TestFinanceiroOperacoes::plano()
     QFETCH(int, parcelas);
     QFETCH(QDate, primeiro);
     QFETCH(QString, valor);
+    QFETCH(QString, ultima);
     QFETCH(QList<QDate>, vencimentos);
 
     const auto plano = TModelUtilsFinanceiroPlano::CalcularParcelas(primeiro, TMoney::FromString(total),
                                                                      TMoney::FromString(juros), parcelas, 0, 1);
     QCOMPARE(plano.size(), parcelas);
+    TMoney soma;
     for (int i = 0; i < plano.size(); ++i) {
-        QCOMPARE(plano.at(i).DataParcela, vencimentos.at(i));
-        QCOMPARE(plano.at(i).ValorParcela, valor);
+        if (i < vencimentos.size())
+            QCOMPARE(plano.at(i).DataParcela, vencimentos.at(i));
+        QCOMPARE(plano.at(i).ValorParcela, i == plano.size() - 1 ? ultima : valor);
         QCOMPARE(plano.at(i).QTDParcela, u"%1/%2"_s.arg(i + 1).arg(parcelas));
+        soma += TMoney::FromString(plano.at(i).ValorParcela);
     }
+    QCOMPARE(soma, TMoney::FromString(total) + TMoney::FromString(juros) * qint64(parcelas));
 }
 
 void TestFinanceiroOperacoes::planoSemParcelasRecusado()
@@ -140,6 +189,34 @@ void TestFinanceiroOperacoes::planoSemParcelasRecusado()
         (void)TModelUtilsFinanceiroPlano::CalcularParcelas(QDate(2026, 1, 1), TMoney(100), TMoney(), 0);
     });
     QCOMPARE(e.Mensagem(), TModelUtilsFinanceiroPlano::MensagemSemParcelas());
+}
+
+void TestFinanceiroOperacoes::planoRecusado_data()
+{
+    QTest::addColumn<int>("parcelas");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("juros");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("999 installments") << 999 << u"1000"_s << u"0"_s
+                                      << TModelUtilsFinanceiroPlano::MensagemMuitasParcelas(999);
+    QTest::newRow("121 installments") << 121 << u"1000"_s << u"0"_s
+                                      << TModelUtilsFinanceiroPlano::MensagemMuitasParcelas(121);
+    QTest::newRow("negative total") << 3 << u"-1000"_s << u"0"_s << TMoneyInput::MensagemPositivo(u"Valor Total"_s);
+    QTest::newRow("zero total") << 3 << u"0"_s << u"10"_s << TMoneyInput::MensagemPositivo(u"Valor Total"_s);
+    QTest::newRow("negative interest") << 3 << u"1000"_s << u"-1"_s << TMoneyInput::MensagemNegativo(u"Juros/Multa"_s);
+}
+
+void TestFinanceiroOperacoes::planoRecusado()
+{
+    QFETCH(int, parcelas);
+    QFETCH(QString, total);
+    QFETCH(QString, juros);
+    QFETCH(QString, mensagem);
+    QCOMPARE(Aviso([&] {
+                 (void)TModelUtilsFinanceiroPlano::CalcularParcelas(QDate(2026, 1, 1), TMoney::FromString(total),
+                                                                    TMoney::FromString(juros), parcelas);
+             }),
+             mensagem);
 }
 
 // ------------------------------------------------------------------ series
@@ -202,7 +279,8 @@ void TestFinanceiroOperacoes::serieReceberEPagar()
             .arg(antes));
     QStringList esperado;
     for (int i = 0; i < 3; ++i)
-        esperado.append(QStringList{primeiro.addMonths(i).toString(u"yyyy-MM-dd"_s), u"343.33"_s, u"343.33"_s,
+        esperado.append(QStringList{primeiro.addMonths(i).toString(u"yyyy-MM-dd"_s),
+                                    i == 2 ? u"343.34"_s : u"343.33"_s, i == 2 ? u"343.34"_s : u"343.33"_s,
                                     u"10.00"_s, u"%1/3"_s.arg(i + 1), u"A"_s, obsGravada,
                                     descricaoGravada,
                                     receber ? u"0"_s : u"1"_s}
@@ -624,6 +702,183 @@ void TestFinanceiroOperacoes::vencimentoQueFalhaERepetido()
     TModelUtilsFinanceiroContasReceber::New()->DataFinal(hoje).Verificar();
     QCOMPARE(Um(u"select SITUACAO from finan_contas_receber where OBSERVACAO = 'vencida'"_s), u"V"_s);
     QCOMPARE(Conta(u"select LastUpdateFinanCRVencimento = CURRENT_DATE from verify"_s), 1);
+}
+
+// ------------------------------------------------------------------ amounts, strict storage
+
+void TestFinanceiroOperacoes::valoresNaoPositivosNaoGravamNada_data()
+{
+    QTest::addColumn<QString>("caminho");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("mensagem");
+    const QString total = TMoneyInput::MensagemPositivo(u"Valor Total"_s);
+    QTest::newRow("receivable series, negative") << u"receber"_s << u"-1000"_s << total;
+    QTest::newRow("payable series, zero") << u"pagar"_s << u"0"_s << total;
+    QTest::newRow("invoice, negative") << u"faturar"_s << u"-900"_s << total;
+    QTest::newRow("settlement, negative total") << u"baixa"_s << u"-333.33"_s << total;
+    QTest::newRow("settlement, negative installment")
+        << u"baixaParcela"_s << u"-100"_s << TMoneyInput::MensagemPositivo(u"Valor da Parcela"_s);
+    QTest::newRow("settlement, negative interest")
+        << u"baixaJuros"_s << u"-5"_s << TMoneyInput::MensagemNegativo(u"Juros/Multa"_s);
+    QTest::newRow("transfer, negative") << u"transferir"_s << u"-50"_s
+                                        << TMoneyInput::MensagemPositivo(u"Valor da transferência"_s);
+    QTest::newRow("transfer, zero") << u"transferir"_s << u"0"_s
+                                    << TMoneyInput::MensagemPositivo(u"Valor da transferência"_s);
+    QTest::newRow("journal entry, negative") << u"diario"_s << u"-10"_s
+                                             << TMoneyInput::MensagemPositivo(u"valor da transação"_s);
+}
+
+void TestFinanceiroOperacoes::valoresNaoPositivosNaoGravamNada()
+{
+    QFETCH(QString, caminho);
+    QFETCH(QString, valor);
+    QFETCH(QString, mensagem);
+    const int parcela = NovaParcela(u"finan_contas_receber"_s, u"100"_s);
+    const TMoney v = TMoney::FromString(valor);
+    const QString antes = Fotografia();
+    const QString texto = Aviso([&] {
+        if (caminho == u"receber"_s) {
+            TModelUtilsFinanceiroParcelasContasReceber::New()
+                ->DataVencimento(QDate::currentDate()).IdCliente(u"1"_s).IdCondicaoPag(u"3"_s).Valor(valor)
+                .GerarParcelasContasReceber(0, 1);
+        } else if (caminho == u"pagar"_s) {
+            TModelUtilsFinanceiroParcelasContasPagar::New()
+                ->DataVencimento(QDate::currentDate()).Fornecedor(u"1"_s).IdCondicaoPag(u"3"_s).Valor(valor)
+                .GerarParcelasContasPagar();
+        } else if (caminho == u"faturar"_s) {
+            TModelUtilsFinanceiroFaturar::New()
+                ->IdSolicitacao(u"1"_s).IdCliente(u"1"_s).Valor(valor).VencimentoBoleto(QDate::currentDate())
+                .IdFormaPag(u"2"_s).IdCondicaoPag(u"3"_s).Faturar();
+        } else if (caminho.startsWith(u"baixa"_s)) {
+            TModelUtilsFinanceiroBaixar::New(TModelUtilsFinanceiroBaixar::TTipo::Receber)
+                ->Codigo(QString::number(parcela))
+                .Valor(caminho == u"baixaParcela"_s ? v : TMoney(100))
+                .JurosMulta(caminho == u"baixaJuros"_s ? v : TMoney())
+                .ValorTotal(caminho == u"baixa"_s ? v : TMoney(100))
+                .IDConta(u"1"_s)
+                .IDPessoa(u"1"_s)
+                .Baixar();
+        } else if (caminho == u"transferir"_s) {
+            TModelUtilsFinanceiroTransferir::New()
+                ->ContaSai(u"2"_s, u"Banco"_s).ContaEntra(u"1"_s, u"Caixa"_s).Descricao(u"x"_s).Valor(v).Transferir();
+        } else {
+            auto transacao = TModelUtilsFinanceiroFactory::New()->Transacao();
+            transacao->IDConta(u"1"_s).Tipo(u"C"_s).Valor(v).GerarTrasacao();
+        }
+    });
+    QCOMPARE(texto, mensagem);
+    QCOMPARE(Fotografia(), antes);
+}
+
+void TestFinanceiroOperacoes::baixaMoveOTotalMostrado_data()
+{
+    QTest::addColumn<bool>("receber");
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("juros");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("saldoFinal");
+    // A series installment's value already holds its interest (1000 in 3
+    // with 10 of interest): its stored total is what moves, not VALOR + JUROS.
+    QTest::newRow("series installment with interest") << true << u"343.33"_s << u"10.00"_s << u"343.33"_s
+                                                      << u"1343.33"_s;
+    // A total the user typed is what moves.
+    QTest::newRow("payable with a typed total") << false << u"5000.00"_s << u"0.00"_s << u"4000.00"_s
+                                                << u"-3000.00"_s;
+}
+
+void TestFinanceiroOperacoes::baixaMoveOTotalMostrado()
+{
+    QFETCH(bool, receber);
+    QFETCH(QString, valor);
+    QFETCH(QString, juros);
+    QFETCH(QString, total);
+    QFETCH(QString, saldoFinal);
+    const QString tabela = receber ? u"finan_contas_receber"_s : u"finan_contas_pagar"_s;
+    FStack->execSql(u"update cad_contas set SALDO_ATUAL = 1000.00 where CODIGO = 1"_s);
+    const int parcela = NovaParcela(tabela, valor, juros);
+    TModelUtilsFinanceiroBaixar::New(receber ? TModelUtilsFinanceiroBaixar::TTipo::Receber
+                                             : TModelUtilsFinanceiroBaixar::TTipo::Pagar)
+        ->Codigo(QString::number(parcela))
+        .Valor(TMoney::FromString(valor))
+        .JurosMulta(TMoney::FromString(juros))
+        .ValorTotal(TMoney::FromString(total))
+        .IDConta(u"1"_s)
+        .IDPessoa(u"1"_s)
+        .Descricao(u"Baixa do total"_s)
+        .Baixar();
+    QCOMPARE(FStack->execSql(u"select VALOR, JUROSMULTA, VALORTOTAL from %1 where CODIGO = %2"_s.arg(tabela).arg(parcela))
+                 .trimmed(),
+             QStringList({valor, juros, total}).join(u'\t'));
+    QCOMPARE(Um(u"select VALOR_TRANSACAO from finan_transacoes where DESCRICAO = 'Baixa do total'"_s), total);
+    QCOMPARE(Um(u"select SALDO_ATUAL from cad_contas where CODIGO = 1"_s), saldoFinal);
+}
+
+void TestFinanceiroOperacoes::modoEstrito_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("valor");
+    QTest::newRow("beyond the column") << u"update finan_contas_pagar set VALORTOTAL = :v where CODIGO = :c"_s
+                                       << u"99999999999999999"_s;
+    QTest::newRow("empty text as a number") << u"update finan_contas_pagar set VALOR = :v where CODIGO = :c"_s
+                                            << QString();
+    QTest::newRow("empty text as a date") << u"update finan_contas_pagar set DATA_VENCIMENTO = :v where CODIGO = :c"_s
+                                          << QString();
+    QTest::newRow("zero date") << u"update finan_contas_pagar set DATA_VENCIMENTO = :v where CODIGO = :c"_s
+                               << u"0000-00-00"_s;
+    QTest::newRow("division by zero") << u"update finan_contas_pagar set VALOR = 1 / :v where CODIGO = :c"_s
+                                      << u"0"_s;
+}
+
+// The service's sessions refuse what a column cannot hold instead of
+// clamping it or storing 0 or a zero date.
+void TestFinanceiroOperacoes::modoEstrito()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, valor);
+    const int parcela = NovaParcela(u"finan_contas_pagar"_s, u"100"_s);
+    const QString antes = Fotografia();
+    const auto e = Levantada([&] {
+        auto query = TModelConnectionQueryRDW::New();
+        query->Params(u"v"_s, valor).Params(u"c"_s, QString::number(parcela)).ExecuteSQL(sql);
+    });
+    QVERIFY2(e.Message() != u"<nada foi levantado>|-|-"_s, qPrintable(sql));
+    QCOMPARE(Fotografia(), antes);
+}
+
+void TestFinanceiroOperacoes::vencimentoVazioGravaNulo()
+{
+    const int antes = Conta(u"select coalesce(max(CODIGO), 0) from finan_contas_pagar"_s);
+    TModelUtilsFinanceiroParcelasContasPagar::New()
+        ->DataVencimento(QDate())
+        .Fornecedor(u"1"_s)
+        .IdFormaPag(QString())
+        .IdCondicaoPag(u"3"_s)
+        .Valor(u"300"_s)
+        .GerarParcelasContasPagar();
+    // Absent, not the zero date that no list or filter ever finds.
+    QCOMPARE(FStack->execSql(u"select DATA_VENCIMENTO is null, FORMA_PAGAMENTO is null, VALOR from finan_contas_pagar "
+                             "where CODIGO > %1 order by CODIGO"_s.arg(antes)).trimmed(),
+             u"1\t1\t100.00\n1\t1\t100.00\n1\t1\t100.00"_s);
+}
+
+// Old data: dates a forgiving session stored as zero become NULL by the
+// upgrade, and running it again changes nothing.
+void TestFinanceiroOperacoes::datasZeradasAntigasViramNulo()
+{
+    const QString raiz = qEnvironmentVariable("QUENLORA_SOURCE_DIR");
+    QFile arquivo(raiz + u"/db/migrations/0040-zero-dates-to-null.sql"_s);
+    QVERIFY2(arquivo.open(QIODevice::ReadOnly), qPrintable(arquivo.fileName()));
+    const QString migracao = QString::fromUtf8(arquivo.readAll());
+    FStack->execSql(u"SET SESSION sql_mode = ''; insert into finan_contas_pagar (DATA_VENCIMENTO, FORNECEDOR, VALOR, "
+                    "VALORTOTAL, QTDPARCELAS, SITUACAO, OBSERVACAO) values ('0000-00-00', 1, 10, 10, '1/1', 'A', 'zerada'), "
+                    "('2026-00-10', 1, 10, 10, '1/1', 'A', 'mes zero'), ('2026-03-10', 1, 10, 10, '1/1', 'A', 'boa')"_s);
+    FStack->execSql(migracao);
+    const QString depois = FStack->execSql(u"select OBSERVACAO, DATA_VENCIMENTO from finan_contas_pagar "
+                                           "where OBSERVACAO in ('zerada', 'mes zero', 'boa') order by CODIGO"_s);
+    QCOMPARE(depois, u"zerada\tNULL\nmes zero\tNULL\nboa\t2026-03-10"_s);
+    const QString antes = Fotografia();
+    FStack->execSql(migracao);
+    QCOMPARE(Fotografia(), antes);
 }
 
 // A backlog larger than one chunk is worked off in one refresh, and only the

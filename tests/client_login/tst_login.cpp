@@ -73,6 +73,7 @@ private slots:
     void versionAndUpdateNotice();
     void logOff_data();
     void logOff();
+    void overdueRefreshForEveryMainWindow();
 
 private:
     TQuenloraViewLogin *NewLogin();
@@ -486,6 +487,42 @@ void TestLogin::logOff()
         QVERIFY(TQuenloraViewLogin::Current());
         QVERIFY(TQuenloraViewLogin::Current()->isVisible());
     }
+    QVERIFY2(messages.Mensagens.isEmpty(), qPrintable(messages.Corpos().join(u" / ")));
+}
+
+// Log off and on again the next day, in the same process: the new main
+// window runs the overdue refresh again (the day stamp decides, not the
+// process).
+void TestLogin::overdueRefreshForEveryMainWindow()
+{
+    auto &stack = QuenloraTestStack::instance();
+    TGravadorMensagens messages(false);
+    const auto logIn = [&] {
+        TQuenloraViewLogin *login = TQuenloraViewLogin::Current();
+        if (!login)
+            login = NewLogin();
+        login->edtUsuario->setText(u"admin"_s);
+        login->edtSenha->setText(kPassword);
+        QTest::mouseClick(login->recbtnLogin, Qt::LeftButton);
+        FlushDeletes();
+        QVERIFY(TViewMain::Current() && TViewMain::Current()->isVisible());
+    };
+    const auto vencida = [&] {
+        return stack.scalar(u"SELECT SITUACAO FROM finan_contas_receber WHERE OBSERVACAO = 'vence ontem'"_s);
+    };
+    for (int round = 0; round < 2; ++round) {
+        // "Yesterday" the refresh ran already; since then a row fell due.
+        stack.execSql(u"UPDATE verify SET LastUpdateFinanCRVencimento = CURRENT_DATE - INTERVAL 1 DAY, "
+                      "LastUpdateFinanCPVencimento = CURRENT_DATE - INTERVAL 1 DAY"_s);
+        stack.execSql(u"DELETE FROM finan_contas_receber WHERE OBSERVACAO = 'vence ontem'; "
+                      "INSERT INTO finan_contas_receber (OBSERVACAO, DATA_VENCIMENTO, SITUACAO) "
+                      "VALUES ('vence ontem', CURRENT_DATE - INTERVAL 1 DAY, 'A')"_s);
+        logIn();
+        QTRY_COMPARE_WITH_TIMEOUT(vencida(), u"V"_s, 20000);
+        TViewMain::Current()->PMSistemaLogoffClick();
+        FlushDeletes();
+    }
+    stack.execSql(u"DELETE FROM finan_contas_receber WHERE OBSERVACAO = 'vence ontem'"_s);
     QVERIFY2(messages.Mensagens.isEmpty(), qPrintable(messages.Corpos().join(u" / ")));
 }
 

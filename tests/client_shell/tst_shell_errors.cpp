@@ -2,9 +2,11 @@
 
 #include "app/TQuenloraApplication.h"
 #include "core/ExceptionQuenlora.h"
+#include "core/ExceptionQuenloraAviso.h"
 #include "core/TModelUtilsLog.h"
 #include "core/TQuenloraUtilsGlobal.h"
 #include "utils/TQuenloraExceptions.h"
+#include "model/data/TDataSet.h"
 #include "utils/validation/EAbort.h"
 
 #include <QFile>
@@ -30,6 +32,7 @@ private slots:
     void notifyCatchesEventHandlerErrors();
     void guardedSlot();
     void silentStop();
+    void refusalsAreMessages();
     void osUserName();
 };
 
@@ -258,6 +261,42 @@ void TestShellErrors::silentStop()
     QCoreApplication::sendEvent(&failing, &event);
     QVERIFY(!QuenloraRun([] { throw EAbort(); }));
     QVERIFY(recorder.Mensagens.isEmpty());
+    QVERIFY(log.Lines().isEmpty());
+}
+
+// A refusal the user can act on (a value typed wrong, a wrong password,
+// another user's change) is a message in the dialog's style, not an
+// internal error, and is not logged as a fault.
+void TestShellErrors::refusalsAreMessages()
+{
+    TTemporaryLog log;
+    TGravadorMensagens recorder(false);
+    TFailingObject failing;
+    failing.Raise = [] {
+        throw ExceptionQuenloraAviso(QStringLiteral("O campo, Valor Total, precisa ser maior que zero."),
+                                     QStringLiteral("TModelUtilsFinanceiroBaixar"),
+                                     QStringLiteral("Quenlora.Model.Utils.Financeiro.Baixar"));
+    };
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&failing, &event);
+    QVERIFY(!QuenloraRun([] {
+        throw ExceptionQuenloraConflito(QStringLiteral("Este registro foi alterado por outro usuário."), 0, {}, {});
+    }));
+    QVERIFY(!QuenloraRun([] {
+        throw ExceptionQuenloraAviso(QStringLiteral("Você não pode selecionar a mesma conta. Verifique e tente novamente!"),
+                                     QStringLiteral("Transferência entre contas"));
+    }));
+
+    QCOMPARE(recorder.Mensagens.size(), 3);
+    QCOMPARE(recorder.Mensagens.at(0).Body, QStringLiteral("O campo, Valor Total, precisa ser maior que zero."));
+    QCOMPARE(recorder.Mensagens.at(1).Body, QStringLiteral("Este registro foi alterado por outro usuário."));
+    QCOMPARE(recorder.Mensagens.at(2).Title, QStringLiteral("Transferência entre contas"));
+    for (const TQuenloraMessage &m : std::as_const(recorder.Mensagens)) {
+        QVERIFY(m.Title != TQuenloraExceptions::Title);
+        QVERIFY(m.Question != TQuenloraExceptions::Question);
+        QCOMPARE(m.Icon, TiAttention);
+        QCOMPARE(m.Type, TyOK);
+    }
     QVERIFY(log.Lines().isEmpty());
 }
 

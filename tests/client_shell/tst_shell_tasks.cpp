@@ -5,6 +5,7 @@
 #include "controller/TController.h"
 #include "controller/TControllerThread.h"
 #include "core/ExceptionQuenlora.h"
+#include "core/ExceptionQuenloraAviso.h"
 #include "core/TQuenloraUtilsGlobal.h"
 #include "dialogs/TVKMessageDlg.h"
 #include "utils/validation/EAbort.h"
@@ -28,6 +29,7 @@ private slots:
     void endHandling_data();
     void endHandling();
     void endHandlingWithoutWaiting();
+    void refusalInTaskIsAMessage();
     void nextTaskResetsFlag();
     void waitForServesSyncronize();
     void syncronizeRaisesInTask();
@@ -158,6 +160,29 @@ void TestShellTasks::endHandlingWithoutWaiting()
     QTRY_VERIFY(done);
     QVERIFY(runner->GetErroThread());
     QCOMPARE(recorder.Mensagens.size(), 1);
+}
+
+void TestShellTasks::refusalInTaskIsAMessage()
+{
+    TTemporaryLog log;
+    TGravadorMensagens recorder(false);
+    auto runner = TControllerThread::New();
+    bool flagInCompletion = false;
+    runner->Mesage(QStringLiteral("Transferindo"))
+        .OnFinalyProc([&] { flagInCompletion = runner->GetErroThread(); })
+        .Thread([] {
+            throw ExceptionQuenloraAviso(QStringLiteral("O campo, Valor da transferência, precisa ser maior que zero."));
+        });
+    runner->WaitFor();
+    // Still a failure: the caller must not go on...
+    QVERIFY(flagInCompletion);
+    QVERIFY(runner->GetErroThread());
+    // ...but the user reads a message, and the log holds no fault.
+    QCOMPARE(recorder.Mensagens.size(), 1);
+    QCOMPARE(recorder.Mensagens.first().Title, QStringLiteral("Sistema"));
+    QCOMPARE(recorder.Mensagens.first().Body, QStringLiteral("O campo, Valor da transferência, precisa ser maior que zero."));
+    QCOMPARE(recorder.Mensagens.first().Icon, TiAttention);
+    QVERIFY(log.Lines().isEmpty());
 }
 
 void TestShellTasks::nextTaskResetsFlag()

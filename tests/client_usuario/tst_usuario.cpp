@@ -14,6 +14,7 @@
 #include "model/connection/TModelConnectionQueryRDW.h"
 #include "model/connection/TModelSessao.h"
 #include "model/login/TModelLogin.h"
+#include "utils/TQuenloraExceptions.h"
 #include "view/login/TQuenloraViewLogin.h"
 #include "view/main/TViewMain.h"
 #include "view/usuario/TViewUsuario.h"
@@ -639,6 +640,10 @@ void TestUsuario::mudarSenha() {
         Digitar(janela->edtConfirmaSenha, confirma);
     QTest::mouseClick(janela->btnSalvar, Qt::LeftButton);
 
+    // A wrong or mismatched password is the user's to fix: a message, not
+    // the internal-error dialog.
+    QVERIFY(!Gravador().Mensagens.isEmpty());
+    QVERIFY(Gravador().Mensagens.last().Title != TQuenloraExceptions::Title);
     QCOMPARE(Gravador().TirarCorpos(), QStringList{mensagem});
     QCOMPARE(janela->isVisible(), !mudou);
     if (mudou) {

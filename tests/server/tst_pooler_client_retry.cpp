@@ -1,6 +1,7 @@
 // The client's query layer over a service whose database connection loses
-// an answer: the write is repeated once, with the same request id, and
-// lands exactly once without the user seeing a failure.
+// an answer, or whose database is restarting: the write is repeated with
+// the same request id and lands exactly once without the user seeing a
+// failure.
 
 #include "model/config/ConfigPaths.h"
 #include "model/config/TModelCriptografia.h"
@@ -10,8 +11,10 @@
 #include "QuenloraTestStack.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class TestPoolerClientRetry : public QObject {
     Q_OBJECT
@@ -57,6 +60,27 @@ private slots:
                  QStringLiteral("1"));
         QCOMPARE(QString::number(query->LastInsertId()),
                  stack().scalar(QStringLiteral("select CODIGO from cad_bancos where banco = '%1'").arg(mark)));
+    }
+
+    // The database is down when the write is sent and comes back a few
+    // seconds later: the write waits for it and lands once.
+    void writeWaitsForTheDatabase()
+    {
+        stack().restartPooler();
+        const QString hex = TModelCriptografia::New()->Cryptography(stack().password());
+        QVERIFY(stack().writeAppConfig(QuenloraPaths::ConfigFilePath(), hex));
+        auto query = TModelConnectionQueryRDW::New();
+        query->OpenSQL(QStringLiteral("select 1")); // the service was reached before
+
+        stack().stopDatabase();
+        QTimer::singleShot(2500, [this] { stack().startDatabase(); });
+        QElapsedTimer timer;
+        timer.start();
+        const QString mark = QStringLiteral("RETRY RESTART");
+        query->Params(QStringLiteral("b"), mark).ExecuteSQL(QStringLiteral("INSERT INTO cad_bancos SET codCOMPE = '997', banco = :b"));
+        QVERIFY(timer.elapsed() >= 2000);
+        QCOMPARE(stack().scalar(QStringLiteral("select count(*) from cad_bancos where banco = '%1'").arg(mark)),
+                 QStringLiteral("1"));
     }
 };
 

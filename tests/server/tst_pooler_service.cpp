@@ -262,17 +262,26 @@ private slots:
 
     void insertDefaults()
     {
+        const QString insert = QStringLiteral("INSERT INTO solicitacao_ensaio SET NUMERO_SOLICIT = :n, SOLICIT_CLIENTE = :c, "
+                                              "DATA_FECHAMENTO = :f, USUARIO_FECHAMENTO = :u");
+        // Strict sessions: an empty text is no date and no number, so the
+        // client sends an absent one as null; '' is refused, never stored as
+        // a zero date or 0.
+        const PoolerHttpReply empty = execute(
+            insert, {{QStringLiteral("n"), QStringLiteral("SE-T0")}, {QStringLiteral("c"), QStringLiteral("1")},
+                     {QStringLiteral("f"), QString()}, {QStringLiteral("u"), QString()}});
+        QVERIFY2(empty.status != 200, qPrintable(QString::number(empty.status)));
+        QCOMPARE(stack().scalar(QStringLiteral("select count(*) from solicitacao_ensaio where NUMERO_SOLICIT = 'SE-T0'")),
+                 QStringLiteral("0"));
         const PoolerHttpReply req = execute(
-            QStringLiteral("INSERT INTO solicitacao_ensaio SET NUMERO_SOLICIT = :n, SOLICIT_CLIENTE = :c, "
-                           "DATA_FECHAMENTO = :f, USUARIO_FECHAMENTO = :u"),
-            {{QStringLiteral("n"), QStringLiteral("SE-T1")}, {QStringLiteral("c"), QStringLiteral("1")},
-             {QStringLiteral("f"), QString()}, {QStringLiteral("u"), QString()}});
+            insert, {{QStringLiteral("n"), QStringLiteral("SE-T1")}, {QStringLiteral("c"), QStringLiteral("1")},
+                     {QStringLiteral("f"), QJsonValue()}, {QStringLiteral("u"), QJsonValue()}});
         QCOMPARE(req.status, 200);
         const QString id = QString::number(req.json().value(QStringLiteral("lastInsertId")).toInt());
         const QString row = stack().execSql(
             QStringLiteral("select STATUS, FINANCEIRO, EM_COLETA, date(DATA) = curdate() from solicitacao_ensaio where codigo = ") + id);
         QCOMPARE(row, QStringLiteral("A\tNÃO\t0\t1"));
-        // An empty date reads back as null.
+        // An absent date reads back as null.
         const PoolerHttpReply back = open(QStringLiteral("select DATA_FECHAMENTO from solicitacao_ensaio where codigo = :c"),
                                           {{QStringLiteral("c"), id}});
         QVERIFY(rowsOf(back).at(0).toArray().at(0).isNull());

@@ -8,7 +8,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -45,12 +44,11 @@ void TControllerUpdateFinanceiro::Verificar()
         });
 }
 
-std::shared_ptr<iControllerUpdateFinanceiro> TControllerUpdateFinanceiro::IniciarNaPrimeiraJanela()
+std::shared_ptr<iControllerUpdateFinanceiro> TControllerUpdateFinanceiro::IniciarParaJanela()
 {
     // Without a configuration file no user can have logged in, and there is
     // no server to refresh.
-    static std::atomic_bool iniciado{false};
-    if (!QFile::exists(QuenloraPaths::ConfigFilePath()) || iniciado.exchange(true))
+    if (!QFile::exists(QuenloraPaths::ConfigFilePath()))
         return nullptr;
     const QDate hoje = QDate::currentDate();
     auto controller = New();

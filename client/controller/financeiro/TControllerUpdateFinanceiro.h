@@ -23,11 +23,12 @@ public:
     iControllerUpdateFinanceiro &DataFinal(const QString &AValue) override;
     void Verificar() override;
 
-    // For the main window: the first call in the process creates a
-    // controller with the last 30 days up to today, starts it and returns it
-    // (the window keeps it); later calls, and calls without a configuration
-    // file, return null and start nothing.
-    [[nodiscard]] static std::shared_ptr<iControllerUpdateFinanceiro> IniciarNaPrimeiraJanela();
+    // For every main window as it is created: a controller with the last 30
+    // days up to today, started and returned (the window keeps it). A log-off
+    // and log-on the next day in the same process refreshes again; the day
+    // stamp keeps it to one effective run a day. Without a configuration file
+    // returns null and starts nothing.
+    [[nodiscard]] static std::shared_ptr<iControllerUpdateFinanceiro> IniciarParaJanela();
 
 private:
     TControllerUpdateFinanceiro() = default;

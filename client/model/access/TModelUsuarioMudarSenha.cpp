@@ -1,5 +1,6 @@
 #include "model/access/TModelUsuarioMudarSenha.h"
 
+#include "core/ExceptionQuenloraAviso.h"
 #include "core/TQuenloraMessage.h"
 #include "model/access/TModelSenha.h"
 #include "model/connection/TModelConnectionQueryRDW.h"
@@ -52,6 +53,9 @@ void TModelUsuarioMudarSenha::Executar() {
 bool TModelUsuarioMudarSenha::MudarSenha() {
     try {
         Executar();
+    } catch (const ExceptionQuenloraAviso &e) {
+        // A wrong password is the user's to fix, not a fault.
+        QUENLORA_AVISO(e.Texto());
     } catch (const ExceptionQuenlora &e) {
         // Raised again under this class, as every failure of the change is.
         QUENLORA_RAISE(e.Mensagem().isEmpty() ? e.Message() : e.Mensagem());

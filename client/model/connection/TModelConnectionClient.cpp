@@ -4,6 +4,7 @@
 #include "model/connection/TModelSessao.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonDocument>
@@ -28,6 +29,18 @@ constexpr int DefaultTimeoutMs = 120000;
 // A host that does not take the connection is reported after this, not
 // after the whole request's time-out.
 constexpr int DefaultConnectTimeoutMs = 5000;
+
+// A write whose answer was lost is asked again for about this long (the
+// time a database takes to restart), first soon, then every few seconds.
+constexpr int WriteRetryFirstPauseMs = 250;
+constexpr int WriteRetryLongestPauseMs = 4000;
+
+int WriteRetryWindowMs()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("QUENLORA_WRITE_RETRY_MS", &ok);
+    return ok && ms >= 0 ? ms : 30000;
+}
 
 QByteArray Deflate(const QByteArray &AData)
 {
@@ -217,16 +230,40 @@ QJsonObject TModelConnectionClient::PoolerCall(const QString &AOperation, const 
     QJsonObject body = ABody;
     if (AOperation != u"open" && AOperation != u"openMany" && !body.contains(u"requestId"))
         body.insert(u"requestId", QUuid::createUuid().toString(QUuid::WithoutBraces));
+    // Lost on the way (the service or its database connection went away):
+    // tried again with the same id. A time-out is not repeated: the
+    // request may still be running.
+    const auto lost = [](const TTransportError &e) {
+        return (e.Status == 0 && e.Code != u"timeout") || (e.Status == 503 && e.Code == u"unavailable");
+    };
     try {
         return Post(path, body);
     } catch (const TTransportError &e) {
-        // Lost on the way (the service or its database connection went
-        // away): one more try, the same id. A time-out is not repeated:
-        // the request may still be running.
-        const bool lost = (e.Status == 0 && e.Code != u"timeout") || (e.Status == 503 && e.Code == u"unavailable");
-        if (!lost)
+        if (!lost(e))
             throw;
-        return Post(path, body);
+        if (!body.contains(u"requestId") || e.FirstContact)
+            return Post(path, body);
+    }
+    // A write may have been committed just before its answer was lost, and
+    // its database may take a while to come back (a restart): the write is
+    // asked again, the same id, further and further apart for a while,
+    // rather than reported failed when it may have landed. The busy
+    // indicator stays on meanwhile.
+    const TRequisicaoUi ocupada;
+    QElapsedTimer waited;
+    waited.start();
+    int pause = WriteRetryFirstPauseMs;
+    for (;;) {
+        QEventLoop loop;
+        QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        try {
+            return Post(path, body);
+        } catch (const TTransportError &e) {
+            if (!lost(e) || waited.elapsed() + pause > WriteRetryWindowMs())
+                throw;
+        }
+        pause = std::min(pause * 2, WriteRetryLongestPauseMs);
     }
 }
 

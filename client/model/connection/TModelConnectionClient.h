@@ -86,6 +86,11 @@ public:
     // token and retries once.
     QJsonObject Post(const QString &APath, const QJsonObject &ABody);
     // The same for pooler operations: path "pooler/<PoolerName>/<AOperation>".
+    // A write carries a request id; when its answer is lost (no answer, or
+    // 503 unavailable) it is sent again with that id, for about 30 s
+    // (QUENLORA_WRITE_RETRY_MS) with growing pauses, so that a write the
+    // database committed before it went away is never reported failed. A
+    // read is sent again once.
     QJsonObject PoolerCall(const QString &AOperation, const QJsonObject &ABody);
     // Uses the fixed "Token" setting instead of the token event (pooler list).
     void SetUseFixedToken(bool AOn) { FUseFixedToken = AOn; }

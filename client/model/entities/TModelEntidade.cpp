@@ -1,4 +1,5 @@
 #include "model/entities/TModelEntidade.h"
+#include "core/ExceptionQuenloraAviso.h"
 #include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/connection/TModelConnectionFactory.h"
 #include "model/data/TDataSetModel.h"
@@ -70,6 +71,16 @@ QString MensagemApos(const ExceptionQuenlora &AErro, qsizetype AIndice, const QL
         && !AMensagens.at(AIndice).isEmpty())
         return AMensagens.at(AIndice);
     return RetornoDoServidor(AErro);
+}
+
+// A refused apply: another user's change is the user's to look at again (a
+// message), anything else a fault.
+[[noreturn]] void FalhaAoGravar(const TDataSet &ADados, const QString &AClassName, const QString &AUnitName)
+{
+    const QString texto = QStringLiteral("Erro ao salvar o registro:\r") + ADados.LastError();
+    if (ADados.Conflict())
+        throw ExceptionQuenloraAviso(texto, AClassName, AUnitName);
+    throw ExceptionQuenlora(texto, AClassName, AUnitName);
 }
 
 class TProvedorAtomico final : public iDataSetProvider {
@@ -429,7 +440,7 @@ IModelEntidade &TModelEntidade::ApplyUpdates()
     AntesDeGravar();
     if (FAposGravar.isEmpty()) {
         if (FSQl.ChangeCount() > 0 && !FSQl.ApplyUpdates())
-            Raise(QStringLiteral("Erro ao salvar o registro:\r") + FSQl.LastError());
+            FalhaAoGravar(FSQl, FDef.ClassName, FDef.UnitName);
         return *this;
     }
     // Flags kept in other tables change in the same transaction as the rows
@@ -454,7 +465,7 @@ IModelEntidade &TModelEntidade::ApplyUpdates()
     FSQl.SetProvider(&atomico);
     const auto restaurar = qScopeGuard([this, original] { FSQl.SetProvider(original); });
     if (!FSQl.ApplyUpdates())
-        Raise(QStringLiteral("Erro ao salvar o registro:\r") + FSQl.LastError());
+        FalhaAoGravar(FSQl, FDef.ClassName, FDef.UnitName);
     DesagendarAposGravar();
     return *this;
 }
@@ -489,7 +500,7 @@ void TModelEntidade::ExcluirAtual()
         // The current values replace the stale ones the user saw.
         Refresh();
         SetConfig();
-        Raise(QStringLiteral("Este registro foi alterado ou excluído por outro usuário desde que foi aberto. "
+        throw ExceptionQuenloraAviso(QStringLiteral("Este registro foi alterado ou excluído por outro usuário desde que foi aberto. "
                              "Nada foi excluído; a lista foi recarregada com os valores atuais."));
     } catch (const ExceptionQuenlora &e) {
         const auto *instrucao = dynamic_cast<const ExceptionQuenloraInstrucao *>(&e);
@@ -510,7 +521,8 @@ IModelEntidade &TModelEntidade::Delete()
         return *this;
 
     if (FSQl.IsEmpty())
-        Raise(QStringLiteral("Não há registro selecionado para excluir."));
+        throw ExceptionQuenloraAviso(QStringLiteral("Não há registro selecionado para excluir."), FDef.ClassName,
+                                     FDef.UnitName);
 
     ExcluirAtual();
     // The row is gone: it leaves the data set here instead of by a second

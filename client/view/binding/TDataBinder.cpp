@@ -1,6 +1,9 @@
 #include "view/binding/TDataBinder.h"
 
 #include "core/ExceptionQuenlora.h"
+#include "core/ExceptionQuenloraAviso.h"
+#include "core/MoneyInput.h"
+#include "utils/validation/EAbort.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,7 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QTextEdit>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 std::function<void(const ExceptionQuenlora &)> &ErrorHandler()
@@ -17,6 +23,48 @@ std::function<void(const ExceptionQuenlora &)> &ErrorHandler()
     static std::function<void(const ExceptionQuenlora &)> handler;
     return handler;
 }
+
+// What the user calls the field: the caption the required-field check uses
+// (the control's Hint), else its tool tip. Never the column's name.
+QString Legenda(const QWidget *AWidget)
+{
+    const QString hint = AWidget->property("Hint").toString();
+    if (!hint.trimmed().isEmpty())
+        return hint.trimmed();
+    return AWidget->toolTip().trimmed();
+}
+
+// A line edit's text into its field. Money goes through the one parser of
+// money typed by a person (TMoneyInput: "1.000" is one thousand); the rest
+// through the field's conversion. A refusal names ACaption, the field as the
+// user knows it, never its column (ExceptionQuenloraAviso).
+void EscreverLinha(TField &AField, const QString &AText, const QString &ACaption)
+{
+    if (AField.DataType() == TFieldType::Decimal) {
+        const TMoney valor = TMoneyInput::LerCampo(AText, ACaption.isEmpty() ? u"Valor"_s : ACaption);
+        if (AText.trimmed().isEmpty())
+            AField.Clear();
+        else
+            AField.SetAsMoney(valor);
+        return;
+    }
+    try {
+        AField.SetValue(AText);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
+    } catch (const ExceptionQuenlora &) {
+        // The data set's own text names the column; the user knows the
+        // field by its caption.
+        if (ACaption.isEmpty())
+            throw;
+        throw ExceptionQuenloraAviso(u"O campo, %1, não contém um valor válido: \"%2\"."_s.arg(ACaption, AText.trimmed()));
+    }
+}
+
+// A refusal already shown for the text a line edit holds: whatever stops on
+// it again (a save, leaving the field) stops silently instead of showing it
+// twice. Typing clears it.
+const char *const kRecusaMostrada = "quenloraRecusaMostrada";
 
 class TUpdating {
 public:
@@ -55,6 +103,8 @@ TDataBinder &TDataBinder::Bind(QLineEdit *AEdit, const QString &AField)
     const int i = int(FBindings.size()) - 1;
     connect(AEdit, &QLineEdit::textEdited, this, [this, i] {
         FBindings[i].Dirty = true;
+        if (QWidget *w = FBindings[i].Widget)
+            w->setProperty(kRecusaMostrada, false);
         Write(i, TOnError::Keep);
     });
     connect(AEdit, &QLineEdit::editingFinished, this, [this, i] {
@@ -184,6 +234,11 @@ void TDataBinder::Show(int AIndex)
             e->setText(text);
         if (FDataSet && FDataSet->FindField(b.Field)) {
             const TField &f = *FDataSet->FindField(b.Field);
+            // Money fields take digits, separators and "R$" only: a letter
+            // never gets in to be refused later.
+            if (f.DataType() == TFieldType::Decimal && !e->validator())
+                e->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(TMoneyInput::PadraoDigitacao()), e));
             // A window may hold an edit to less than the column allows (a
             // formatted tax number); never widen what it set.
             if (f.DataType() == TFieldType::String && f.Size() > 0 && f.Size() < e->maxLength())
@@ -311,7 +366,9 @@ bool TDataBinder::Write(int AIndex, TOnError AReport)
             FDataSet->Edit();
         // Edit may have appended a row; the field object stays the same.
         const QVariant value = WidgetValue(b);
-        if (b.Kind == TKind::Check && b.Store == TCheckStore::OneZero
+        if (b.Kind == TKind::Line)
+            EscreverLinha(*field, value.toString(), Legenda(b.Widget));
+        else if (b.Kind == TKind::Check && b.Store == TCheckStore::OneZero
             && (field->DataType() == TFieldType::String || field->DataType() == TFieldType::Text))
             field->SetValue(value.toLongLong() ? QStringLiteral("1") : QStringLiteral("0"));
         else
@@ -323,8 +380,16 @@ bool TDataBinder::Write(int AIndex, TOnError AReport)
             Show(AIndex);
         if (AReport == TOnError::Throw)
             throw;
-        if (AReport == TOnError::Report)
+        if (AReport == TOnError::Report) {
+            // One message per text typed: leaving the field after a save
+            // (or a preview) already refused it says nothing again.
+            if (b.Kind == TKind::Line && b.Widget) {
+                if (b.Widget->property(kRecusaMostrada).toBool())
+                    return false;
+                b.Widget->setProperty(kRecusaMostrada, true);
+            }
             Report(e);
+        }
         return false;
     }
     FWriting = previous;
@@ -334,8 +399,22 @@ bool TDataBinder::Write(int AIndex, TOnError AReport)
 void TDataBinder::Flush()
 {
     for (int i = 0; i < FBindings.size(); ++i) {
-        if (FBindings[i].Dirty)
+        if (!FBindings[i].Dirty)
+            continue;
+        try {
             Write(i, TOnError::Throw);
+        } catch (...) {
+            QWidget *w = FBindings[i].Widget;
+            if (w)
+                w->setFocus();
+            // Told already (when the field was left, or by an earlier
+            // Flush): the action just stops. Otherwise the caller shows it.
+            if (w && w->property(kRecusaMostrada).toBool())
+                throw EAbort();
+            if (w && FBindings[i].Kind == TKind::Line)
+                w->setProperty(kRecusaMostrada, true);
+            throw;
+        }
     }
 }
 
@@ -343,6 +422,8 @@ void TDataBinder::Report(const ExceptionQuenlora &AError)
 {
     if (ErrorHandler())
         ErrorHandler()(AError);
+    else if (const auto *aviso = dynamic_cast<const ExceptionQuenloraAviso *>(&AError))
+        throw *aviso;
     else
         throw AError;
 }

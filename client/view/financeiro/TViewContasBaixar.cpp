@@ -162,8 +162,12 @@ TViewContasBaixar::TViewContasBaixar(bool AReceber, const QString &ACodigo, QWid
 
 bool TViewContasBaixar::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AEvent->type() == QEvent::FocusOut && AWatched == edtJurosMulta)
+    // Only a changed interest rebuilds the total: passing through the field
+    // must not add the interest a series installment's value already holds.
+    if (AEvent->type() == QEvent::FocusOut && AWatched == edtJurosMulta && edtJurosMulta->isModified()) {
+        edtJurosMulta->setModified(false);
         QuenloraRun([this] { CalcularTotal(); });
+    }
     if (AEvent->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(AEvent)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -209,7 +213,9 @@ void TViewContasBaixar::Baixar()
     } catch (const EAbort &) {
         return;
     }
-    CalcularTotal();
+    // What moves is the "Valor Total" on screen: it was recomputed when
+    // "Juros/Multa" was left, or typed, or is the installment's stored total.
+    FBinder->Flush();
     TDataSet &dados = FEntidade->DataSet();
     const QString descricao =
         FReceber ? u"Recebimento do cliente: "_s + Texto(dados, u"Razao_Social"_s) + u", Ref Solicitação nº: "_s
@@ -224,9 +230,15 @@ void TViewContasBaixar::Baixar()
         .DataPagamento(dados.FieldByName(u"DATA_PAGAMENTO"_s).AsDate())
         .Valor(dados.FieldByName(u"VALOR"_s).AsMoney())
         .JurosMulta(dados.FieldByName(u"JUROSMULTA"_s).AsMoney())
+        .ValorTotal(dados.FieldByName(u"VALORTOTAL"_s).AsMoney())
         .IDConta(Texto(dados, u"ID_CONTA"_s))
         .IDPessoa(Texto(dados, FReceber ? u"CLIENTE"_s : u"FORNECEDOR"_s))
         .Descricao(descricao);
+    baixa->Validar();
+    if (!FReceber
+        && !TModelUtilsFinanceiroSaldo::ConfirmarDebito(Texto(dados, u"ID_CONTA"_s), Texto(dados, u"NOME_CONTA"_s),
+                                                        dados.FieldByName(u"VALORTOTAL"_s).AsMoney()))
+        return;
     FThread->Mesage(FReceber ? u"Automação do financeiro: Geração de transações. "_s
                              : u"Automação do financeiro: Geração de transações."_s)
         .OnFinalyProc([] {})

@@ -17,11 +17,15 @@ class iControllerThread;
 // The modal settlement of one installment, opened by "Baixar" with the
 // installment's code. The installment, the account's balance and the journal
 // row are stored together or not at all; "Cancelar Baixa" and Esc store
-// nothing. Closes with Accepted after a settlement.
+// nothing. Closes with Accepted after a settlement. Amounts of zero or less
+// are refused naming the field; a payment that takes the account below zero
+// asks first.
 class TViewContasBaixar : public QDialog {
     Q_OBJECT
 public:
-    // Leaving "Juros/Multa": VALORTOTAL := VALOR + JUROSMULTA.
+    // Leaving "Juros/Multa" after changing it: VALORTOTAL := VALOR +
+    // JUROSMULTA. Otherwise the total shown (the stored one, or one typed)
+    // is what "Baixar" moves and stores.
     void CalcularTotal();
     void Baixar();
     // What a pick in the account search does.

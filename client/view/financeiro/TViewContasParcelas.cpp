@@ -2,6 +2,7 @@
 
 #include "controller/TController.h"
 #include "controller/TControllerThread.h"
+#include "core/MoneyInput.h"
 #include "core/QuenloraFormat.h"
 #include "dialogs/TVKMessageDlg.h"
 #include "model/data/TDataSet.h"
@@ -296,10 +297,16 @@ void TViewContasParcelas::acSalvarExecute()
     Binder()->Flush();
     auto entidade = Entidade();
     TDataSet &dados = entidade->DataSet();
+    // Amounts are refused on the form, naming the field, before anything is
+    // sent; the installment's own value matters only where the row itself is
+    // stored (an edit, a single installment).
+    TMoneyInput::ExigirPositivo(dados.FieldByName(u"VALORTOTAL"_s).AsMoney(), u"Valor Total"_s);
+    TMoneyInput::ExigirNaoNegativo(dados.FieldByName(u"JUROSMULTA"_s).AsMoney(), u"Juros/Multa"_s);
 
     // An edit changes its own row only (the entity stamps DATA_ALTERACAO and
     // ID_USUARIO): never a new series, never the situation or the number.
     if (FTStateTabela == TSEdit) {
+        TMoneyInput::ExigirPositivo(dados.FieldByName(u"VALOR"_s).AsMoney(), u"Valor da Parcela"_s);
         entidade->Post();
         entidade->ApplyUpdates();
         entidade->Refresh();
@@ -321,7 +328,9 @@ void TViewContasParcelas::acSalvarExecute()
             .DisplayMessage();
         return;
     }
+    TModelUtilsFinanceiroPlano::ValidarQuantidade(parcelas);
     if (parcelas == 1) {
+        TMoneyInput::ExigirPositivo(dados.FieldByName(u"VALOR"_s).AsMoney(), u"Valor da Parcela"_s);
         dados.FieldByName(u"SITUACAO"_s).SetAsString(u"A"_s);
         dados.FieldByName(u"QTDPARCELAS"_s).SetAsString(u"1/1"_s);
         entidade->Post();

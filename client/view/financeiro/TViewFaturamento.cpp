@@ -2,6 +2,7 @@
 
 #include "controller/TController.h"
 #include "controller/TControllerThread.h"
+#include "core/MoneyInput.h"
 #include "core/QuenloraFormat.h"
 #include "dialogs/TVKMessageDlg.h"
 #include "model/data/TDataSet.h"
@@ -336,6 +337,8 @@ void TViewFaturamento::acSalvarExecute()
         return;
     FBinderFatura->Flush();
     TDataSet &dados = Fatura()->DataSet();
+    // Refused on the form, before anything runs.
+    TMoneyInput::ExigirPositivo(dados.FieldByName(u"VALOR"_s).AsMoney(), u"Valor Total"_s);
     auto faturar = TModelUtilsFinanceiroFaturar::New();
     faturar->IdSolicitacao(Texto(dados, u"COD_SOLICITACAO"_s))
         .IdCliente(Texto(dados, u"COD_CLIENTE"_s))

@@ -187,6 +187,12 @@ void TViewTransferenciaContas::acSalvarExecute()
         .ContaEntra(Texto(dados, u"ID_CONTA_ENTRA"_s), Texto(dados, u"CONTAENTRA"_s))
         .Descricao(Texto(dados, u"DESCRICAO"_s))
         .Valor(dados.FieldByName(u"VALOR_TRANS"_s).AsMoney());
+    // Refused here, on the form, before anything runs; a debit that leaves
+    // the source account negative goes on only after the user said so.
+    transferir->Validar();
+    if (!TModelUtilsFinanceiroSaldo::ConfirmarDebito(Texto(dados, u"ID_CONTA_SAI"_s), Texto(dados, u"CONTASAI"_s),
+                                                     dados.FieldByName(u"VALOR_TRANS"_s).AsMoney()))
+        return;
     FControllerThread->Mesage(u"Automação do financeiro: Geração de transações."_s)
         .OnFinalyProc([] {})
         .Thread([transferir] { transferir->Transferir(); });

@@ -543,8 +543,6 @@ void TViewMain::FormCreate()
             RemovePage(AKey);   // a page added directly with AddPage
     });
     SetFormOpener([forms](const QString &AKey) { forms->Open(AKey); });
-    // The first main window of the process starts the daily overdue refresh.
-    FUpdateFinanceiro = TControllerUpdateFinanceiro::IniciarNaPrimeiraJanela();
 }
 
 void TViewMain::FormShow()
@@ -556,6 +554,13 @@ void TViewMain::FormShow()
         user->setText(userName.isEmpty() ? QStringLiteral("Sistema") : userName);
     txtVersion->setText(QStringLiteral("Versão atual do sistema: ") + FVersion);
     setWindowTitle(QStringLiteral("Quenlora - Gestão Ambiental     | Versão atual do sistema: ") + FVersion);
+    // Every main window starts the daily overdue refresh (its day stamp
+    // keeps it to one effective run a day), so a log-off and log-on the next
+    // day refreshes again. On first show rather than at construction: the
+    // window is built before the credentials are checked, and shown only
+    // once they passed.
+    if (!FUpdateFinanceiro)
+        FUpdateFinanceiro = TControllerUpdateFinanceiro::IniciarParaJanela();
     TClearMemory::Instance()->ClearResidualMemory();
 }
 

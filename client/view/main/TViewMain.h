@@ -167,7 +167,7 @@ private:
                           const QString &AIcon, void (TViewMain::*AHandler)());
 
     std::shared_ptr<iController> FController;
-    std::shared_ptr<iControllerUpdateFinanceiro> FUpdateFinanceiro;   // null but in the first window
+    std::shared_ptr<iControllerUpdateFinanceiro> FUpdateFinanceiro;   // null without a configuration file
     std::function<void(const QString &)> FRemoveForm;
     std::function<void(const QString &)> FFormOpener;
     QString FVersion;

@@ -1,9 +1,20 @@
 #include "model/utils/financeiro/TLoteFinanceiro.h"
 
+#include "core/ExceptionQuenloraAviso.h"
 #include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/data/TDataSet.h"
 
 using namespace Qt::StringLiterals;
+
+TBatchStatement NulosSeVazios(TBatchStatement AStatement, const QStringList &AParams)
+{
+    for (const QString &nome : AParams) {
+        auto it = AStatement.ParamList.find(nome);
+        if (it != AStatement.ParamList.end() && it->Kind == TBatchParam::TKind::Text && it->Text.trimmed().isEmpty())
+            *it = TBatchParam::Null();
+    }
+    return AStatement;
+}
 
 void TLoteFinanceiro::Garantir(const QString &AMensagem)
 {
@@ -22,15 +33,17 @@ QList<TBatchResult> TLoteFinanceiro::Executar(iModelConnectionQuery &AQuery, con
         return AQuery.ExecuteBatch(FLote->Statements());
     } catch (const ExceptionQuenloraConflito &e) {
         if (FGuardas.contains(e.Change))
-            throw ExceptionQuenlora(FGuardas.value(e.Change));
+            throw ExceptionQuenloraAviso(FGuardas.value(e.Change));
         throw ExceptionQuenlora(APrefixoPadrao + Retorno(e));
     } catch (const ExceptionQuenloraInstrucao &e) {
         if (FGuardas.contains(e.Instrucao()))
-            throw ExceptionQuenlora(FGuardas.value(e.Instrucao()));
+            throw ExceptionQuenloraAviso(FGuardas.value(e.Instrucao()));
         QString prefixo = e.Instrucao() >= 0 ? FLote->Prefixo(e.Instrucao()) : QString();
         if (prefixo.isEmpty())
             prefixo = APrefixoPadrao;
         throw ExceptionQuenlora(prefixo + Retorno(e));
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         throw ExceptionQuenlora(APrefixoPadrao + Retorno(e));
     }

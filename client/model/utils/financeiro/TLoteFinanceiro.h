@@ -4,11 +4,17 @@
 #include "model/utils/proposta/TModelUtilsLote.h"
 
 #include <QMap>
+#include <QStringList>
 #include <QString>
 #include <memory>
 
 class iModelConnectionQuery;
 class ExceptionQuenlora;
+
+// The numbers and dates among a statement's parameters: an empty text there
+// is an absent value and goes as NULL, never as '' for the database to turn
+// into 0 or a zero date (or, strict, to refuse).
+[[nodiscard]] TBatchStatement NulosSeVazios(TBatchStatement AStatement, const QStringList &AParams);
 
 // A finance batch: the statements of TModelUtilsLote plus guards. A guard
 // is a statement that fails unless the statement just before it touched

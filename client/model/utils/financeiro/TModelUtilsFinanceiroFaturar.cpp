@@ -1,5 +1,6 @@
 #include "model/utils/financeiro/TModelUtilsFinanceiroFaturar.h"
 
+#include "core/ExceptionQuenloraAviso.h"
 #include "core/QuenloraFormat.h"
 #include "model/utils/financeiro/TLoteFinanceiro.h"
 #include "model/utils/financeiro/TModelUtilsFinanceiroParcelas.h"
@@ -48,11 +49,13 @@ qint64 TModelUtilsFinanceiroFaturar::Faturar()
     TMoney valor;
     try {
         valor = TModelUtilsFinanceiroPlano::Dinheiro(FValor, u"Valor Total"_s);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
     }
     const int indice = lote.Add(
-        TBatchStatement(u"INSERT INTO finan_faturamento SET DATA = :Data, COD_CLIENTE = :IdCliente, "
+        NulosSeVazios(TBatchStatement(u"INSERT INTO finan_faturamento SET DATA = :Data, COD_CLIENTE = :IdCliente, "
                         "COD_SOLICITACAO = :IdSolicitacao, NUMERO_NFSE = :NFSe, VALOR = :Valor, "
                         "AMOSTRAS = :Amostras, OBS = :Obs, FORMA_PAGAMENTO = :IdFormaPag, "
                         "CONDICAO_PAGAMENTO = :IdCondicaoPag, VENCIMENTO_BOLETO = :Vencimento, "
@@ -67,13 +70,15 @@ qint64 TModelUtilsFinanceiroFaturar::Faturar()
             .Param(u"IdFormaPag"_s, FIdFormaPag)
             .Param(u"IdCondicaoPag"_s, FIdCondicaoPag)
             .Param(u"Vencimento"_s, TQuenloraFormat::ToDate(FVencimentoBoleto))
-            .Param(u"IdUsuario"_s, Usuario()),
+            .Param(u"IdUsuario"_s, Usuario()), {u"IdCliente"_s, u"IdSolicitacao"_s, u"IdFormaPag"_s, u"IdCondicaoPag"_s, u"Vencimento"_s, u"IdUsuario"_s}),
         u"Erro ao salvar o registro:\r"_s);
     if (!FQuery)
         FQuery = NovaQuery();
     QList<TBatchResult> resultados;
     try {
         resultados = lote.Executar(*FQuery, u"Erro ao salvar as parcelas. Retorno do servidor: "_s);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
     }

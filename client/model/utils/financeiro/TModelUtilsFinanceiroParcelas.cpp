@@ -1,11 +1,15 @@
 #include "model/utils/financeiro/TModelUtilsFinanceiroParcelas.h"
 
+#include "core/ExceptionQuenloraAviso.h"
+#include "core/MoneyInput.h"
 #include "core/QuenloraFormat.h"
 #include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/data/TDataSet.h"
 #include "model/utils/financeiro/TLoteFinanceiro.h"
 #include "model/utils/proposta/TModelUtilsComum.h"
 #include "model/utils/solicitacao/TModelUtilsUpdateSolicitacao.h"
+
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 using namespace TModelUtilsComum;
@@ -38,17 +42,41 @@ QString MensagemSemParcelas()
            "Corrija a condição no cadastro ou escolha outra."_s;
 }
 
+QString MensagemMuitasParcelas(int AQuantidade)
+{
+    return u"A condição de pagamento escolhida divide o valor em %1 parcelas; o máximo é %2. "
+           "Corrija a condição no cadastro ou escolha outra."_s.arg(AQuantidade).arg(MaxParcelas);
+}
+
+void ValidarQuantidade(int AQuantidade)
+{
+    if (AQuantidade < 1)
+        throw ExceptionQuenloraAviso(MensagemSemParcelas(), kPlano, kUnitPlano);
+    if (AQuantidade > MaxParcelas)
+        throw ExceptionQuenloraAviso(MensagemMuitasParcelas(AQuantidade), kPlano, kUnitPlano);
+}
+
 QList<TListParcelas> CalcularParcelas(const QDate &APrimeiroVencimento, TMoney ATotal, TMoney AJurosMulta,
                                       int AQuantidade, int AContadorParcelas, int ANumeroParcelas)
 {
-    if (AQuantidade < 1)
-        throw ExceptionQuenlora(MensagemSemParcelas(), kPlano, kUnitPlano);
-    const QString valor = TQuenloraFormat::ToConvert(2, ATotal / qint64(AQuantidade) + AJurosMulta);
+    ValidarQuantidade(AQuantidade);
+    TMoneyInput::ExigirPositivo(ATotal, u"Valor Total"_s);
+    TMoneyInput::ExigirNaoNegativo(AJurosMulta, u"Juros/Multa"_s);
+    // Every installment but the last gets the quotient cut to the cent; the
+    // last takes what is left, so the series adds up to the total to the
+    // cent. Each one carries the whole interest on top.
+    const TMoney parte = (ATotal / qint64(AQuantidade)).Truncated(2);
+    const TMoney ultima = ATotal - parte * qint64(AQuantidade - 1);
+    // Total and interest each fit the column; an installment holding both
+    // must too.
+    TMoneyInput::ExigirPositivo(ultima + AJurosMulta, u"Valor da Parcela"_s);
     QList<TListParcelas> plano;
     plano.reserve(AQuantidade);
     QDate vencimento = APrimeiroVencimento;
     int numero = ANumeroParcelas;
     for (int i = AContadorParcelas; i < AQuantidade; ++i) {
+        const QString valor =
+            TQuenloraFormat::ToConvert(2, (i == AQuantidade - 1 ? ultima : parte) + AJurosMulta);
         plano.append({vencimento, valor, u"%1/%2"_s.arg(numero).arg(AQuantidade)});
         // addMonths clamps the day to the shorter month; the next step starts
         // from the clamped date, as the lab's series always have.
@@ -63,6 +91,8 @@ int BuscarMaxParcela(iModelConnectionQuery &AQuery, const QString &AIdCondicao)
     try {
         AQuery.Params(u"Codigo"_s, AIdCondicao.trimmed().isEmpty() ? u"0"_s : AIdCondicao.trimmed())
             .OpenSQL(u"select * from cad_condicao_pagamento cp where cp.codigo = :Codigo"_s);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         throw ExceptionQuenlora(kErroMaxParcela + TLoteFinanceiro::Retorno(e), kPlano, kUnitPlano);
     }
@@ -78,12 +108,13 @@ TMoney Dinheiro(const QString &AText, const QString &ACampo)
     const QString texto = AText.trimmed();
     if (texto.isEmpty())
         return {};
+    // A field's own text ("1075.00"); money typed by a person, with "." for
+    // thousands, when it does not read as one.
     bool ok = false;
     const TMoney valor = TMoney::FromString(texto, &ok);
-    if (!ok)
-        throw ExceptionQuenlora(u"O campo %1 não contém um valor válido: \"%2\"."_s.arg(ACampo, texto), kPlano,
-                                kUnitPlano);
-    return valor;
+    if (ok && texto.count(u'.') <= 1 && !texto.contains(u','))
+        return valor;
+    return TMoneyInput::LerCampo(texto, ACampo);
 }
 
 QList<TListParcelas> Planejar(iModelConnectionQuery &AQuery, const QString &AIdCondicao,
@@ -91,11 +122,12 @@ QList<TListParcelas> Planejar(iModelConnectionQuery &AQuery, const QString &AIdC
                               int AContadorParcelas, int ANumeroParcelas)
 {
     const int quantidade = BuscarMaxParcela(AQuery, AIdCondicao);
-    if (quantidade < 1)
-        throw ExceptionQuenlora(MensagemSemParcelas(), kPlano, kUnitPlano);
+    ValidarQuantidade(quantidade);
     try {
         return CalcularParcelas(APrimeiroVencimento, Dinheiro(AValor, u"Valor Total"_s), AJurosMulta, quantidade,
                                 AContadorParcelas, ANumeroParcelas);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         throw ExceptionQuenlora(kErroCalcular + TLoteFinanceiro::Texto(e), kPlano, kUnitPlano);
     }
@@ -171,6 +203,8 @@ iModelUtilsFinanceiroParcelasContasReceber &TModelUtilsFinanceiroParcelasContasR
 {
     try {
         FJurosMulta = Dinheiro(AValue, u"Juros/Multa"_s);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
     }
@@ -189,6 +223,8 @@ void TModelUtilsFinanceiroParcelasContasReceber::AddAoLote(TLoteFinanceiro &ALot
     try {
         FListParcelas = Planejar(*FGetQTDParcelas, FIdCondicaoPag, FDataVencimento, FValor, FJurosMulta,
                                  AContadorParcelas, ANumeroParcelas);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
     }
@@ -209,7 +245,7 @@ void TModelUtilsFinanceiroParcelasContasReceber::AddAoLote(TLoteFinanceiro &ALot
     const QString usuario = Usuario();
     const QString juros = TQuenloraFormat::ToConvert(2, FJurosMulta);
     for (const TListParcelas &parcela : std::as_const(FListParcelas)) {
-        ALote.Add(TBatchStatement(
+        ALote.Add(NulosSeVazios(TBatchStatement(
                       u"INSERT INTO finan_contas_receber SET DATA_LANCAMENTO = :DtLancamento,"
                       "DATA_VENCIMENTO = :DtVencimento,CLIENTE = :IdCliente,DESCRICAO = :Descricao,"
                       "NUMERO_NFSE = :NuNFSE,SOLICITACAO = :IdSolicitacao,FORMA_PAGAMENTO = :IdFormaPagamento,"
@@ -230,7 +266,7 @@ void TModelUtilsFinanceiroParcelasContasReceber::AddAoLote(TLoteFinanceiro &ALot
                       .Param(u"ValorTotal"_s, parcela.ValorParcela)
                       .Param(u"Situacao"_s, u"A"_s)
                       .Param(u"IdUsuario"_s, usuario)
-                      .Param(u"Obs"_s, FObservacao),
+                      .Param(u"Obs"_s, FObservacao), {u"DtVencimento"_s, u"IdCliente"_s, u"IdSolicitacao"_s, u"IdFormaPagamento"_s, u"IdCondicaoPag"_s, u"IdUsuario"_s}),
                   kErroSalvar);
     }
 }
@@ -241,6 +277,8 @@ void TModelUtilsFinanceiroParcelasContasReceber::GerarParcelasContasReceber(int 
     AddAoLote(lote, AContadorParcelas, ANumeroParcelas);
     try {
         lote.Executar(*FContasReceber, kErroSalvar);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
     }
@@ -310,6 +348,8 @@ iModelUtilsFinanceiroParcelasContasPagar &TModelUtilsFinanceiroParcelasContasPag
 {
     try {
         FJurosMulta = Dinheiro(AValue, u"Juros/Multa"_s);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
     }
@@ -326,6 +366,8 @@ void TModelUtilsFinanceiroParcelasContasPagar::GerarParcelasContasPagar()
 {
     try {
         FListParcelas = Planejar(*FGetQTDParcelas, FIdCondicaoPag, FDataVencimento, FValor, FJurosMulta, 0, 1);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
     }
@@ -336,7 +378,7 @@ void TModelUtilsFinanceiroParcelasContasPagar::GerarParcelasContasPagar()
     const QString juros = TQuenloraFormat::ToConvert(2, FJurosMulta);
     for (const TListParcelas &parcela : std::as_const(FListParcelas)) {
         // No SITUACAO: a new payable takes the column's default, 'A'.
-        lote.Add(TBatchStatement(
+        lote.Add(NulosSeVazios(TBatchStatement(
                      u"INSERT INTO finan_contas_pagar SET DATA_LANCAMENTO = :DataLancamento,"
                      "DATA_VENCIMENTO = :DataVencimento,TIPO_DESPESA = :TipoDespesa,DESCRICAO = :Descricao,"
                      "NOTA_FISCAL = :NFe,FORNECEDOR = :Fornecedor,FORMA_PAGAMENTO = :IdFormaPag,"
@@ -356,11 +398,13 @@ void TModelUtilsFinanceiroParcelasContasPagar::GerarParcelasContasPagar()
                      .Param(u"JurosMulta"_s, juros)
                      .Param(u"ValorTotal"_s, parcela.ValorParcela)
                      .Param(u"IdUsuario"_s, usuario)
-                     .Param(u"Observacao"_s, FObservacao),
+                     .Param(u"Observacao"_s, FObservacao), {u"DataVencimento"_s, u"Fornecedor"_s, u"IdFormaPag"_s, u"IdCondicaoPag"_s, u"IdUsuario"_s}),
                  kErroSalvar);
     }
     try {
         lote.Executar(*FContasPagar, kErroSalvar);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
     }

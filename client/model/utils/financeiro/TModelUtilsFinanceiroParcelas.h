@@ -16,29 +16,38 @@ struct TListParcelas {
 
 namespace TModelUtilsFinanceiroPlano {
 
-// The planning rule of every series: each installment is ATotal / AQuantidade
-// rounded to a ten-thousandth (ties to even) plus the whole AJurosMulta, cut
-// to two decimals; due dates one calendar month apart, each step starting
-// from the previous (clamped) date; numbered from ANumeroParcelas on.
-// Entries before AContadorParcelas are left out. AQuantidade below 1 raises
-// the message of MensagemSemParcelas().
+// The most installments a series may have: ten years of months.
+inline constexpr int MaxParcelas = 120;
+
+// The planning rule of every series: each installment but the last is
+// ATotal / AQuantidade (rounded to a ten-thousandth) cut to the cent, the
+// last takes the remainder, so the series adds up to ATotal (1.075,00 in 3:
+// 358,33, 358,33, 358,34); each one adds the whole AJurosMulta. Due dates
+// one calendar month apart, each step starting from the previous (clamped)
+// date; numbered from ANumeroParcelas on. Entries before AContadorParcelas
+// are left out. Refused with ExceptionQuenloraAviso: AQuantidade below 1
+// (MensagemSemParcelas()) or above MaxParcelas (MensagemMuitasParcelas()),
+// a total of zero or less, a negative interest.
 [[nodiscard]] QList<TListParcelas> CalcularParcelas(const QDate &APrimeiroVencimento, TMoney ATotal,
                                                      TMoney AJurosMulta, int AQuantidade,
                                                      int AContadorParcelas = 0, int ANumeroParcelas = 1);
 // What a payment condition without installments (MAX_PARCELA 0, or no
 // condition at all) is refused with.
 [[nodiscard]] QString MensagemSemParcelas();
+[[nodiscard]] QString MensagemMuitasParcelas(int AQuantidade);
+// Raises ExceptionQuenloraAviso for a number of installments outside 1..MaxParcelas.
+void ValidarQuantidade(int AQuantidade);
 // MAX_PARCELA of a payment condition; 0 when there is no such condition.
 // Raises "Erro ao calcular quantidade máxima de parcelas. Retorno do
 // servidor: " + text on a failed read.
 [[nodiscard]] int BuscarMaxParcela(iModelConnectionQuery &AQuery, const QString &AIdCondicao);
-// Money typed by the user ("1.000,50", "1000.5", ""): empty is zero,
-// anything else that is not a number raises AMensagem.
+// Money of a field ("1000.50") or typed ("1.000,50"): empty is zero;
+// anything else raises ExceptionQuenloraAviso naming ACampo.
 [[nodiscard]] TMoney Dinheiro(const QString &AText, const QString &ACampo);
 // The series of a generator: MAX_PARCELA of AIdCondicao read through AQuery,
-// then CalcularParcelas of AValor (user text). Raises the text to show: the
-// read's, MensagemSemParcelas(), or "Erro ao calcular as parcelas. Retorno
-// do servidor: " + why.
+// then CalcularParcelas of AValor (a field's text). Raises the text to show:
+// the read's, a refusal of CalcularParcelas, or "Erro ao calcular as
+// parcelas. Retorno do servidor: " + why.
 [[nodiscard]] QList<TListParcelas> Planejar(iModelConnectionQuery &AQuery, const QString &AIdCondicao,
                                             const QDate &APrimeiroVencimento, const QString &AValor,
                                             TMoney AJurosMulta, int AContadorParcelas, int ANumeroParcelas);

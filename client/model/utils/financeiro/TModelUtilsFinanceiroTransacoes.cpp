@@ -1,6 +1,10 @@
 #include "model/utils/financeiro/TModelUtilsFinanceiroTransacoes.h"
 
+#include "core/ExceptionQuenloraAviso.h"
+#include "core/MoneyInput.h"
 #include "core/QuenloraFormat.h"
+#include "core/TQuenloraMessage.h"
+#include "model/data/TDataSet.h"
 #include "model/utils/financeiro/TLoteFinanceiro.h"
 #include "model/utils/proposta/TModelUtilsComum.h"
 
@@ -76,6 +80,8 @@ TMoney TModelUtilsFinanceiroUpdateValorConta::Movimentar(bool ACredito)
     QList<TBatchResult> resultados;
     try {
         resultados = lote.Executar(*FQueryValorConta);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
     }
@@ -138,8 +144,11 @@ iModelUtilsFinanceiroTransacoes &TModelUtilsFinanceiroTransacoes::Descricao(cons
 
 iModelUtilsFinanceiroTransacoes &TModelUtilsFinanceiroTransacoes::Valor(TMoney aValor)
 {
+    // The journal's amount is always positive: the direction is TIPO's.
     if (aValor.IsZero())
-        QUENLORA_RAISE(u"O campo valor da transação não pode ser vazio."_s);
+        QUENLORA_AVISO(u"O campo valor da transação não pode ser vazio."_s);
+    if (aValor < TMoney())
+        QUENLORA_AVISO(TMoneyInput::MensagemPositivo(u"valor da transação"_s));
     FValor = aValor;
     return *this;
 }
@@ -153,7 +162,9 @@ void TModelUtilsFinanceiroTransacoes::AddAoLote(TLoteFinanceiro &ALote)
     if (FTipo != u"C"_s && FTipo != u"D"_s)
         QUENLORA_RAISE(u"O campo Tipo da transação não pode ser vazio."_s);
     if (FValor.IsZero())
-        QUENLORA_RAISE(u"O campo valor da transação não pode ser vazio."_s);
+        QUENLORA_AVISO(u"O campo valor da transação não pode ser vazio."_s);
+    if (FValor < TMoney())
+        QUENLORA_AVISO(TMoneyInput::MensagemPositivo(u"valor da transação"_s));
 
     const bool credito = FTipo == u"C"_s;
     const int inicio = ALote.Count();
@@ -187,6 +198,8 @@ void TModelUtilsFinanceiroTransacoes::GerarTrasacao()
     AddAoLote(lote);
     try {
         lote.Executar(*FQueryTransacoes, kErroTransacao);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
     }
@@ -223,6 +236,26 @@ TModelUtilsFinanceiroBaixar &TModelUtilsFinanceiroBaixar::JurosMulta(TMoney AVal
     return *this;
 }
 
+TModelUtilsFinanceiroBaixar &TModelUtilsFinanceiroBaixar::ValorTotal(TMoney AValue)
+{
+    FValorTotal = AValue;
+    return *this;
+}
+
+TMoney TModelUtilsFinanceiroBaixar::Total() const
+{
+    return FValorTotal.value_or(FValor + FJurosMulta);
+}
+
+void TModelUtilsFinanceiroBaixar::Validar() const
+{
+    if (Total().IsZero())
+        QUENLORA_AVISO(u"O campo valor da transação não pode ser vazio."_s);
+    TMoneyInput::ExigirPositivo(Total(), u"Valor Total"_s);
+    TMoneyInput::ExigirPositivo(FValor, u"Valor da Parcela"_s);
+    TMoneyInput::ExigirNaoNegativo(FJurosMulta, u"Juros/Multa"_s);
+}
+
 TModelUtilsFinanceiroBaixar &TModelUtilsFinanceiroBaixar::IDConta(const QString &AValue)
 {
     FIDConta = AValue;
@@ -243,8 +276,9 @@ TModelUtilsFinanceiroBaixar &TModelUtilsFinanceiroBaixar::Descricao(const QStrin
 
 void TModelUtilsFinanceiroBaixar::Baixar()
 {
+    Validar();
     const bool receber = FTipo == TTipo::Receber;
-    const TMoney total = FValor + FJurosMulta;
+    const TMoney total = Total();
     auto transacao = TModelUtilsFinanceiroTransacoes::New();
     transacao->IDCliente(receber ? FIDPessoa : u"0"_s)
         .IDFornecedor(receber ? u"0"_s : FIDPessoa)
@@ -254,7 +288,7 @@ void TModelUtilsFinanceiroBaixar::Baixar()
         .Valor(total);
 
     TLoteFinanceiro lote;
-    lote.Add(TBatchStatement(u"update %1 set SITUACAO = 'P', DATA_PAGAMENTO = :DataPagamento, VALOR = :Valor, "
+    lote.Add(NulosSeVazios(TBatchStatement(u"update %1 set SITUACAO = 'P', DATA_PAGAMENTO = :DataPagamento, VALOR = :Valor, "
                              "JUROSMULTA = :JurosMulta, VALORTOTAL = :ValorTotal, ID_CONTA = :IdConta, "
                              "ID_USUARIO = :IdUsuario, DATA_ALTERACAO = :DataAlteracao "
                              "where CODIGO = :Codigo and SITUACAO <> 'P'"_s
@@ -264,10 +298,10 @@ void TModelUtilsFinanceiroBaixar::Baixar()
                  .Param(u"Valor"_s, TQuenloraFormat::ToConvert(2, FValor))
                  .Param(u"JurosMulta"_s, TQuenloraFormat::ToConvert(2, FJurosMulta))
                  .Param(u"ValorTotal"_s, TQuenloraFormat::ToConvert(2, total))
-                 .Param(u"IdConta"_s, FIDConta.trimmed())
+                 .Param(u"IdConta"_s, FIDConta)
                  .Param(u"IdUsuario"_s, Usuario())
                  .Param(u"DataAlteracao"_s, Agora())
-                 .Param(u"Codigo"_s, CodigoOuZero(FCodigo)),
+                 .Param(u"Codigo"_s, CodigoOuZero(FCodigo)), {u"IdConta"_s}),
              u"Erro ao salvar o registro:\r"_s);
     lote.Garantir(u"Esta parcela já foi baixada (ou excluída) por outro usuário: nada foi alterado. "
                   "Atualize a lista."_s);
@@ -276,9 +310,47 @@ void TModelUtilsFinanceiroBaixar::Baixar()
         FQuery = NovaQuery();
     try {
         lote.Executar(*FQuery, kErroTransacao);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
     }
+}
+
+// ------------------------------------------------------------------ balance check
+
+TMoney TModelUtilsFinanceiroSaldo::Atual(const QString &ACodigo)
+{
+    auto query = NovaQuery();
+    try {
+        query->Params(u"CODIGO"_s, CodigoOuZero(ACodigo))
+            .OpenSQL(u"select cc.saldo_atual from cad_contas cc where cc.codigo = :CODIGO"_s);
+    } catch (const ExceptionQuenlora &e) {
+        QUENLORA_RAISE(u"Erro ao pesquisar saldo do banco. Retorno do servidor: "_s + TLoteFinanceiro::Retorno(e));
+    }
+    TDataSet &dados = query->DataSet();
+    if (dados.IsEmpty())
+        return {};
+    dados.First();
+    return dados.Field(0).AsMoney();
+}
+
+QString TModelUtilsFinanceiroSaldo::MensagemSaldoNegativo(const QString &ANome, TMoney ASaldo, TMoney AValor)
+{
+    const QString mascara = u"R$ ###,###,##0.00"_s;
+    return u"A conta %1 tem saldo de %2; com este valor de %3 ela ficará negativa em %4. Deseja continuar?"_s.arg(
+        ANome, TQuenloraFormat::FormatMask(mascara, ASaldo), TQuenloraFormat::FormatMask(mascara, AValor),
+        TQuenloraFormat::FormatMask(mascara, ASaldo - AValor));
+}
+
+bool TModelUtilsFinanceiroSaldo::ConfirmarDebito(const QString &ACodigo, const QString &ANome, TMoney AValor)
+{
+    const TMoney saldo = Atual(ACodigo);
+    if (saldo - AValor >= TMoney())
+        return true;
+    return TQuenloraMessenger::Show(
+        {u"Saldo negativo"_s, u"A conta ficará com saldo negativo."_s, MensagemSaldoNegativo(ANome, saldo, AValor),
+         TiQuestion, TyQuestion});
 }
 
 // ------------------------------------------------------------------ transfer
@@ -319,10 +391,16 @@ TModelUtilsFinanceiroTransferir &TModelUtilsFinanceiroTransferir::Valor(TMoney A
     return *this;
 }
 
-qint64 TModelUtilsFinanceiroTransferir::Transferir()
+void TModelUtilsFinanceiroTransferir::Validar() const
 {
     if (!FContaSai.isEmpty() && FContaSai == FContaEntra)
-        QUENLORA_RAISE(MensagemMesmaConta());
+        throw ExceptionQuenloraAviso(MensagemMesmaConta(), u"Transferência entre contas"_s);
+    TMoneyInput::ExigirPositivo(FValor, u"Valor da transferência"_s);
+}
+
+qint64 TModelUtilsFinanceiroTransferir::Transferir()
+{
+    Validar();
     const QString valor = TQuenloraFormat::FormatMask(u"R$ ###,###,##0.00"_s, FValor);
 
     auto debito = TModelUtilsFinanceiroTransacoes::New();
@@ -359,6 +437,8 @@ qint64 TModelUtilsFinanceiroTransferir::Transferir()
     QList<TBatchResult> resultados;
     try {
         resultados = lote.Executar(*FQuery, kErroTransacao);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         QUENLORA_RAISE(TLoteFinanceiro::Texto(e));
     }

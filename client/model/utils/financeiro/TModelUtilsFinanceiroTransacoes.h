@@ -3,6 +3,8 @@
 #include "core/ExceptionQuenlora.h"
 #include "model/utils/financeiro/iModelUtilsFinanceiro.h"
 
+#include <optional>
+
 class iModelConnectionQuery;
 
 // The balance change of one account. The new balance is computed by the
@@ -73,25 +75,51 @@ public:
     TModelUtilsFinanceiroBaixar &DataPagamento(const QDate &AValue);
     TModelUtilsFinanceiroBaixar &Valor(TMoney AValue);
     TModelUtilsFinanceiroBaixar &JurosMulta(TMoney AValue);
-    // Settles VALOR + JUROSMULTA; the value typed in "Valor Total" is
-    // overwritten by that sum.
+    // The amount moved and stored: the "Valor Total" the user sees, as it
+    // stands (the dialog recomputes it from VALOR + JUROSMULTA only when
+    // "Juros/Multa" is left; a series installment's VALOR already holds its
+    // interest, so the stored total is never rebuilt here). When never set,
+    // VALOR + JUROSMULTA.
+    TModelUtilsFinanceiroBaixar &ValorTotal(TMoney AValue);
     TModelUtilsFinanceiroBaixar &IDConta(const QString &AValue);
     // The client (receivables) or supplier (payables) of the journal row.
     TModelUtilsFinanceiroBaixar &IDPessoa(const QString &AValue);
     TModelUtilsFinanceiroBaixar &Descricao(const QString &AValue);
+    // Refuses with ExceptionQuenloraAviso: a total of zero ("O campo valor da
+    // transação não pode ser vazio."), a negative total, an installment value
+    // of zero or less, a negative interest -- naming the field. Baixar checks
+    // it again before anything is sent.
+    void Validar() const;
     void Baixar();
 
 private:
     explicit TModelUtilsFinanceiroBaixar(TTipo ATipo) : FTipo(ATipo) {}
+    [[nodiscard]] TMoney Total() const;
     TTipo FTipo;
     std::shared_ptr<iModelConnectionQuery> FQuery;
     QString FCodigo;
     QDate FDataPagamento;
     TMoney FValor;
     TMoney FJurosMulta;
+    std::optional<TMoney> FValorTotal;
     QString FIDConta;
     QString FIDPessoa = QStringLiteral("0");
     QString FDescricao;
+};
+
+// An account's balance as it stands, and the question before a debit that
+// takes it below zero. Negative balances are allowed; they are only never
+// reached without the user saying so.
+class TModelUtilsFinanceiroSaldo final {
+public:
+    QUENLORA_UNIT("TModelUtilsFinanceiroSaldo", "Quenlora.Model.Utils.Financeiro.Saldo")
+    // SALDO_ATUAL of account ACodigo; zero when there is no such account.
+    [[nodiscard]] static TMoney Atual(const QString &ACodigo);
+    // True when debiting AValor leaves the account at zero or above, or when
+    // the user answers yes to the question naming ANome and the balance
+    // that would result.
+    [[nodiscard]] static bool ConfirmarDebito(const QString &ACodigo, const QString &ANome, TMoney AValor);
+    [[nodiscard]] static QString MensagemSaldoNegativo(const QString &ANome, TMoney ASaldo, TMoney AValor);
 };
 
 // A transfer between two accounts: debit, credit, their journal rows and the
@@ -104,6 +132,9 @@ public:
     TModelUtilsFinanceiroTransferir &ContaEntra(const QString &ACodigo, const QString &ANome);
     TModelUtilsFinanceiroTransferir &Descricao(const QString &AValue);
     TModelUtilsFinanceiroTransferir &Valor(TMoney AValue);
+    // Refuses the same account on both sides and an amount of zero or less
+    // (ExceptionQuenloraAviso). Transferir checks it again.
+    void Validar() const;
     // Returns the new transfer row's code.
     qint64 Transferir();
 

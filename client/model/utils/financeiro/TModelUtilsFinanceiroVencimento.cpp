@@ -1,5 +1,6 @@
 #include "model/utils/financeiro/TModelUtilsFinanceiroVencimento.h"
 
+#include "core/ExceptionQuenloraAviso.h"
 #include "core/QuenloraFormat.h"
 #include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/data/TDataSet.h"
@@ -35,7 +36,7 @@ void TModelUtilsFinanceiroVencimento::Executar()
         // are found through (SITUACAO, DATA_VENCIMENTO) and changed by key, so
         // a day with nothing due reads nothing, and a backlog of thousands
         // never holds its locks for more than one chunk.
-        constexpr int kLote = 2000;
+        constexpr int kLote = 1000;
         for (;;) {
             TLoteFinanceiro lote;
             lote.Add(TBatchStatement(u"UPDATE %1 cr JOIN (SELECT CODIGO FROM %1 WHERE SITUACAO = 'A' "
@@ -59,6 +60,8 @@ void TModelUtilsFinanceiroVencimento::Executar()
                                     "ON DUPLICATE KEY UPDATE %1 = VALUES(%1)"_s.arg(FConfig.ColunaDia))
                         .Param(u"Dia"_s, TQuenloraFormat::ToDate(hoje)));
         carimbo.Executar(*FContas);
+    } catch (const ExceptionQuenloraAviso &) {
+        throw;
     } catch (const ExceptionQuenlora &e) {
         throw ExceptionQuenlora(FConfig.Erro + TLoteFinanceiro::Retorno(e), FConfig.ClassName, FConfig.UnitName);
     }
