@@ -79,8 +79,9 @@ set(CPACK_DEBIAN_CLIENT_PACKAGE_SECTION misc)
 set(CPACK_COMPONENT_CLIENT_DESCRIPTION
     "Environmental testing laboratory management - desktop client\nCommercial proposals, test requests, registrations, finance and the\nlaboratory's quality forms, printed and sent by e-mail. Talks to the\nQuenlora service (package quenlora-server) over HTTP.")
 # The Qt platform plugin for X11/Wayland, the fonts the reports embed and
-# Qt's own translations are not found by shlibdeps.
-set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core")
+# Qt's own translations are not found by shlibdeps, nor NSS's tools, which
+# import the laboratory's certificate for signed PDFs.
+set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, libnss3-tools")
 set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME quenlora-server)

@@ -1,6 +1,7 @@
 #include "report/TQuenloraExport.h"
 
 #include "core/ExceptionQuenlora.h"
+#include "report/TReportSigner.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -77,6 +78,36 @@ void AddInformation(QByteArray &APdf, const QString &AAuthor, const QString &ASu
                  QByteArray::number(xrefOffset + delta));
     APdf.insert(insertAt, entry);
 }
+// Why a file could not be written, in the user's words: the system's own
+// texts come in English and without the file's name.
+QString WhyNotWritten(const QString &AFileName, QFileDevice::FileError AError)
+{
+    const QFileInfo file(AFileName);
+    const QFileInfo folder(file.absolutePath());
+    const QString folderName = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (!folder.exists())
+        return QStringLiteral("a pasta \"%1\" não existe").arg(folderName);
+    if (!folder.isDir())
+        return QStringLiteral("\"%1\" não é uma pasta").arg(folderName);
+    if (!folder.isWritable())
+        return QStringLiteral("sem permissão para gravar na pasta \"%1\"").arg(folderName);
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("sem permissão para substituir o arquivo");
+    switch (AError) {
+    case QFileDevice::WriteError:
+    case QFileDevice::ResizeError:
+        return QStringLiteral("erro de gravação (o disco pode estar cheio)");
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("permissão negada pelo sistema");
+    case QFileDevice::OpenError:
+        return QStringLiteral("o sistema não permitiu criar o arquivo");
+    case QFileDevice::RenameError:
+        return QStringLiteral("o sistema não permitiu substituir o arquivo");
+    default:
+        return QStringLiteral("erro do sistema ao gravar");
+    }
+}
+
 } // namespace
 
 void QuenloraRegisterReportPresenter();     // TReportPreview.cpp
@@ -155,8 +186,16 @@ void TQuenloraExport::Write(const TReportDocument &ADocument, QIODevice &ADevice
     painter.end();
     buffer.close();
     AddInformation(bytes, Author, Subject);
-    if (ADevice.write(bytes) != bytes.size())
-        QUENLORA_RAISE(QStringLiteral("Não foi possível gravar o arquivo PDF: %1").arg(ADevice.errorString()));
+    // Signed last, so that the signature covers the whole file as written.
+    if (ADocument.Signing)
+        bytes = TReportSigner::Sign(bytes, *ADocument.Signing);
+    if (ADevice.write(bytes) != bytes.size()) {
+        const auto *file = qobject_cast<QFileDevice *>(&ADevice);
+        QUENLORA_RAISE(file ? QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+                                  .arg(QDir::toNativeSeparators(file->fileName()),
+                                       WhyNotWritten(file->fileName(), file->error()))
+                            : QStringLiteral("Não foi possível gravar o PDF na memória."));
+    }
 }
 
 QByteArray TQuenloraExport::PDF(const TReportDocument &ADocument) const
@@ -181,12 +220,12 @@ void TQuenloraExport::ExportPDF(const TReportDocument &ADocument, const QString 
                            .arg(QDir::toNativeSeparators(AFileName)));
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly))
-        QUENLORA_RAISE(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(AFileName), file.errorString()));
+        QUENLORA_RAISE(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+                           .arg(QDir::toNativeSeparators(AFileName), WhyNotWritten(AFileName, file.error())));
     Write(ADocument, file);
     if (!file.commit())
-        QUENLORA_RAISE(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(AFileName), file.errorString()));
+        QUENLORA_RAISE(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+                           .arg(QDir::toNativeSeparators(AFileName), WhyNotWritten(AFileName, file.error())));
 }
 
 void TQuenloraExport::Print(const TReportDocument &ADocument, QPrinter &APrinter)

@@ -27,10 +27,11 @@ void Err(const QString &AText)
 
 constexpr const char *Usage =
     "uso: quenlora --report NOME [--user NOME [--password-file ARQUIVO]] ...\n"
-    "     quenlora --report NOME [--param Nome=Valor ...] --pdf arquivo.pdf\n"
-    "     quenlora --report NOME [--param Nome=Valor ...] --codes 1,2,5-8 --pdf PASTA/\n"
-    "     quenlora --report NOME [--param Nome=Valor ...] --codes-file codigos.txt --pdf PASTA/\n"
-    "     quenlora --report --list";
+    "     quenlora --report NOME [--param Nome=Valor ...] --pdf arquivo.pdf [--force]\n"
+    "     quenlora --report NOME [--param Nome=Valor ...] --codes 1,2,5-8 --pdf PASTA/ [--force]\n"
+    "     quenlora --report NOME [--param Nome=Valor ...] --codes-file codigos.txt --pdf PASTA/ [--force]\n"
+    "     quenlora --report --list\n"
+    "(--force substitui arquivos PDF que já existem)";
 
 // Codes as "1,2,5-8" (ranges included) or one per line in a file; blank
 // lines and lines starting with # are skipped. False with the bad item.
@@ -62,7 +63,8 @@ bool ReadCodes(const QString &AText, QStringList &ACodes, QString &ABad)
     return true;
 }
 
-// One report into one PDF; raises ExceptionQuenlora on any failure.
+// One report into one PDF; raises ExceptionQuenlora on any failure. What the
+// layout could not show whole is told on the error output, never silently.
 int ExportOne(TQuenloraExport &AExporter, const QString &AName, const QList<QPair<QString, QString>> &AParams,
               const QString &APdf)
 {
@@ -74,7 +76,25 @@ int ExportOne(TQuenloraExport &AExporter, const QString &AName, const QList<QPai
     const auto reportTemplate = TReportTemplate::LoadFromFile(job.TemplateFile);
     const TReportDocument document = TReportEngine::Run(reportTemplate, job.Data);
     AExporter.ExportPDF(document, APdf);
+    for (const TReportProblem &problem : document.Problems)
+        Err(QStringLiteral("Aviso (%1): %2").arg(AName, problem.Describe()));
     return document.PageCount();
+}
+
+// A file that is there already is replaced only when asked.
+bool RefuseOverwrite(const QStringList &AFiles, bool AForce)
+{
+    if (AForce)
+        return false;
+    QStringList existing;
+    for (const QString &file : AFiles)
+        if (QFileInfo::exists(file))
+            existing << QDir::toNativeSeparators(file);
+    if (existing.isEmpty())
+        return false;
+    Err(QStringLiteral("O arquivo já existe e não foi alterado: %1\nUse --force para substituí-lo.")
+            .arg(existing.join(QStringLiteral(", "))));
+    return true;
 }
 
 int Run(const QStringList &AArguments)
@@ -84,6 +104,7 @@ int Run(const QStringList &AArguments)
     bool list = false;
     QStringList codes;
     bool batch = false;
+    bool force = false;
     QList<QPair<QString, QString>> params;
     for (int i = 1; i < AArguments.size(); ++i) {
         const QString &arg = AArguments.at(i);
@@ -98,20 +119,22 @@ int Run(const QStringList &AArguments)
                 list = true;
                 ++i;
             } else if (!value(name)) {
-                Err(QStringLiteral("--report precisa do nome do relatório.\n") + QString::fromLatin1(Usage));
+                Err(QStringLiteral("--report precisa do nome do relatório.\n") + QString::fromUtf8(Usage));
                 return 2;
             }
         } else if (arg == u"--list") {
             list = true;
+        } else if (arg == u"--force") {
+            force = true;
         } else if (arg == u"--pdf") {
             if (!value(pdf)) {
-                Err(QStringLiteral("--pdf precisa do nome do arquivo.\n") + QString::fromLatin1(Usage));
+                Err(QStringLiteral("--pdf precisa do nome do arquivo.\n") + QString::fromUtf8(Usage));
                 return 2;
             }
         } else if (arg == u"--param") {
             QString pair;
             if (!value(pair) || !pair.contains(QLatin1Char('=')) || pair.startsWith(QLatin1Char('='))) {
-                Err(QStringLiteral("--param deve ser Nome=Valor.\n") + QString::fromLatin1(Usage));
+                Err(QStringLiteral("--param deve ser Nome=Valor.\n") + QString::fromUtf8(Usage));
                 return 2;
             }
             const int eq = pair.indexOf(QLatin1Char('='));
@@ -119,7 +142,7 @@ int Run(const QStringList &AArguments)
         } else if (arg == u"--codes" || arg == u"--codes-file") {
             QString text;
             if (!value(text)) {
-                Err(QStringLiteral("%1 precisa de um valor.\n").arg(arg) + QString::fromLatin1(Usage));
+                Err(QStringLiteral("%1 precisa de um valor.\n").arg(arg) + QString::fromUtf8(Usage));
                 return 2;
             }
             if (arg == u"--codes-file") {
@@ -142,7 +165,7 @@ int Run(const QStringList &AArguments)
             }
             batch = true;
         } else {
-            Err(QStringLiteral("argumento desconhecido: %1\n").arg(arg) + QString::fromLatin1(Usage));
+            Err(QStringLiteral("argumento desconhecido: %1\n").arg(arg) + QString::fromUtf8(Usage));
             return 2;
         }
     }
@@ -153,7 +176,7 @@ int Run(const QStringList &AArguments)
         return 0;
     }
     if (name.isEmpty() || pdf.isEmpty()) {
-        Err(QString::fromLatin1(Usage));
+        Err(QString::fromUtf8(Usage));
         return 2;
     }
     if (batch && codes.isEmpty()) {
@@ -181,6 +204,7 @@ int Run(const QStringList &AArguments)
             if (auto *model = dynamic_cast<TModelRelatorio *>(report.get())) {
                 try {
                     model->CheckParams(names);
+                    model->CheckValues(params);
                 } catch (const ExceptionQuenlora &error) {
                     Err(error.Mensagem());
                     return 2;
@@ -195,6 +219,8 @@ int Run(const QStringList &AArguments)
                         .arg(QDir::toNativeSeparators(pdf)));
                 return 2;
             }
+            if (RefuseOverwrite({pdf}, force))
+                return 2;
             const int pages = ExportOne(exporter, name, params, pdf);
             QTextStream(stdout) << QStringLiteral("%1: %2 página(s) gravada(s) em %3")
                                        .arg(name).arg(pages).arg(QDir::toNativeSeparators(pdf))
@@ -208,6 +234,11 @@ int Run(const QStringList &AArguments)
             Err(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(QDir::toNativeSeparators(pdf)));
             return 2;
         }
+        QStringList files;
+        for (const QString &code : codes)
+            files << QDir(pdf).filePath(QStringLiteral("%1-%2.pdf").arg(name, code));
+        if (RefuseOverwrite(files, force))
+            return 2;
         QTextStream out(stdout);
         QStringList failed;
         for (const QString &code : codes) {

@@ -59,6 +59,7 @@ QString TReportProblem::Describe() const
 {
     const QString what = Type == Kind::Clipped         ? QStringLiteral("texto cortado pela caixa")
                        : Type == Kind::NumberTooWide ? QStringLiteral("número maior que a célula")
+                       : Type == Kind::Orphan        ? QStringLiteral("título sozinho no fim da página")
                                                        : QStringLiteral("texto cortado no fim da página");
     return QStringLiteral("página %1: %2: \"%3\"").arg(Page).arg(what, Text.left(80));
 }

@@ -14,6 +14,7 @@
 
 class QPainter;
 class QFont;
+struct TSigningCertificate;
 
 // One drawing instruction of a laid-out page, in millimetres from the page's
 // top-left corner.
@@ -40,9 +41,10 @@ struct TReportPage {
 };
 
 // A text that the page does not show whole, found while laying out: cut by
-// its box or by the page's end, or a number too wide for its cell.
+// its box or by the page's end, or a number too wide for its cell; or a
+// heading left alone at the foot of a page.
 struct TReportProblem {
-    enum class Kind { Clipped, NumberTooWide, CutAtPageEnd };
+    enum class Kind { Clipped, NumberTooWide, CutAtPageEnd, Orphan };
     Kind Type = Kind::Clipped;
     int Page = 0;          // 1-based
     QString Text;
@@ -61,6 +63,9 @@ public:
     // Everything the layout could not show whole; empty for a sound template
     // with sound data. Debug builds also warn about each one as it is found.
     QList<TReportProblem> Problems;
+    // The laboratory's certificate when the general settings name one: PDFs
+    // of this document are then signed (see TReportSigner); printing ignores it.
+    std::shared_ptr<const TSigningCertificate> Signing;
 
     int PageCount() const { return int(Pages.size()); }
     // The page layout to give a printer or PDF writer so that its page matches.

@@ -1,8 +1,10 @@
 #include "report/TReportEngine.h"
 
 #include "core/ExceptionQuenlora.h"
+#include "report/TReportSigner.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
@@ -125,11 +127,25 @@ QString AmountText(qint64 AAmount, int ADecimals)
     return Brazil().toString(double(AAmount) / 10000.0, 'f', ADecimals);
 }
 
-// Amounts, dates, codes and percentages: printed whole on one line or not at all.
+// Amounts, dates (with their time), codes and percentages: printed on one
+// line, with a smaller font if need be, and never broken inside a group of
+// digits.
 bool IsNumber(const QString &AText)
 {
-    static const QRegularExpression number(QStringLiteral(R"(^\s*(R\$\s?)?[-+]?\d[\d.,/:%-]*\s*$)"));
+    static const QRegularExpression number(
+        QStringLiteral(R"(^\s*(R\$\s?)?[-+]?\d[\d.,/:%-]*( \d[\d.,/:%-]*)?\s*$)"));
     return number.match(AText).hasMatch();
+}
+
+// Codes with letters ("F02", "SE-0101/2025", "PT-13A"): one word holding a
+// digit, treated like a number so that it is never broken at random.
+bool IsCode(const QString &AText)
+{
+    if (IsNumber(AText))
+        return true;
+    static const QRegularExpression code(QStringLiteral(R"(^(?=[^\d\s]*\d)[\w\-./:#]{1,40}$)"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    return code.match(AText.trimmed()).hasMatch();
 }
 
 bool Truthy(const QString &AText)
@@ -183,6 +199,8 @@ private:
         QList<int> Rows;
         int Position = 0;
         bool HeadersPrinted = false;
+        int RowPage = -1;      // page (0-based) where the current row began; -1 between rows
+        int Serial = 0;        // tells apart two runs of the same block
     };
 
     struct Placed {
@@ -199,18 +217,23 @@ private:
         QList<Placed> Items;
         QList<TReportProblem> Problems;   // reported when the band is placed
     };
-    // The last body band placed, so a band that must not stand alone can take
-    // it along to the next page.
-    struct LastBand {
-        bool Valid = false;
-        int Page = 0;
+    // What a body band is to its data block: headers stay with what follows
+    // them, and a row that goes on to a new page names itself there.
+    enum class Role { Other, Header, Row };
+    // The body bands placed on the current page, so that bands that must not
+    // stand alone can take their predecessors along to the next page.
+    struct PlacedBand {
         qsizetype FirstOp = 0;
         qsizetype FirstProblem = 0;
         double Top = 0;
         double Height = 0;
         bool KeepWithNext = false;
+        Role Kind = Role::Other;
+        int FrameSerial = 0;
+        const TReportBand *Band = nullptr;
     };
-    LastBand FLast;
+    QList<PlacedBand> FPlaced;
+    int FNextSerial = 0;
 
     std::shared_ptr<const TReportTemplate> FTemplate;
     const TReportTemplate &T;
@@ -391,15 +414,53 @@ private:
         return Metrics(AStyle).height() / PxPerMm + 2 * AStyle.Padding * VerticalPaddingFactor;
     }
 
+    QFont ScaledFont(const TReportStyle &AStyle, double AScale) const
+    {
+        QFont font = TReportDocument::FontFor(AStyle);
+        if (AScale != 1.0)
+            font.setPointSizeF(AStyle.Size * AScale);
+        return font;
+    }
+
+    // Where each line of a text starts, as the painter will break it: at
+    // word boundaries, inside a word only when the word alone is wider than
+    // the cell (long e-mails).
+    QList<int> LineStarts(const TReportStyle &AStyle, const QString &AText, double AWidth, double AScale = 1.0,
+                          bool ANoWrap = false)
+    {
+        QString text = AText;
+        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+        QTextLayout layout(text, ScaledFont(AStyle, AScale), &FMeasure);
+        QTextOption option(AStyle.HAlign);
+        const bool wrap = AStyle.Wrap && !ANoWrap;
+        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
+        layout.setTextOption(option);
+        const double width = std::max(1.0, (AWidth - 2 * AStyle.Padding) * PxPerMm);
+        QList<int> starts;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            starts.append(line.textStart());
+        }
+        layout.endLayout();
+        if (starts.isEmpty())
+            starts.append(0);
+        return starts;
+    }
+
+    double LineSpacing(const TReportStyle &AStyle, double AScale)
+    {
+        if (AScale == 1.0)
+            return Metrics(AStyle).lineSpacing() / PxPerMm;
+        return QFontMetricsF(ScaledFont(AStyle, AScale), &FMeasure).lineSpacing() / PxPerMm;
+    }
+
     double TextHeight(const TReportStyle &AStyle, const QString &AText, double AWidth, double AScale = 1.0,
                       bool ANoWrap = false)
     {
         std::unique_ptr<QFontMetricsF> scaled;
-        QFont font = TReportDocument::FontFor(AStyle);
-        if (AScale != 1.0) {
-            font.setPointSizeF(AStyle.Size * AScale);
-            scaled = std::make_unique<QFontMetricsF>(font, &FMeasure);
-        }
+        if (AScale != 1.0)
+            scaled = std::make_unique<QFontMetricsF>(ScaledFont(AStyle, AScale), &FMeasure);
         const QFontMetricsF &metrics = scaled ? *scaled : Metrics(AStyle);
         const bool wrap = AStyle.Wrap && !ANoWrap;
         const double pad = 2 * AStyle.Padding * VerticalPaddingFactor;
@@ -408,22 +469,52 @@ private:
         const double width = std::max(1.0, (AWidth - 2 * AStyle.Padding) * PxPerMm);
         if (!AText.contains(QLatin1Char('\n')) && (!wrap || metrics.horizontalAdvance(AText) <= width))
             return metrics.height() / PxPerMm + pad;
-        // Lines as the painter will break them: at word boundaries, inside a
-        // word only when the word alone is wider than the cell (long e-mails).
-        QString text = AText;
-        text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        QTextLayout layout(text, font, &FMeasure);
-        QTextOption option(AStyle.HAlign);
-        option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::ManualWrap);
-        layout.setTextOption(option);
-        int lines = 0;
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            ++lines;
+        const auto lines = LineStarts(AStyle, AText, AWidth, AScale, ANoWrap).size();
+        return double(std::max<qsizetype>(1, lines)) * metrics.lineSpacing() / PxPerMm + pad;
+    }
+
+    // A code still too wide at the smallest readable size goes on more lines,
+    // broken after its separators ("0001234567890123-" / "4") and, only where
+    // a piece alone is too wide, between characters. Returns the lines joined
+    // by line feeds.
+    QString WrapCode(const TReportStyle &AStyle, const QString &AText, double AWidth, double AScale)
+    {
+        const QFontMetricsF metrics(ScaledFont(AStyle, AScale), &FMeasure);
+        // A little narrower than the cell, so that the check for clipped
+        // texts, which scales the full-size measure, agrees.
+        const double width = std::max(1.0, (AWidth - 2 * AStyle.Padding) * PxPerMm * 0.98);
+        QStringList pieces;
+        QString piece;
+        for (const QChar c : AText) {
+            piece += c;
+            if (c == u'-' || c == u'/' || c == u'.' || c == u',' || c == u':' || c == u' ') {
+                pieces << piece;
+                piece.clear();
+            }
         }
-        layout.endLayout();
-        return std::max(1, lines) * metrics.lineSpacing() / PxPerMm + pad;
+        if (!piece.isEmpty())
+            pieces << piece;
+        QStringList lines;
+        QString line;
+        for (const QString &part : std::as_const(pieces)) {
+            if (metrics.horizontalAdvance(line + part) <= width) {
+                line += part;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line.trimmed();
+            line.clear();
+            for (const QChar c : part) {
+                if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > width) {
+                    lines << line;
+                    line.clear();
+                }
+                line += c;
+            }
+        }
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+        return lines.join(QLatin1Char('\n'));
     }
 
     // The font scale at which the text's longest line fits the width.
@@ -568,14 +659,16 @@ private:
         if (item.Shrink) {
             APlaced.FontScale = ShrinkScale(style, text, APlaced.Rect.width());
             APlaced.NoWrap = true;
-        } else if (IsNumber(text) && !text.contains(QLatin1Char('\n'))) {
+            // Too long even at the smallest size (a laboratory's long name):
+            // more lines rather than a cut.
+            if (!text.contains(QLatin1Char('\n')) && natural * APlaced.FontScale > inner + 0.05)
+                APlaced.Text = WrapCode(style, text, APlaced.Rect.width(), APlaced.FontScale);
+        } else if (IsCode(text) && !text.contains(QLatin1Char('\n'))) {
             APlaced.NoWrap = true;
             if (natural > inner + 0.01)
                 APlaced.FontScale = ShrinkScale(style, text, APlaced.Rect.width());
-            if (natural * APlaced.FontScale > inner + 0.05) {
-                Problem(ABand, TReportProblem::Kind::NumberTooWide, text);
-                return;
-            }
+            if (natural * APlaced.FontScale > inner + 0.05)
+                APlaced.Text = WrapCode(style, text, APlaced.Rect.width(), APlaced.FontScale);
         } else if (style.Wrap) {
             APlaced.FontScale = WordScale(style, text, APlaced.Rect.width());
         }
@@ -656,27 +749,55 @@ private:
         }
     }
 
+    int PageIndex() const { return int(FDocument.Pages.size()) - 1; }
+
+    Frame *FrameBySerial(int ASerial)
+    {
+        for (Frame &frame : FFrames)
+            if (frame.Serial == ASerial)
+                return &frame;
+        return nullptr;
+    }
+
     void NewPage()
     {
-        if (!FDocument.Pages.isEmpty())
+        if (!FDocument.Pages.isEmpty()) {
+            // A heading that could not go along with what follows it.
+            if (!FPlaced.isEmpty() && FPlaced.last().KeepWithNext && FPlaced.last().Band) {
+                TReportProblem problem;
+                problem.Type = TReportProblem::Kind::Orphan;
+                problem.Page = PageIndex() + 1;
+                problem.Text = FPlaced.last().Band->Name;
+                FDocument.Problems.append(problem);
+            }
             ClosePage();
+        }
         FDocument.Pages.append(TReportPage());
-        FLast = LastBand();
+        FPlaced.clear();
         FY = FTop;
         if (T.PageHeader.Defined && (!T.PageHeader.HasCondition || Condition(T.PageHeader.Condition))) {
             const Measured header = MeasureBand(T.PageHeader);
             Emit(header, FY);
             FY += header.Height;
         }
-        // Headers of the tables that go on from the previous page.
+        // Headers of the tables that go on from the previous page, and the
+        // name of each record that goes on.
         FRepeating = true;
+        const int page = PageIndex();
         for (const Frame &frame : FFrames) {
-            if (!frame.HeadersPrinted)
-                continue;
-            for (const TReportBand &band : frame.Block->Headers) {
-                if (!band.Repeat || (band.HasCondition && !Condition(band.Condition)))
-                    continue;
-                const Measured measured = MeasureBand(band);
+            if (frame.HeadersPrinted) {
+                for (const TReportBand &band : frame.Block->Headers) {
+                    if (!band.Repeat || (band.HasCondition && !Condition(band.Condition)))
+                        continue;
+                    const Measured measured = MeasureBand(band);
+                    Emit(measured, FY);
+                    FY += measured.Height;
+                }
+            }
+            const TReportBand &continued = frame.Block->Continued;
+            if (continued.Defined && frame.RowPage >= 0 && frame.RowPage < page
+                && (!continued.HasCondition || Condition(continued.Condition))) {
+                const Measured measured = MeasureBand(continued);
                 Emit(measured, FY);
                 FY += measured.Height;
             }
@@ -688,43 +809,254 @@ private:
     bool AtPageTop() const { return FY <= FBodyTop + 0.01; }
 
     // Starts a new page. A heading (keep-with-next) or, when the band that
-    // breaks asks for it, whatever band stands last on the page goes along,
-    // so that no heading ends a page and no signature stands alone.
+    // breaks asks for it, whatever band stands last on the page goes along
+    // (with the headings before it), so that no heading ends a page and no
+    // signature or last row stands alone. Nothing moves when that would
+    // empty the page.
     void BreakPage(bool APullPrevious)
     {
-        const bool pull = FLast.Valid && FLast.Page == FDocument.Pages.size() - 1
-                          && (FLast.KeepWithNext || APullPrevious) && FLast.Top > FBodyTop + 0.01;
-        if (!pull) {
+        qsizetype from = FPlaced.size();
+        if (!FPlaced.isEmpty() && (APullPrevious || FPlaced.last().KeepWithNext)) {
+            from = FPlaced.size() - 1;
+            while (from > 0 && FPlaced.at(from - 1).KeepWithNext)
+                --from;
+            if (FPlaced.at(from).Top <= FBodyTop + 0.01)
+                from = FPlaced.size();
+        }
+        if (from == FPlaced.size()) {
             NewPage();
             return;
         }
+        const QList<PlacedBand> bands = FPlaced.mid(from);
         auto &ops = FDocument.Pages.last().Ops;
-        QList<TReportOp> moved = ops.mid(FLast.FirstOp);
-        ops.remove(FLast.FirstOp, ops.size() - FLast.FirstOp);
-        QList<TReportProblem> problems = FDocument.Problems.mid(FLast.FirstProblem);
-        FDocument.Problems.remove(FLast.FirstProblem, FDocument.Problems.size() - FLast.FirstProblem);
-        const LastBand last = FLast;
+        const qsizetype firstOp = bands.first().FirstOp;
+        const qsizetype firstProblem = bands.first().FirstProblem;
+        QList<TReportOp> moved = ops.mid(firstOp);
+        ops.remove(firstOp, ops.size() - firstOp);
+        QList<TReportProblem> problems = FDocument.Problems.mid(firstProblem);
+        FDocument.Problems.remove(firstProblem, FDocument.Problems.size() - firstProblem);
+        FPlaced.resize(from);
+
+        // A header or a row that moves is printed by the move, not again by
+        // the new page as a repeated header or a continuation.
+        QList<Frame *> headers;
+        QList<Frame *> rows;
+        for (const PlacedBand &band : bands) {
+            Frame *frame = band.Kind == Role::Other ? nullptr : FrameBySerial(band.FrameSerial);
+            if (!frame)
+                continue;
+            if (band.Kind == Role::Header && frame->HeadersPrinted) {
+                frame->HeadersPrinted = false;
+                headers.append(frame);
+            } else if (band.Kind == Role::Row && frame->RowPage >= 0) {
+                frame->RowPage = -1;
+                rows.append(frame);
+            }
+        }
         NewPage();
-        const double dy = FY - last.Top;
+        for (Frame *frame : headers)
+            frame->HeadersPrinted = true;
+        for (Frame *frame : rows)
+            frame->RowPage = PageIndex();
+
+        const double dy = FY - bands.first().Top;
         auto &page = FDocument.Pages.last().Ops;
-        const qsizetype first = page.size();
+        const qsizetype opBase = page.size();
         for (TReportOp &op : moved) {
             op.Rect.translate(0, dy);
             op.Line.translate(0, dy);
             page.append(op);
         }
+        const qsizetype problemBase = FDocument.Problems.size();
         for (TReportProblem &problem : problems) {
-            problem.Page = int(FDocument.Pages.size());
+            problem.Page = PageIndex() + 1;
             FDocument.Problems.append(problem);
         }
-        FLast = last;
-        FLast.Page = int(FDocument.Pages.size()) - 1;
-        FLast.FirstOp = first;
-        FLast.Top = FY;
-        FY += last.Height;
+        for (PlacedBand band : bands) {
+            band.FirstOp = opBase + band.FirstOp - firstOp;
+            band.FirstProblem = problemBase + band.FirstProblem - firstProblem;
+            band.Top += dy;
+            FPlaced.append(band);
+        }
+        FY = FPlaced.last().Top + FPlaced.last().Height;
     }
 
-    void Place(const TReportBand &ABand)
+    // The record being printed, for messages: the innermost row that has a
+    // code, else its position.
+    QString CurrentRecord() const
+    {
+        for (auto it = FFrames.crbegin(); it != FFrames.crend(); ++it) {
+            if (it->Rows.isEmpty())
+                continue;
+            const int row = it->Rows.at(std::min(it->Position, int(it->Rows.size()) - 1));
+            const int column = it->Table->ColumnIndex(QStringLiteral("CODIGO"));
+            if (column >= 0)
+                return QStringLiteral("%1 código %2").arg(it->Table->Name(), PlainText(it->Table->Value(row, column)));
+            return QStringLiteral("%1 linha %2").arg(it->Table->Name()).arg(it->Position + 1);
+        }
+        return QString();
+    }
+
+    [[noreturn]] void FailToFit(const TReportBand &ABand) const
+    {
+        const QString record = CurrentRecord();
+        QUENLORA_RAISE(QStringLiteral("O relatório \"%1\" não pôde ser montado: a faixa %2%3 não cabe na página "
+                                      "nem dividida. Nada foi gravado.")
+                           .arg(QFileInfo(T.FileName).completeBaseName(), ABand.Name,
+                                record.isEmpty() ? QString() : QStringLiteral(" (registro %1)").arg(record)));
+    }
+
+    // Cuts a laid-out band at most AAvailable millimetres below its top, at a
+    // line boundary of every text the cut crosses; what is below goes to
+    // ARest, measured from its own top. False when nothing fits above the
+    // cut (the first line of a text, an image).
+    bool Split(Measured &ABand, double AAvailable, Measured &ARest)
+    {
+        struct Cut {
+            QList<int> Starts;
+            double Spacing = 0;
+            double Pad = 0;
+            int Lines = 0;     // lines above the cut
+        };
+        auto linesAbove = [&](const Placed &APlaced, double ACut, Cut &AInfo) {
+            const TReportStyle &style = APlaced.Item->Style;
+            AInfo.Starts = LineStarts(style, APlaced.Text, APlaced.Rect.width(), APlaced.FontScale, APlaced.NoWrap);
+            AInfo.Spacing = LineSpacing(style, APlaced.FontScale);
+            AInfo.Pad = 2 * style.Padding * VerticalPaddingFactor;
+            AInfo.Lines = int(std::floor((ACut - APlaced.Rect.top() - AInfo.Pad + 0.01) / AInfo.Spacing));
+            AInfo.Lines = std::clamp(AInfo.Lines, 0, int(AInfo.Starts.size()));
+        };
+        auto crosses = [](const QRectF &ARect, double ACut) {
+            const QRectF r = ARect.normalized();
+            return r.top() < ACut - 0.01 && r.bottom() > ACut + 0.01;
+        };
+
+        double cut = AAvailable;
+        for (int round = 0; round < 16; ++round) {
+            double next = cut;
+            for (const Placed &placed : std::as_const(ABand.Items)) {
+                if (!crosses(placed.Rect, cut))
+                    continue;
+                const QRectF r = placed.Rect.normalized();
+                switch (placed.Item->Type) {
+                case TReportItem::Kind::Line:
+                    if (std::abs(placed.Rect.left() - placed.Rect.right()) > 0.01)
+                        next = std::min(next, r.top());
+                    break;
+                case TReportItem::Kind::Image:
+                    next = std::min(next, r.top());
+                    break;
+                case TReportItem::Kind::Rect:
+                    break;
+                case TReportItem::Kind::Text:
+                    if (!placed.Text.isEmpty()) {
+                        Cut info;
+                        linesAbove(placed, cut, info);
+                        if (info.Lines < info.Starts.size())
+                            next = std::min(next, info.Lines == 0 ? r.top()
+                                                                   : r.top() + info.Lines * info.Spacing + info.Pad);
+                    }
+                    break;
+                }
+            }
+            if (next >= cut - 0.001)
+                break;
+            cut = next;
+        }
+        if (cut < 1.0)
+            return false;
+
+        // What lies below the cut moves up to the top of the next piece; the
+        // lower halves of cut items open it (frames close again at its top),
+        // and all of it moves down by the padding a cut text's first line needs.
+        double shift = 0;
+        QList<Placed> first;
+        QList<Placed> rest;
+        QList<qsizetype> opened;   // indexes in rest of the lower halves
+        for (const Placed &placed : std::as_const(ABand.Items)) {
+            const QRectF r = placed.Rect.normalized();
+            if (r.bottom() <= cut + 0.01) {
+                first.append(placed);
+                continue;
+            }
+            if (r.top() >= cut - 0.01) {
+                rest.append(placed);
+                continue;
+            }
+            Placed above = placed;
+            Placed below = placed;
+            if (placed.Item->Type == TReportItem::Kind::Line) {
+                const double x = placed.Rect.left();
+                above.Rect = QRectF(QPointF(x, r.top()), QPointF(x, cut));
+                below.Rect = QRectF(QPointF(x, cut), QPointF(x, r.bottom()));
+            } else {
+                above.Rect.setBottom(cut);
+                below.Rect = QRectF(r.left(), cut, r.width(), r.bottom() - cut);
+                if (placed.Item->Type == TReportItem::Kind::Text && !placed.Text.isEmpty()) {
+                    Cut info;
+                    linesAbove(placed, cut, info);
+                    above.SingleLine = false;
+                    below.SingleLine = false;
+                    if (info.Lines >= info.Starts.size()) {
+                        below.Text.clear();
+                    } else {
+                        const int at = info.Starts.at(info.Lines);
+                        QString head = placed.Text.left(at);
+                        while (!head.isEmpty() && head.back().isSpace())
+                            head.chop(1);
+                        above.Text = head;
+                        below.Text = placed.Text.mid(at);
+                        const double needed = double(info.Starts.size() - info.Lines) * info.Spacing + info.Pad;
+                        shift = std::max(shift, needed - below.Rect.height());
+                    }
+                }
+            }
+            first.append(above);
+            opened.append(rest.size());
+            rest.append(below);
+        }
+        for (Placed &placed : rest) {
+            if (placed.Item->Type == TReportItem::Kind::Line) {
+                placed.Rect = QRectF(QPointF(placed.Rect.left(), placed.Rect.top() - cut + shift),
+                                     QPointF(placed.Rect.right(), placed.Rect.bottom() - cut + shift));
+            } else {
+                placed.Rect.translate(0, shift - cut);
+            }
+        }
+        for (const qsizetype index : std::as_const(opened)) {
+            Placed &placed = rest[index];
+            if (placed.Item->Type == TReportItem::Kind::Line)
+                placed.Rect = QRectF(QPointF(placed.Rect.left(), 0), placed.Rect.bottomRight());
+            else
+                placed.Rect.setTop(0);
+        }
+
+        ARest = Measured();
+        ARest.Items = std::move(rest);
+        ARest.Height = std::max(0.0, ABand.Height - cut + shift);
+        ABand.Items = std::move(first);
+        ABand.Height = cut;
+        return true;
+    }
+
+    void Record(const TReportBand &ABand, Role ARole, bool AKeepWithNext)
+    {
+        PlacedBand placed;
+        placed.FirstOp = FDocument.Pages.last().Ops.size();
+        placed.FirstProblem = FDocument.Problems.size();
+        placed.Top = FY;
+        placed.KeepWithNext = AKeepWithNext;
+        placed.Kind = ARole;
+        placed.FrameSerial = FFrames.isEmpty() ? 0 : FFrames.last().Serial;
+        placed.Band = &ABand;
+        FPlaced.append(placed);
+    }
+
+    // Places a body band: on this page when it fits, else on a new page; a
+    // band taller than a page is split at line boundaries and goes on over
+    // as many pages as it needs, each with the page header and the repeated
+    // headers. A band that cannot be split raises ExceptionQuenlora.
+    void Place(const TReportBand &ABand, Role ARole = Role::Other, bool APullPrevious = false)
     {
         if (ABand.HasCondition && !Condition(ABand.Condition))
             return;
@@ -732,35 +1064,47 @@ private:
             NewPage();
         Measured measured = MeasureBand(ABand);
         const double needed = std::max(measured.Height, ABand.MinSpace);
-        if (FY + needed > FLimit + 0.01 && !AtPageTop())
-            BreakPage(ABand.KeepWithPrevious);
-        if (FY + measured.Height > FLimit + 0.01)
-            Clip(measured, FLimit - FY);
-        LastBand last;
-        last.Valid = true;
-        last.Page = int(FDocument.Pages.size()) - 1;
-        last.FirstOp = FDocument.Pages.last().Ops.size();
-        last.FirstProblem = FDocument.Problems.size();
-        last.Top = FY;
-        last.Height = measured.Height;
-        last.KeepWithNext = ABand.KeepWithNext;
+        // Headers, and a row that heads detail blocks (a point and its
+        // parameters), stay with what follows them.
+        const bool keepWithNext = ABand.KeepWithNext || ARole == Role::Header
+                                  || (ARole == Role::Row && !FFrames.last().Block->Children.isEmpty());
+        if (FY + needed > FLimit + 0.01 && !AtPageTop()) {
+            // What a new page holds goes there whole; a taller band starts
+            // here, unless only a sliver of the page is left.
+            constexpr double LeastStart = 15.0;
+            if (measured.Height <= FLimit - FBodyTop + 0.01 || FLimit - FY < LeastStart)
+                BreakPage(ABand.KeepWithPrevious || APullPrevious);
+        }
+        bool firstPiece = true;
+        while (FY + measured.Height > FLimit + 0.01) {
+            Measured rest;
+            if (!Split(measured, FLimit - FY, rest)) {
+                if (AtPageTop())
+                    FailToFit(ABand);
+                // Not even its first line fits here: the band starts on the
+                // next page, with the heading before it.
+                if (firstPiece)
+                    BreakPage(ABand.KeepWithPrevious || APullPrevious);
+                else
+                    NewPage();
+                continue;
+            }
+            Record(ABand, ARole, false);
+            Emit(measured, FY);
+            FY += measured.Height;
+            FPlaced.last().Height = measured.Height;
+            if (firstPiece && ARole == Role::Row)
+                FFrames.last().RowPage = PageIndex();
+            firstPiece = false;
+            NewPage();
+            measured = std::move(rest);
+        }
+        Record(ABand, ARole, keepWithNext);
         Emit(measured, FY);
         FY += measured.Height;
-        FLast = last;
-    }
-
-    // A band taller than a whole page is cut at the page's end rather than
-    // painted over the page footer; what is cut is recorded.
-    void Clip(Measured &ABand, double AHeight)
-    {
-        ABand.Height = std::max(0.0, AHeight);
-        for (Placed &placed : ABand.Items) {
-            if (placed.Rect.bottom() <= ABand.Height + 0.01)
-                continue;
-            if (placed.Item->Type == TReportItem::Kind::Text && !placed.Text.isEmpty())
-                Problem(ABand, TReportProblem::Kind::CutAtPageEnd, placed.Text);
-            placed.Rect.setBottom(std::max(placed.Rect.top(), ABand.Height));
-        }
+        FPlaced.last().Height = measured.Height;
+        if (firstPiece && ARole == Role::Row)
+            FFrames.last().RowPage = PageIndex();
     }
 
     void EmitNode(const TReportNode &ANode)
@@ -815,6 +1159,7 @@ private:
         frame.Block = &ABlock;
         frame.Table = &table;
         frame.Rows = RowsOf(ABlock, table);
+        frame.Serial = ++FNextSerial;
         FFrames.append(frame);
 
         const bool empty = FFrames.last().Rows.isEmpty();
@@ -825,20 +1170,22 @@ private:
             return;
         }
 
-        // The headers go with the first row (or the empty note): never alone
-        // at the foot of a page.
+        // The headers go with the first row (or the empty note), or with as
+        // much of a tall first row as starts the page: never alone at its foot.
         double needed = 0;
         for (const TReportBand &band : ABlock.Headers)
             if (!band.HasCondition || Condition(band.Condition))
                 needed += std::max(MeasureBand(band).Height, band.MinSpace);
+        double first = 0;
         if (!empty && ABlock.Row.Defined)
-            needed += MeasureBand(ABlock.Row).Height;
+            first = MeasureBand(ABlock.Row).Height;
         else if (empty && ABlock.Empty.Defined)
-            needed += MeasureBand(ABlock.Empty).Height;
+            first = MeasureBand(ABlock.Empty).Height;
+        needed += std::min(first, std::max(15.0, (FLimit - FBodyTop) / 4));
         if (FY + needed > FLimit + 0.01 && !AtPageTop())
             BreakPage(false);
         for (const TReportBand &band : ABlock.Headers)
-            Place(band);
+            Place(band, Role::Header);
         FFrames.last().HeadersPrinted = true;
 
         if (empty) {
@@ -848,14 +1195,20 @@ private:
             const int count = int(FFrames.last().Rows.size());
             for (int i = 0; i < count; ++i) {
                 FFrames.last().Position = i;
+                FFrames.last().RowPage = -1;
+                // The last of several plain rows never opens a page alone.
+                const bool last = i == count - 1 && count > 1 && ABlock.Children.isEmpty();
                 if (ABlock.Row.Defined)
-                    Place(ABlock.Row);
+                    Place(ABlock.Row, Role::Row, last);
+                else
+                    FFrames.last().RowPage = PageIndex();
                 for (const TReportNode &child : ABlock.Children)
                     EmitNode(child);
             }
         }
         // Footers (totals) no longer repeat the headers if they open a page.
         FFrames.last().HeadersPrinted = false;
+        FFrames.last().RowPage = -1;
         for (const TReportBand &band : ABlock.Footers)
             Place(band);
         FFrames.removeLast();
@@ -884,7 +1237,9 @@ TReportDocument TReportEngine::Run(const std::shared_ptr<const TReportTemplate> 
                                    const std::optional<TReportPageSetup> &APageSetup)
 {
     TLayout layout(ATemplate, AData, APageSetup);
-    return layout.Run();
+    TReportDocument document = layout.Run();
+    document.Signing = TReportSigner::FromSettings(AData);
+    return document;
 }
 
 bool TReportEngine::ToAmount(const QVariant &AValue, qint64 &AAmount)

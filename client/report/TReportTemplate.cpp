@@ -460,6 +460,9 @@ private:
         allowed << AExtra;
         CheckAttributes(allowed);
         ABand.Defined = true;
+        ABand.Name = QStringLiteral("<%1> da linha %2").arg(FReader->name().toString()).arg(FReader->lineNumber());
+        if (!FFileName.isEmpty())
+            ABand.Name += QStringLiteral(" de ") + QFileInfo(FFileName).fileName();
         ABand.Height = Number(QStringLiteral("height"), 0);
         ABand.MinSpace = Number(QStringLiteral("min-space"), 0);
         ABand.NewPage = Flag(QStringLiteral("new-page"), false);
@@ -662,6 +665,8 @@ private:
             ABlock.Footers.append(ParseBand());
         } else if (name == u"empty") {
             ABlock.Empty = ParseBand();
+        } else if (name == u"continued") {
+            ABlock.Continued = ParseBand();
         } else if (name == u"include") {
             Include([this, &ABlock] { while (NextElement()) ParseDataChild(ABlock); });
         } else {
@@ -804,6 +809,7 @@ private:
         auto makeBand = [&](double AHeight) {
             TReportBand band;
             band.Defined = true;
+            band.Name = QStringLiteral("tabela de %1").arg(block->DataSet);
             band.Height = AHeight;
             band.IsTable = true;
             band.TableX = x;

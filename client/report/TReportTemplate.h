@@ -100,6 +100,7 @@ struct TReportBand {
     TReportExpression Condition;
     QList<TReportItem> Items;
     bool Defined = false;
+    QString Name;                          // where the band is written, for messages ("<row> da linha 12")
 };
 
 struct TReportDataBlock;
@@ -121,6 +122,8 @@ struct TReportDataBlock {
     QList<TReportNode> Children;           // printed after each row
     QList<TReportBand> Footers;
     TReportBand Empty;                     // printed when there are no rows
+    TReportBand Continued;                 // printed at the top of a page that a row goes on to,
+                                           // so every page names the record it belongs to
 };
 
 class TReportTemplate {

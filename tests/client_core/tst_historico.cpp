@@ -290,9 +290,11 @@ void TestHistorico::historyTableMustBeABusinessTable()
 
 void TestHistorico::upgradeScriptAddsHistoryKeepingTheRows()
 {
-    // A database of an earlier version: tables without history.
+    // A database of an earlier version: tables without history (and so
+    // without the history partitions that came later).
     FStack->execSql(u"set session system_versioning_alter_history = KEEP; "
-                    "alter table cad_matriz drop system versioning; alter table cad_bancos drop system versioning"_s);
+                    "alter table cad_matriz remove partitioning; alter table cad_matriz drop system versioning; "
+                    "alter table cad_bancos remove partitioning; alter table cad_bancos drop system versioning"_s);
     QCOMPARE(FStack->scalar(u"select TABLE_TYPE from information_schema.TABLES where TABLE_SCHEMA = database() "
                             "and TABLE_NAME = 'cad_bancos'"_s),
              u"BASE TABLE"_s);
@@ -306,10 +308,21 @@ void TestHistorico::upgradeScriptAddsHistoryKeepingTheRows()
     // Run again on an up-to-date database: nothing changes.
     FStack->execSql(sql, &ok);
     QVERIFY(ok);
+    // Every table the history window reads keeps its history again (later
+    // migrations may add versioned tables of their own).
     QCOMPARE(FStack->scalar(u"select count(*) from information_schema.TABLES where TABLE_SCHEMA = database() "
-                            "and TABLE_TYPE = 'SYSTEM VERSIONED'"_s),
+                            "and TABLE_TYPE = 'SYSTEM VERSIONED' and TABLE_NAME in ('%1')"_s
+                                .arg(THistorico::Tabelas().join(u"', '"_s))),
              QString::number(THistorico::Tabelas().size()));
     QCOMPARE(FStack->execSql(u"select * from cad_bancos order by CODIGO"_s), antes);
+    // The later migration puts their history in partitions of its own again.
+    QFile particoes(FStack->sourceDir() + u"/migrations/0050-history-partitions.sql"_s);
+    QVERIFY(particoes.open(QIODevice::ReadOnly));
+    FStack->execSql(QString::fromUtf8(particoes.readAll()), &ok);
+    QVERIFY(ok);
+    QCOMPARE(FStack->scalar(u"select count(distinct TABLE_NAME) from information_schema.PARTITIONS where TABLE_SCHEMA = "
+                            "database() and TABLE_NAME in ('cad_bancos', 'cad_matriz') and PARTITION_METHOD = 'SYSTEM_TIME'"_s),
+             u"2"_s);
 
     auto query = Banco(2);
     query->DataSet().Edit();

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -54,6 +55,7 @@ private slots:
     void keyFileAndEnter();
     void generalSettingsEditRowOne();
     void generalSettingsKeepMailPasswordEnciphered();
+    void generalSettingsCheckTheCertificate();
 
 private:
     std::unique_ptr<TViewConfiguracaoServidor> NewWindow();
@@ -428,6 +430,61 @@ void TestSettings::generalSettingsKeepMailPasswordEnciphered()
     QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
     QCOMPARE(stack.scalar(u"select SMTP_HOST from configuracoes where codigo = 1"_s), u"smtp2.aqualab.com.br"_s);
     QCOMPARE(stack.scalar(u"select SMTP_SENHA from configuracoes where codigo = 1"_s), stored);
+}
+
+void TestSettings::generalSettingsCheckTheCertificate()
+{
+    // The signing certificate: a wrong password is refused when saving,
+    // the right one stores the file and the password enciphered.
+    auto &stack = QuenloraTestStack::instance();
+    QTemporaryDir folder;
+    const QString key = folder.filePath(u"chave.pem"_s);
+    const QString certificate = folder.filePath(u"cert.pem"_s);
+    const QString file = folder.filePath(u"a1.pfx"_s);
+    QProcess openssl;
+    openssl.start(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, key,
+                                 u"-out"_s, certificate, u"-days"_s, u"30"_s, u"-subj"_s, u"/CN=LABORATORIO A1"_s});
+    QVERIFY(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
+    openssl.start(u"openssl"_s, {u"pkcs12"_s, u"-export"_s, u"-inkey"_s, key, u"-in"_s, certificate, u"-passout"_s,
+                                 u"pass:certa"_s, u"-out"_s, file});
+    QVERIFY(openssl.waitForFinished(60000) && openssl.exitCode() == 0);
+
+    TGravadorMensagens messages(false);
+    TViewConfiguracaoGerais window;
+    window.resize(1100, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.ListView->setCurrentIndex(window.ListView->model()->index(0, 0));
+    QTest::keyClick(window.ListView, Qt::Key_Return);
+    QTest::mouseClick(window.btnEditar, Qt::LeftButton);
+    QVERIFY(window.edtCertificadoSenha);
+    QCOMPARE(window.edtCertificadoSenha->echoMode(), QLineEdit::Password);
+    window.EscolherCertificado(file);
+    QTest::keyClicks(window.edtCertificadoSenha, u"errada"_s);
+    QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
+    QVERIFY2(messages.TirarCorpos().join(u" / "_s).contains(u"senha informada não abre o certificado"_s),
+             qPrintable(messages.Textos().join(u" / "_s)));
+    QVERIFY(stack.scalar(u"select coalesce(CERTIFICADO_PFX, '') from configuracoes where codigo = 1"_s).isEmpty());
+
+    window.edtCertificadoSenha->clear();
+    QTest::keyClicks(window.edtCertificadoSenha, u"certa"_s);
+    QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
+    QVERIFY2(messages.Mensagens.isEmpty(), qPrintable(messages.Textos().join(u" / "_s)));
+    QFile pfx(file);
+    QVERIFY(pfx.open(QIODevice::ReadOnly));
+    QCOMPARE(stack.scalar(u"select CERTIFICADO_PFX from configuracoes where codigo = 1"_s),
+             QString::fromLatin1(pfx.readAll().toBase64()));
+    const QString stored = stack.scalar(u"select CERTIFICADO_SENHA from configuracoes where codigo = 1"_s);
+    QVERIFY(!stored.isEmpty() && stored != u"certa"_s);
+    QCOMPARE(TModelCriptografia::New()->Decryption(stored), u"certa"_s);
+    QVERIFY(stack.scalar(u"select CERTIFICADO_NOME from configuracoes where codigo = 1"_s)
+                .startsWith(u"LABORATORIO A1 (válido até "_s));
+
+    // Removed and saved: PDFs are no longer signed.
+    window.RemoverCertificado();
+    QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
+    QVERIFY2(messages.Mensagens.isEmpty(), qPrintable(messages.Textos().join(u" / "_s)));
+    QVERIFY(stack.scalar(u"select coalesce(CERTIFICADO_PFX, '') from configuracoes where codigo = 1"_s).isEmpty());
 }
 
 int main(int argc, char *argv[])

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,35 @@ inline QString OutputDir(QTemporaryDir &ATemporary)
         return keep;
     }
     return ATemporary.path();
+}
+
+// A test signing certificate as laboratories get theirs: a key and its
+// self-signed certificate in a PKCS#12 file protected by APassword. Empty
+// when openssl fails.
+inline QByteArray MakeTestCertificate(const QString &AFolder, const QString &APassword,
+                                      const QString &ACommonName = QStringLiteral("LABORATORIO TESTE LTDA:12345678000190"))
+{
+    const QDir dir(AFolder);
+    bool ok = false;
+    Run(QStringLiteral("openssl"),
+        {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+         QStringLiteral("-nodes"), QStringLiteral("-keyout"), dir.filePath(QStringLiteral("chave.pem")),
+         QStringLiteral("-out"), dir.filePath(QStringLiteral("cert.pem")), QStringLiteral("-days"), QStringLiteral("30"),
+         QStringLiteral("-subj"), QStringLiteral("/O=Laboratorio Teste/CN=") + ACommonName,
+         QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,digitalSignature,nonRepudiation")},
+        &ok);
+    if (!ok)
+        return {};
+    Run(QStringLiteral("openssl"),
+        {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-inkey"),
+         dir.filePath(QStringLiteral("chave.pem")), QStringLiteral("-in"), dir.filePath(QStringLiteral("cert.pem")),
+         QStringLiteral("-name"), QStringLiteral("Laboratorio Teste"), QStringLiteral("-passout"),
+         QStringLiteral("pass:") + APassword, QStringLiteral("-out"), dir.filePath(QStringLiteral("a1.p12"))},
+        &ok);
+    QFile file(dir.filePath(QStringLiteral("a1.p12")));
+    if (!ok || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
 }
 
 // Collapses runs of blanks so checks do not depend on column layout.

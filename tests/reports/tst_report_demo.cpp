@@ -2,6 +2,7 @@
 // through the real service and database, the templates are laid out and
 // exported, and the PDFs' text is checked.
 #include "core/ExceptionQuenlora.h"
+#include "model/config/TModelCertificado.h"
 #include "model/config/TModelCriptografia.h"
 #include "model/data/TDataSet.h"
 #include "model/reports/TModelRelatorio.h"
@@ -11,6 +12,7 @@
 #include "report/TReportCli.h"
 #include "report/TReportEngine.h"
 #include "report/TReportPreview.h"
+#include "report/TReportSigner.h"
 
 #include "LongProposal.h"
 #include "QuenloraTestStack.h"
@@ -73,6 +75,8 @@ QList<QPair<QString, QStringList>> LongDataRuns()
 // Long names, notes and legislation in every text column a report prints,
 // amounts over a hundred thousand in every money column, and a proposal of
 // seventy parameters per point.
+QString TallText(int AWords);
+
 void MakeLongData()
 {
     auto &stack = QuenloraTestStack::instance();
@@ -116,6 +120,62 @@ void MakeLongData()
                                  "UPDATE cad_clientes SET RAZAO_SOCIAL = LEFT('%1', 100) WHERE CODIGO = 3;")
                       .arg(longText), &ok);
     QVERIFY(ok);
+    // What a page cut or a narrow cell used to lose: texts taller than a
+    // page, bottle codes of 13 digits and with letters, an account number
+    // with its check digit, the longest client code, the largest amount.
+    stack.execSql(QStringLiteral(
+                      "UPDATE proposta_comercial SET OBS = '%1' WHERE CODIGO = 901;"
+                      "UPDATE solicitacao_ensaio SET OBS = '%1', VALOR_TOTAL = 9999999.99 WHERE CODIGO = 1;"
+                      "UPDATE solicitacao_analise SET ANALISE_CRITICA = '%2' WHERE COD_SOLICITACAO = 1;"
+                      "UPDATE solicitacao_ponto_coleta SET ID_FRASCO = CONCAT('789123456', LPAD(CODIGO, 4, '0')) "
+                      "WHERE COD_SOLICITACAO_ENSAIO = 1;"
+                      "UPDATE proposta_ponto_coleta SET ID_FRASCO = CONCAT('FR-2025/', LPAD(CODIGO, 6, '0'), '-AB') "
+                      "WHERE COD_PROPOSTA_COMERCIAL = 901;"
+                      "UPDATE cad_contas SET NUMERO_CONTA = '0001234567890123-4';"
+                      "UPDATE cad_clientes SET COD_INTERNO = 'CLI-2025-ABCDEFGH-000012345678';")
+                      .arg(TallText(1700), TallText(700)),
+                  &ok);
+    QVERIFY(ok);
+}
+
+// "p00001 p00002 …" in paragraphs, then a closing sentence: about seven
+// characters a word, so 1 700 words make a note of some 12 000 characters.
+QString TallText(int AWords)
+{
+    QString text;
+    for (int i = 1; i <= AWords; ++i)
+        text += QStringLiteral("p%1").arg(i, 5, 10, QLatin1Char('0')) + (i % 60 == 0 ? u'\n' : u' ');
+    return text.trimmed() + QStringLiteral("\nFim das observações.");
+}
+
+QStringList Words(const QString &AText)
+{
+    static const QRegularExpression word(QStringLiteral("p\\d{5}"));
+    QStringList words;
+    for (auto it = word.globalMatch(AText); it.hasNext();)
+        words << it.next().captured(0);
+    return words;
+}
+
+// The program run as a script would run it; returns its exit code and
+// error output.
+int RunProgram(const QStringList &AArguments, const QString &AConfigDir, QString *AErrors = nullptr,
+               QString *AOutput = nullptr)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUENLORA_CONFIG_DIR"), AConfigDir);
+    environment.insert(QStringLiteral("QUENLORA_REPORTS_DIR"), ReportsDir());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUENLORA_PROGRAM_PATH), AArguments);
+    if (!program.waitForFinished(120000))
+        return -1;
+    if (AErrors)
+        *AErrors = QString::fromUtf8(program.readAllStandardError());
+    if (AOutput)
+        *AOutput = QString::fromUtf8(program.readAllStandardOutput());
+    return program.exitCode();
 }
 
 int RunCli(const QStringList &AArguments)
@@ -161,6 +221,10 @@ private slots:
     void badInput();
     void titleNamesTheDocument();
     void batchExport();
+    void tallNoteKeepsEveryWord();
+    void overwriteNeedsForce();
+    void revisionLineFollowsHistory();
+    void signedAndAuthorisedProposal();
 
 private:
     QTemporaryDir FTemp;
@@ -714,6 +778,169 @@ void TestReportDemo::printControllerPassesParameters()
     QVERIFY(shownText.contains(QStringLiteral("ANÁLISES CRÍTICAS")));
 }
 
+void TestReportDemo::tallNoteKeepsEveryWord()
+{
+    // A proposal's note of some 12 000 characters goes on over the pages;
+    // every word reaches the PDF, in order, and the closing and signature
+    // still follow it.
+    auto &stack = QuenloraTestStack::instance();
+    stack.resetDatabase();
+    bool ok = false;
+    stack.execSql(QStringLiteral("UPDATE proposta_comercial SET OBS = '%1' WHERE CODIGO = 1;").arg(TallText(1700)), &ok);
+    QVERIFY(ok);
+    const QString pdf = QDir(FOut).filePath(QStringLiteral("FO047-nota-longa.pdf"));
+    QFile::remove(pdf);
+    QString errors;
+    QString output;
+    QCOMPARE(RunProgram({QStringLiteral("--report"), QStringLiteral("FO047"), QStringLiteral("--param"),
+                         QStringLiteral("Codigo=1"), QStringLiteral("--pdf"), pdf},
+                        FTemp.path(), &errors, &output),
+             0);
+    // Nothing was left out: the layout had nothing to warn about.
+    QVERIFY2(!errors.contains(QStringLiteral("Aviso")), qPrintable(errors));
+    const QString text = PdfText(pdf);
+    QStringList expected;
+    for (int i = 1; i <= 1700; ++i)
+        expected << QStringLiteral("p%1").arg(i, 5, 10, QLatin1Char('0'));
+    QCOMPARE(Words(text), expected);
+    const QString squeezed = Squeezed(text);
+    QVERIFY(squeezed.contains(QStringLiteral("Fim das observações.")));
+    QVERIFY(squeezed.contains(QStringLiteral("Atenciosamente,")));
+    QVERIFY(squeezed.indexOf(QStringLiteral("Fim das observações.")) < squeezed.indexOf(QStringLiteral("Atenciosamente,")));
+    // Every page names the proposal and its revision.
+    for (const QString &page : PdfPages(pdf)) {
+        QVERIFY2(Squeezed(page).contains(QStringLiteral("Proposta nº 001/2025")), qPrintable(page));
+        QVERIFY2(Squeezed(page).contains(QStringLiteral("Revisão")), qPrintable(page));
+    }
+    QVERIFY2(output.contains(QStringLiteral("página(s) gravada(s)")), qPrintable(output));
+}
+
+void TestReportDemo::overwriteNeedsForce()
+{
+    QuenloraTestStack::instance().resetDatabase();
+    const QString pdf = FTemp.filePath(QStringLiteral("existente.pdf"));
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("conteúdo anterior");
+    file.close();
+    const QStringList arguments{QStringLiteral("--report"), QStringLiteral("FO047"), QStringLiteral("--param"),
+                                QStringLiteral("Codigo=1"), QStringLiteral("--pdf"), pdf};
+    QString errors;
+    QCOMPARE(RunProgram(arguments, FTemp.path(), &errors), 2);
+    QVERIFY2(errors.contains(QStringLiteral("já existe")) && errors.contains(QStringLiteral("--force")), qPrintable(errors));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("conteúdo anterior"));
+    file.close();
+
+    // A batch checks all its files first and writes none of them.
+    const QString folder = FTemp.filePath(QStringLiteral("lote-force"));
+    QVERIFY(QDir().mkpath(folder));
+    QFile old(QDir(folder).filePath(QStringLiteral("FO047-2.pdf")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    QCOMPARE(RunProgram({QStringLiteral("--report"), QStringLiteral("FO047"), QStringLiteral("--codes"),
+                         QStringLiteral("1-2"), QStringLiteral("--pdf"), folder},
+                        FTemp.path(), &errors),
+             2);
+    QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("FO047-1.pdf"))));
+
+    QCOMPARE(RunProgram(arguments + QStringList{QStringLiteral("--force")}, FTemp.path(), &errors), 0);
+    QVERIFY(Squeezed(PdfText(pdf)).contains(QStringLiteral("PROPOSTA COMERCIAL Nº 001/2025")));
+}
+
+void TestReportDemo::revisionLineFollowsHistory()
+{
+    auto &stack = QuenloraTestStack::instance();
+    stack.resetDatabase();
+    auto revision = [&]() {
+        auto report = TModelRelatoriosFactory::New()->RelatorioProposta()->FO047();
+        report->Params(QStringLiteral("Codigo"), QStringLiteral("2"));
+        const TReportJob job = report->Prepare();
+        const TReportDocument document = TReportEngine::Run(TReportTemplate::LoadFromFile(job.TemplateFile), job.Data);
+        QString footer;
+        for (const TReportOp &op : document.Pages.last().Ops)
+            if (op.Text.startsWith(QStringLiteral("Revisão")))
+                footer = op.Text;
+        return footer;
+    };
+    const QString before = revision();
+    QVERIFY2(before.startsWith(QStringLiteral("Revisão ")), qPrintable(before));
+    const int number = before.section(QLatin1Char(' '), 1, 1).toInt();
+    if (number == 0)
+        QCOMPARE(before, QStringLiteral("Revisão 0 — primeira emissão"));
+
+    bool ok = false;
+    stack.execSql(QStringLiteral("UPDATE proposta_comercial SET OBS = CONCAT(COALESCE(OBS, ''), ' revisada') "
+                                 "WHERE CODIGO = 2;"),
+                  &ok);
+    QVERIFY(ok);
+    // The edit made a new version: the print says which, and whose date the
+    // replaced one carries.
+    const QString after = revision();
+    QVERIFY2(after.startsWith(QStringLiteral("Revisão %1 — substitui a versão de ").arg(number + 1)), qPrintable(after));
+    QVERIFY(QDate::fromString(after.right(10), QStringLiteral("dd/MM/yyyy")).isValid());
+}
+
+void TestReportDemo::signedAndAuthorisedProposal()
+{
+    // The laboratory configures its certificate and names who authorises
+    // FO047: the command line's PDF is signed (pdfsig verifies it) and the
+    // signature block names the person and the function.
+    if (!TReportSigner::Available())
+        QSKIP("this build signs no PDFs (poppler-qt6 with NSS missing)");
+    auto &stack = QuenloraTestStack::instance();
+    stack.resetDatabase();
+    const QByteArray pkcs12 = MakeTestCertificate(FTemp.path(), QStringLiteral("senha-do-a1"));
+    QVERIFY(!pkcs12.isEmpty());
+    const TCertificadoInfo info = TModelCertificado::Ler(pkcs12, QStringLiteral("senha-do-a1"));
+    bool ok = false;
+    stack.execSql(QStringLiteral("UPDATE configuracoes SET CERTIFICADO_PFX = '%1', CERTIFICADO_SENHA = '%2', "
+                                 "CERTIFICADO_NOME = '%3';"
+                                 "UPDATE cad_funcionarios SET FUNCAO = 'Gerente da Qualidade' WHERE CODIGO = 1;"
+                                 "DELETE FROM configuracoes_responsavel;"
+                                 "INSERT INTO configuracoes_responsavel (FORMULARIO, COD_FUNCIONARIO) VALUES ('FO047', 1);")
+                      .arg(QString::fromLatin1(pkcs12.toBase64()),
+                           TModelCriptografia::New()->Cryptography(QStringLiteral("senha-do-a1")), info.Descricao()),
+                  &ok);
+    QVERIFY(ok);
+    const QString employee = stack.scalar(QStringLiteral("SELECT NOME FROM cad_funcionarios WHERE CODIGO = 1;"));
+    QVERIFY(!employee.isEmpty());
+
+    const QString pdf = QDir(FOut).filePath(QStringLiteral("FO047-assinado.pdf"));
+    QFile::remove(pdf);
+    QString errors;
+    QCOMPARE(RunProgram({QStringLiteral("--report"), QStringLiteral("FO047"), QStringLiteral("--param"),
+                         QStringLiteral("Codigo=1"), QStringLiteral("--pdf"), pdf},
+                        FTemp.path(), &errors),
+             0);
+    const QString verified = Run(QStringLiteral("pdfsig"), {pdf});
+    QVERIFY2(verified.contains(QStringLiteral("Signature Validation: Signature is Valid.")), qPrintable(verified));
+    QVERIFY2(verified.contains(QStringLiteral("LABORATORIO TESTE LTDA")), qPrintable(verified));
+    const QString text = Squeezed(PdfText(pdf));
+    QVERIFY2(text.contains(employee + QStringLiteral(" — Gerente da Qualidade")), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("Departamento Comercial")));
+
+    // Another form without a responsible person keeps its default line.
+    auto request = TModelRelatoriosFactory::New()->RelatorioSolicitacao()->FO049Declaracao();
+    request->Params(QStringLiteral("Codigo"), QStringLiteral("1"));
+    const TReportJob job = request->Prepare();
+    QCOMPARE(job.Data.Find(QStringLiteral("DBResponsavel"))->RowCount(), 0);
+
+    // A wrong password in the settings: the export fails and writes nothing.
+    stack.execSql(QStringLiteral("UPDATE configuracoes SET CERTIFICADO_SENHA = '%1';")
+                      .arg(TModelCriptografia::New()->Cryptography(QStringLiteral("outra"))),
+                  &ok);
+    QVERIFY(ok);
+    const QString refused = FTemp.filePath(QStringLiteral("recusado.pdf"));
+    QCOMPARE(RunProgram({QStringLiteral("--report"), QStringLiteral("FO047"), QStringLiteral("--param"),
+                         QStringLiteral("Codigo=1"), QStringLiteral("--pdf"), refused},
+                        FTemp.path(), &errors),
+             1);
+    QVERIFY2(errors.contains(QStringLiteral("senha do certificado")), qPrintable(errors));
+    QVERIFY(!QFile::exists(refused));
+    stack.resetDatabase();
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -860,6 +1087,45 @@ void TestReportDemo::badInput_data()
     QTest::newRow("folder as target") << args({QStringLiteral("FO047"), QStringLiteral("--param"),
                                                QStringLiteral("Codigo=1")}, FTemp.path())
                                       << 2 << QStringList{QStringLiteral("não é um arquivo comum")};
+    // Values are checked by their kind before anything runs: the database
+    // would read "1abc" as 1 and print another record.
+    const QStringList period{QStringLiteral("--param"), QStringLiteral("DataInicial=01/01/2025"),
+                             QStringLiteral("--param"), QStringLiteral("DataFinal=31/12/2025")};
+    QTest::newRow("code with letters") << args({QStringLiteral("FO047"), QStringLiteral("--param"),
+                                                QStringLiteral("Codigo=1abc")}, pdf)
+                                       << 2 << QStringList{QStringLiteral("Codigo"), QStringLiteral("número inteiro"),
+                                                           QStringLiteral("\"1abc\"")};
+    QTest::newRow("code with SQL") << args({QStringLiteral("Expedicao"), QStringLiteral("--param"),
+                                            QStringLiteral("Codigo=1 OR 1=1")}, pdf)
+                                   << 2 << QStringList{QStringLiteral("número inteiro")};
+    QTest::newRow("account not a number") << args(QStringList{QStringLiteral("FinanTransacoes"), QStringLiteral("--param"),
+                                                              QStringLiteral("IdConta=abc")} + period, pdf)
+                                          << 2 << QStringList{QStringLiteral("IdConta"), QStringLiteral("número inteiro")};
+    QTest::newRow("unknown account") << args(QStringList{QStringLiteral("FinanTransacoes"), QStringLiteral("--param"),
+                                                         QStringLiteral("IdConta=99999")} + period, pdf)
+                                     << 1 << QStringList{QStringLiteral("Conta não encontrada"), QStringLiteral("99999")};
+    QTest::newRow("unknown situation") << args(QStringList{QStringLiteral("FinanContasPagar"), QStringLiteral("--param"),
+                                                           QStringLiteral("Situacao=X")} + period, pdf)
+                                       << 2 << QStringList{QStringLiteral("Situacao"), QStringLiteral("\"X\"")};
+    QTest::newRow("reversed period") << args({QStringLiteral("FinanTransferenciaContas"), QStringLiteral("--param"),
+                                              QStringLiteral("DataInicial=31/12/2025"), QStringLiteral("--param"),
+                                              QStringLiteral("DataFinal=01/01/2025")}, pdf)
+                                     << 2 << QStringList{QStringLiteral("período está invertido")};
+    QTest::newRow("impossible date") << args({QStringLiteral("FinanTransferenciaContas"), QStringLiteral("--param"),
+                                              QStringLiteral("DataInicial=31/02/2025"), QStringLiteral("--param"),
+                                              QStringLiteral("DataFinal=01/03/2025")}, pdf)
+                                     << 2 << QStringList{QStringLiteral("DataInicial"), QStringLiteral("não é uma data válida")};
+    QTest::newRow("unknown dispatch") << args({QStringLiteral("Expedicao"), QStringLiteral("--param"),
+                                               QStringLiteral("Codigo=99999")}, pdf)
+                                      << 1 << QStringList{QStringLiteral("Nenhum registro encontrado"),
+                                                          QStringLiteral("99999")};
+    QTest::newRow("unknown dispatch in a batch") << args({QStringLiteral("Expedicao"), QStringLiteral("--codes"),
+                                                          QStringLiteral("1,99999")}, FTemp.filePath(QStringLiteral("lote-exp")))
+                                                 << 1 << QStringList{QStringLiteral("Falharam os códigos: 99999")};
+    QTest::newRow("missing folder") << args({QStringLiteral("FO047"), QStringLiteral("--param"), QStringLiteral("Codigo=1")},
+                                            FTemp.filePath(QStringLiteral("nao-existe/saida.pdf")))
+                                    << 1 << QStringList{QStringLiteral("Não foi possível gravar o arquivo"),
+                                                        QStringLiteral("saida.pdf"), QStringLiteral("não existe")};
 }
 
 void TestReportDemo::badInput()

@@ -3,7 +3,10 @@
 #include "core/ExceptionQuenlora.h"
 #include "model/reports/TModelRelatorio.h"
 #include "report/TQuenloraExport.h"
+#include "model/config/TModelCertificado.h"
+#include "model/config/TModelCriptografia.h"
 #include "report/TReportEngine.h"
+#include "report/TReportSigner.h"
 #include "report/TReportTemplate.h"
 
 #include "ReportTestUtil.h"
@@ -12,6 +15,7 @@
 #include <QDirIterator>
 #include <QLocale>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -88,6 +92,15 @@ private slots:
     void clippedTextIsReported();
     void keepRules_data();
     void keepRules();
+    void tallBandsGoOnOverPages_data();
+    void tallBandsGoOnOverPages();
+    void bandThatCannotFitFails();
+    void codesWrapWhole_data();
+    void codesWrapWhole();
+    void lastRowNeverAlone();
+    void groupHeadingStaysWithItsDetail();
+    void continuationPagesNameTheRecord();
+    void signedPdfVerifies();
     void pdfPropertiesAndFonts();
     void pdfFailureLeavesNoFile();
     void printsOnAPrinter();
@@ -396,11 +409,9 @@ void TestReportEngine::clippedTextIsReported_data()
     QTest::newRow("one line, too wide") << QStringLiteral("<band><text x=\"0\" y=\"0\" w=\"40\" h=\"5\" wrap=\"false\">%1</text></band>")
                                                .arg(longText)
                                         << int(TReportProblem::Kind::Clipped);
-    QTest::newRow("number in a tiny cell") << QStringLiteral("<band><text x=\"0\" y=\"0\" w=\"6\" h=\"5\">1.234.567.890,00</text></band>")
-                                           << int(TReportProblem::Kind::NumberTooWide);
-    QTest::newRow("band taller than a page") << QStringLiteral("<band><text x=\"0\" y=\"0\" w=\"20\" h=\"5\">%1</text></band>")
-                                                    .arg(longText.repeated(12))
-                                             << int(TReportProblem::Kind::CutAtPageEnd);
+    // A number too wide for its cell and a band taller than a page are no
+    // longer problems: the number wraps and the band goes on to the next
+    // pages (codesWrapWhole, tallBandsGoOnOverPages).
 }
 
 void TestReportEngine::clippedTextIsReported()
@@ -443,6 +454,302 @@ void TestReportEngine::keepRules()
     QCOMPARE(textPage, 1);
     QCOMPARE(headingPage, moved.isEmpty() ? 0 : 1);
     QCOMPARE(signaturePage, 1);
+}
+
+namespace {
+
+// "p00001 p00002 …": words that say where they belong, so that a lost or
+// repeated piece of a long text shows.
+QString NumberedText(int AWords, int AParagraphEvery = 0)
+{
+    QString text;
+    for (int i = 1; i <= AWords; ++i) {
+        text += QStringLiteral("p%1").arg(i, 5, 10, QLatin1Char('0'));
+        text += AParagraphEvery > 0 && i % AParagraphEvery == 0 ? QStringLiteral("\n") : QStringLiteral(" ");
+    }
+    return text.trimmed();
+}
+
+QStringList NumberedWords(const QString &AText)
+{
+    static const QRegularExpression word(QStringLiteral("p\\d{5}"));
+    QStringList words;
+    for (auto it = word.globalMatch(AText); it.hasNext();)
+        words << it.next().captured(0);
+    return words;
+}
+
+QStringList ExpectedWords(int AWords)
+{
+    QStringList words;
+    for (int i = 1; i <= AWords; ++i)
+        words << QStringLiteral("p%1").arg(i, 5, 10, QLatin1Char('0'));
+    return words;
+}
+
+// The texts of a document in painting order, pages one after the other.
+QString DocumentText(const TReportDocument &ADocument)
+{
+    QString text;
+    for (const TReportPage &page : ADocument.Pages)
+        for (const TReportOp &op : page.Ops)
+            if (op.Type == TReportOp::Kind::Text)
+                text += op.Text + QLatin1Char('\n');
+    return text;
+}
+
+int PagesWith(const TReportDocument &ADocument, const QString &AText)
+{
+    int pages = 0;
+    for (const TReportPage &page : ADocument.Pages)
+        pages += std::any_of(page.Ops.cbegin(), page.Ops.cend(),
+                             [&](const TReportOp &AOp) { return AOp.Text.contains(AText); });
+    return pages;
+}
+
+} // namespace
+
+void TestReportEngine::tallBandsGoOnOverPages_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<int>("words");
+    QTest::addColumn<QString>("after");
+    const QString header = QStringLiteral("<page-header height=\"10\"><text x=\"0\" y=\"0\" w=\"100\" h=\"6\">"
+                                          "CABEÇALHO</text></page-header>");
+    // A proposal's note of about 12 000 characters, then the closing that
+    // must not be lost with it.
+    QTest::newRow("note of a proposal") << header + QStringLiteral(
+        "<band height=\"60\"><text x=\"0\" y=\"0\" w=\"50\" h=\"5\">enchimento</text></band>"
+        "<band height=\"6\"><text x=\"0\" y=\"0.5\" w=\"-1\" h=\"5\" align=\"justify\" stretch=\"true\">%1</text></band>"
+        "<band height=\"30\" keep-with-previous=\"true\"><text x=\"0\" y=\"4\" w=\"-1\" h=\"5\">Atenciosamente,</text></band>")
+                                               .arg(NumberedText(1700, 40))
+                                        << 1700 << QStringLiteral("Atenciosamente,");
+    // A table row whose cell holds a long critical analysis: the row goes on
+    // under the repeated column titles, the frames of its cells with it.
+    QTest::newRow("tall table row") << header + QStringLiteral(
+        "<data dataset=\"DBPontos\"><header height=\"6\"><text x=\"0\" y=\"0\" w=\"60\" h=\"6\" border=\"all\">"
+        "TÍTULOS</text></header><row height=\"6\">"
+        "<text x=\"0\" y=\"0\" w=\"20\" h=\"6\" border=\"all\" stretch=\"true\">[CODIGO]</text>"
+        "<text x=\"20\" y=\"0\" w=\"120\" h=\"6\" border=\"all\" stretch=\"true\">%1</text></row></data>"
+        "<band height=\"8\"><text x=\"0\" y=\"1\" w=\"60\" h=\"5\">fim da tabela</text></band>")
+                                           .arg(NumberedText(1400))
+                                    << 1400 << QStringLiteral("fim da tabela");
+}
+
+void TestReportEngine::tallBandsGoOnOverPages()
+{
+    QFETCH(QString, body);
+    QFETCH(int, words);
+    QFETCH(QString, after);
+    const TReportDocument document = RunText(body, FTemp.path());
+    QVERIFY2(document.Problems.isEmpty(), qPrintable(document.Problems.value(0).Describe()));
+    QVERIFY(document.PageCount() >= 3);
+    // Every word once, in order, and what follows the tall band too.
+    QCOMPARE(NumberedWords(DocumentText(document)), ExpectedWords(words));
+    QVERIFY(OpWithText(document, after));
+    QCOMPARE(PagesWith(document, QStringLiteral("CABEÇALHO")), document.PageCount());
+    if (body.contains(QStringLiteral("TÍTULOS")))
+        QCOMPARE(PagesWith(document, QStringLiteral("TÍTULOS")), document.PageCount());
+    // Nothing is painted below the page's foot.
+    for (const TReportPage &page : document.Pages)
+        for (const TReportOp &op : page.Ops)
+            QVERIFY2(op.Rect.bottom() <= 297 - 10 + 0.01, qPrintable(op.Text.left(40)));
+
+    // The same words come out of the PDF, in order.
+    const QString pdf = QDir(FOut).filePath(QStringLiteral("alto-%1.pdf").arg(QTest::currentDataTag()));
+    TQuenloraExport exporter;
+    exporter.ExportPDF(document, pdf);
+    QCOMPARE(NumberedWords(PdfText(pdf)), ExpectedWords(words));
+}
+
+void TestReportEngine::bandThatCannotFitFails()
+{
+    // An image taller than the page cannot be divided: the report fails and
+    // says which band of which record, instead of printing a cut page.
+    const QString body = QStringLiteral(
+        "<data dataset=\"DBPontos\"><row height=\"10\"><text x=\"0\" y=\"0\" w=\"60\" h=\"6\">[LOCAL_COLETA]</text>"
+        "</row><band height=\"300\"><image x=\"0\" y=\"0\" w=\"100\" h=\"300\" src=\"logo.svg\"/></band></data>");
+    try {
+        RunText(body, FTemp.path(), SampleData(2, 1));
+        QFAIL("a band taller than the page was printed");
+    } catch (const ExceptionQuenlora &error) {
+        const QString message = error.Mensagem();
+        QVERIFY2(message.contains(QStringLiteral("\"t\"")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("<band> da linha")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("DBPontos código 1")), qPrintable(message));
+    }
+}
+
+void TestReportEngine::codesWrapWhole_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QString>("firstLineEnd");
+    QTest::newRow("bottle code of 13 digits") << QStringLiteral("7891234567895") << 6.0 << QString();
+    QTest::newRow("account with check digit") << QStringLiteral("0001234567890123-4") << 13.0 << QString();
+    QTest::newRow("code with separators") << QStringLiteral("2025/000123-45") << 10.0 << QStringLiteral("/");
+    QTest::newRow("code with letters") << QStringLiteral("FR-2025/000123-AB") << 12.0 << QString();
+    QTest::newRow("amount") << QStringLiteral("R$ 9.999.999,99") << 10.0 << QString();
+}
+
+void TestReportEngine::codesWrapWhole()
+{
+    QFETCH(QString, code);
+    QFETCH(double, width);
+    QFETCH(QString, firstLineEnd);
+    const TReportDocument document = RunText(
+        QStringLiteral("<band height=\"6\"><text x=\"0\" y=\"0\" w=\"%1\" h=\"5\" border=\"all\">%2</text></band>")
+            .arg(width).arg(code),
+        FTemp.path());
+    QVERIFY2(document.Problems.isEmpty(), qPrintable(document.Problems.value(0).Describe()));
+    const TReportOp &op = document.Pages.first().Ops.first();
+    // Smallest readable size first, then more lines: every character stays.
+    QVERIFY(op.FontScale <= 0.61);
+    QCOMPARE(QString(op.Text).remove(QLatin1Char('\n')).remove(QLatin1Char(' ')), QString(code).remove(QLatin1Char(' ')));
+    QVERIFY(op.Text.contains(QLatin1Char('\n')));
+    QVERIFY(op.Rect.height() > 5.0);
+    if (!firstLineEnd.isEmpty())
+        QVERIFY2(op.Text.section(QLatin1Char('\n'), 0, 0).endsWith(firstLineEnd), qPrintable(op.Text));
+}
+
+void TestReportEngine::lastRowNeverAlone()
+{
+    // Whatever the room left above the table, the last row never opens a
+    // page by itself.
+    for (int filler = 200; filler <= 262; filler += 2) {
+        const TReportDocument document = RunText(
+            QStringLiteral("<band height=\"%1\"><text x=\"0\" y=\"0\" w=\"40\" h=\"5\">enchimento</text></band>"
+                           "<table dataset=\"DBParametros\"><column title=\"Parâmetro\" field=\"PARAMETRO\" width=\"100\"/>"
+                           "</table>")
+                .arg(filler),
+            FTemp.path(), SampleData(1, 6));
+        int last = -1;
+        int before = -1;
+        QVERIFY(OpWithText(document, QStringLiteral("Parâmetro 1.6"), &last));
+        QVERIFY(OpWithText(document, QStringLiteral("Parâmetro 1.5"), &before));
+        QVERIFY2(last == before, qPrintable(QStringLiteral("filler %1").arg(filler)));
+        QVERIFY2(document.Problems.isEmpty(), qPrintable(document.Problems.value(0).Describe()));
+    }
+}
+
+void TestReportEngine::groupHeadingStaysWithItsDetail()
+{
+    // A point's heading (the row of a block with details) never ends a page
+    // while its grid starts the next one.
+    for (int filler = 180; filler <= 262; filler += 3) {
+        const TReportDocument document = RunText(
+            QStringLiteral("<band height=\"%1\"><text x=\"0\" y=\"0\" w=\"40\" h=\"5\">enchimento</text></band>"
+                           "<data dataset=\"DBPontos\"><row height=\"12\">"
+                           "<text x=\"0\" y=\"2\" w=\"-1\" h=\"6\">FRASCO [CODIGO] — [LOCAL_COLETA]</text></row>"
+                           "<band height=\"60\"><rect x=\"0\" y=\"0\" w=\"100\" h=\"60\" border=\"all\"/>"
+                           "<text x=\"0\" y=\"0\" w=\"60\" h=\"6\">grade do [LOCAL_COLETA]</text></band></data>")
+                .arg(filler),
+            FTemp.path(), SampleData(2, 0));
+        for (int point = 1; point <= 2; ++point) {
+            int heading = -1;
+            int grid = -1;
+            QVERIFY(OpWithText(document, QStringLiteral("FRASCO %1 —").arg(point), &heading));
+            QVERIFY(OpWithText(document, QStringLiteral("grade do Ponto %1").arg(point), &grid));
+            QVERIFY2(heading == grid, qPrintable(QStringLiteral("filler %1, point %2").arg(filler).arg(point)));
+        }
+        QVERIFY2(document.Problems.isEmpty(), qPrintable(document.Problems.value(0).Describe()));
+    }
+}
+
+void TestReportEngine::continuationPagesNameTheRecord()
+{
+    const QString body = QStringLiteral(
+        "<data dataset=\"DBPontos\"><continued height=\"7\"><text x=\"0\" y=\"0\" w=\"-1\" h=\"6\">"
+        "[DBPontos.LOCAL_COLETA] (continuação)</text></continued>"
+        "<row height=\"8\"><text x=\"0\" y=\"1\" w=\"-1\" h=\"6\">REGISTRO [LOCAL_COLETA]</text></row>"
+        "<table dataset=\"DBParametros\" link=\"COD_PONTO=CODIGO\"><column title=\"Parâmetro\" field=\"PARAMETRO\" width=\"100\"/>"
+        "</table></data>");
+    const TReportDocument document = RunText(body, FTemp.path(), SampleData(2, 70));
+    QVERIFY(OpWithText(document, QStringLiteral("REGISTRO Ponto 2")));
+    for (int page = 0; page < document.PageCount(); ++page) {
+        QString text;
+        for (const TReportOp &op : document.Pages.at(page).Ops)
+            text += op.Text + QLatin1Char('\n');
+        const qsizetype firstRow = text.indexOf(QStringLiteral("Parâmetro "));
+        const bool opensRecord = text.contains(QStringLiteral("REGISTRO Ponto"))
+                                 && text.indexOf(QStringLiteral("REGISTRO Ponto")) < firstRow;
+        // A page that does not start with its record's own heading names the
+        // record of its first row.
+        if (page > 0 && !opensRecord && firstRow >= 0) {
+            const QString record = QStringLiteral("Ponto ") + text.mid(firstRow + 10, 1);
+            QVERIFY2(text.startsWith(record + QStringLiteral(" (continuação)")), qPrintable(text.left(200)));
+        }
+        if (page == 0)
+            QVERIFY(!text.contains(QStringLiteral("(continuação)")));
+    }
+    QVERIFY(document.PageCount() >= 3);
+}
+
+void TestReportEngine::signedPdfVerifies()
+{
+    if (!TReportSigner::Available())
+        QSKIP("this build signs no PDFs (poppler-qt6 with NSS missing)");
+    const QDir dir(FTemp.path());
+    const QByteArray pkcs12 = MakeTestCertificate(FTemp.path(), QStringLiteral("s3nh@ A1"));
+    QVERIFY(!pkcs12.isEmpty());
+
+    // The settings check the password before keeping the certificate.
+    QVERIFY_THROWS_EXCEPTION(ExceptionQuenlora, TModelCertificado::Ler(pkcs12, QStringLiteral("errada")));
+    const TCertificadoInfo info = TModelCertificado::Ler(pkcs12, QStringLiteral("s3nh@ A1"));
+    QCOMPARE(info.Titular, QStringLiteral("LABORATORIO TESTE LTDA:12345678000190"));
+    QVERIFY(info.Descricao().contains(QStringLiteral("válido até")));
+
+    // As the general settings keep it: Base64 and the password enciphered.
+    auto crypt = TModelCriptografia::New();
+    TReportData data = SampleData(2, 3);
+    data.Add(QStringLiteral("DBConfiguracoes"), {QStringLiteral("CERTIFICADO_PFX"), QStringLiteral("CERTIFICADO_SENHA"),
+                                                 QStringLiteral("PROPOSTA_CIDADE")})
+        .AppendRow({QString::fromLatin1(pkcs12.toBase64()), crypt->Cryptography(QStringLiteral("s3nh@ A1")),
+                    QStringLiteral("Curitiba")});
+    const TReportDocument document =
+        TReportEngine::Run(TReportTemplate::LoadFromText(QString::fromUtf8(ProposalTemplate), FTemp.path()), data);
+    QVERIFY(document.Signing);
+    const QString pdf = QDir(FOut).filePath(QStringLiteral("assinado.pdf"));
+    QFile::remove(pdf);
+    TQuenloraExport().ExportPDF(document, pdf);
+    const QString verified = Run(QStringLiteral("pdfsig"), {pdf});
+    QVERIFY2(verified.contains(QStringLiteral("Signature Validation: Signature is Valid.")), qPrintable(verified));
+    QVERIFY2(verified.contains(QStringLiteral("LABORATORIO TESTE LTDA")), qPrintable(verified));
+    QVERIFY2(verified.contains(QStringLiteral("Total document signed")), qPrintable(verified));
+    // The text is still there for readers and searches.
+    QVERIFY(Squeezed(PdfText(pdf)).contains(QStringLiteral("Total geral R$")));
+
+    // One byte changed after signing is found out.
+    QFile signedFile(pdf);
+    QVERIFY(signedFile.open(QIODevice::ReadOnly));
+    QByteArray bytes = signedFile.readAll();
+    signedFile.close();
+    // A byte of the binary comment under the header: inside the signed
+    // range, harmless to the file's structure.
+    QVERIFY(bytes.startsWith("%PDF-"));
+    bytes[11] = char(bytes.at(11) ^ 0x01);
+    const QString tampered = dir.filePath(QStringLiteral("adulterado.pdf"));
+    QFile out(tampered);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    const QString refused = Run(QStringLiteral("pdfsig"), {tampered});
+    QVERIFY2(!refused.contains(QStringLiteral("Signature is Valid.")), qPrintable(refused));
+
+    // A wrong password configured: the export fails and leaves no file.
+    TReportData wrong = SampleData(1, 1);
+    wrong.Add(QStringLiteral("DBConfiguracoes"), {QStringLiteral("CERTIFICADO_PFX"), QStringLiteral("CERTIFICADO_SENHA")})
+        .AppendRow({QString::fromLatin1(pkcs12.toBase64()), crypt->Cryptography(QStringLiteral("outra"))});
+    const TReportDocument refusedDocument =
+        TReportEngine::Run(TReportTemplate::LoadFromText(QString::fromUtf8(ProposalTemplate), FTemp.path()), wrong);
+    const QString never = dir.filePath(QStringLiteral("nunca.pdf"));
+    try {
+        TQuenloraExport().ExportPDF(refusedDocument, never);
+        QFAIL("exported with a wrong certificate password");
+    } catch (const ExceptionQuenlora &error) {
+        QVERIFY2(error.Mensagem().contains(QStringLiteral("senha")), qPrintable(error.Mensagem()));
+    }
+    QVERIFY(!QFile::exists(never));
 }
 
 void TestReportEngine::pdfPropertiesAndFonts()

@@ -6,7 +6,9 @@
 #include "model/data/TField.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -23,7 +25,8 @@ QList<TModelRelatorio::TDataSetEntry> PropostaSet()
     return {{QStringLiteral("DBProposta"), &F::QueryProposta},
             {QStringLiteral("DBPropostaConsideracao"), &F::QueryPropostaConsideracao},
             {QStringLiteral("DBPropostaParametro"), &F::QueryPropostaParametro},
-            {QStringLiteral("DBPropostaPontoColeta"), &F::QueryPropostaPontoColeta}};
+            {QStringLiteral("DBPropostaPontoColeta"), &F::QueryPropostaPontoColeta},
+            {QStringLiteral("DBRevisao"), &F::QueryPropostaRevisao}};
 }
 
 QList<TModelRelatorio::TDataSetEntry> SolicitacaoSet()
@@ -32,7 +35,8 @@ QList<TModelRelatorio::TDataSetEntry> SolicitacaoSet()
     return {{QStringLiteral("DBSolicitacao"), &F::QuerySolicitacao},
             {QStringLiteral("DBSolicitacaoAnalise"), &F::QuerySolicitacaoAnalise},
             {QStringLiteral("DbSolicitacaoParametro"), &F::QuerySolicitacaoParametro},
-            {QStringLiteral("DBSolicitacaoPontoColeta"), &F::QuerySolicitacaoPontoColeta}};
+            {QStringLiteral("DBSolicitacaoPontoColeta"), &F::QuerySolicitacaoPontoColeta},
+            {QStringLiteral("DBRevisao"), &F::QuerySolicitacaoRevisao}};
 }
 } // namespace
 
@@ -58,22 +62,30 @@ iModelRelatorio &TModelRelatorio::Params(const QString &aParam, const QString &a
 }
 
 namespace {
-TReportParam Param(const char *AName, const char *ACaption, bool ARequired = true)
+TReportParam Param(const char *AName, const char *ACaption, bool ARequired = true,
+                   TReportParam::Kind AKind = TReportParam::Kind::Code)
 {
-    return {QString::fromUtf8(AName), QString::fromUtf8(ACaption), ARequired};
+    return {QString::fromUtf8(AName), QString::fromUtf8(ACaption), ARequired, AKind};
+}
+
+QDate ParamDate(const QString &AText)
+{
+    return QDate::fromString(AText.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 } // namespace
 
 QList<TReportParam> TModelRelatorio::Parametros() const
 {
-    const TReportParam inicial = Param("DataInicial", "data inicial do período, dd/mm/aaaa");
-    const TReportParam final = Param("DataFinal", "data final do período, dd/mm/aaaa");
+    const TReportParam inicial = Param("DataInicial", "data inicial do período, dd/mm/aaaa", true,
+                                       TReportParam::Kind::Date);
+    const TReportParam final = Param("DataFinal", "data final do período, dd/mm/aaaa", true, TReportParam::Kind::Date);
     if (RecordLevel())
         return {Param("Codigo", "código do registro a imprimir")};
     if (FName == u"CadClientes" || FName == u"CadPortaria" || FName == u"Expedicao")
         return {Param("Codigo", "código do registro; sem ele, todos", false)};
     if (FName == u"FinanContasPagar" || FName == u"FinanContasReceber")
-        return {inicial, final, Param("Situacao", "situação: A (aberto), V (vencido), P (pago) ou %% (todas)")};
+        return {inicial, final, Param("Situacao", "situação: A (aberto), V (vencido), P (pago) ou %% (todas)", true,
+                                      TReportParam::Kind::Situation)};
     if (FName == u"FinanTransacoes")
         return {Param("IdConta", "código da conta"), inicial, final};
     if (FName == u"FinanTransferenciaContas")
@@ -113,6 +125,52 @@ void TModelRelatorio::CheckParams(const QStringList &ANames) const
     }
 }
 
+void TModelRelatorio::CheckValues(const QList<QPair<QString, QString>> &AParams) const
+{
+    const QList<TReportParam> params = Parametros();
+    QDate from;
+    QDate to;
+    for (const auto &[name, text] : AParams) {
+        const auto param = std::find_if(params.cbegin(), params.cend(), [&](const TReportParam &AParam) {
+            return AParam.Name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (param == params.cend())
+            continue;
+        const QString value = text.trimmed();
+        switch (param->Type) {
+        case TReportParam::Kind::Code: {
+            // Digits only: the database would read "1abc" as 1 and print
+            // another record than the one asked for.
+            static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+            if (!digits.match(value).hasMatch() || value.toLongLong() <= 0)
+                QUENLORA_RAISE(QStringLiteral("O parâmetro %1 (%2) deve ser um número inteiro positivo; "
+                                              "foi informado \"%3\".")
+                                   .arg(param->Name, param->Caption, text));
+            break;
+        }
+        case TReportParam::Kind::Date: {
+            const QDate date = ParamDate(value);
+            if (!date.isValid())
+                QUENLORA_RAISE(QStringLiteral("O parâmetro %1 (%2) não é uma data válida: \"%3\".")
+                                   .arg(param->Name, param->Caption, text));
+            (param->Name == u"DataInicial" ? from : to) = date;
+            break;
+        }
+        case TReportParam::Kind::Situation: {
+            static const QStringList known{QStringLiteral("A"), QStringLiteral("V"), QStringLiteral("P"),
+                                           QStringLiteral("%"), QStringLiteral("%%")};
+            if (!known.contains(value.toUpper()))
+                QUENLORA_RAISE(QStringLiteral("O parâmetro %1 (%2) não aceita \"%3\".")
+                                   .arg(param->Name, param->Caption, text));
+            break;
+        }
+        }
+    }
+    if (from.isValid() && to.isValid() && to < from)
+        QUENLORA_RAISE(QStringLiteral("O período está invertido: a data final %1 é anterior à data inicial %2.")
+                           .arg(to.toString(QStringLiteral("dd/MM/yyyy")), from.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
 TReportJob TModelRelatorio::Prepare()
 {
     const auto given = std::exchange(FGiven, {});
@@ -135,6 +193,9 @@ TReportJob TModelRelatorio::Prepare()
     const bool account = FName == u"FinanTransacoes";
     if (account)
         take(FQueries->QueryCadContas());
+    // The quality forms print who authorises them.
+    if (RecordLevel())
+        take(FQueries->QueryResponsavel());
     TModelConnectionQueryRDW::OpenSeveral(items);
     job.Data.Add(TableFromDataSet(QStringLiteral("DBConfiguracoes"), FCadConfiguracoes->OpenedDataSet()));
     job.Data.Add(TableFromDataSet(QStringLiteral("DBEmitente"), FCadEmitente->OpenedDataSet()));
@@ -165,19 +226,37 @@ TReportJob TModelRelatorio::Prepare()
                 if (accounts.Value(row, codeField).toString().trimmed() == code)
                     accountName = accounts.Value(row, nameField).toString();
         }
+        // An account that does not exist would print an empty journal under
+        // the code as typed.
+        if (!code.isEmpty() && accountName.isEmpty())
+            QUENLORA_RAISE(QStringLiteral("Conta não encontrada: não há conta com o código %1.").arg(code));
         filterValues << accountName;
+    }
+    if (RecordLevel()) {
+        // Only this form's own responsible person: the other rows would be
+        // printed by a block that forgot its link.
+        const TReportTable all = TableFromDataSet(QStringLiteral("DBResponsavel"),
+                                                  FQueries->QueryResponsavel()->OpenedDataSet());
+        TReportTable own(QStringLiteral("DBResponsavel"), all.Columns());
+        const int form = all.ColumnIndex(QStringLiteral("FORMULARIO"));
+        for (int row = 0; form >= 0 && row < all.RowCount(); ++row)
+            if (all.Value(row, form).toString().trimmed().compare(FName, Qt::CaseInsensitive) == 0)
+                own.AppendRow(all.Rows().at(row));
+        job.Data.Add(std::move(own));
     }
     TReportTable filter(QStringLiteral("DBFiltro"), filterColumns);
     filter.AppendRow(filterValues);
     job.Data.Add(std::move(filter));
 
-    if (RecordLevel() && !FDataSets.isEmpty()) {
+    // A form, or any report asked for one record, with nothing to print is
+    // refused rather than printed blank.
+    QString code;
+    for (const auto &[name, text] : given)
+        if (name.compare(QStringLiteral("Codigo"), Qt::CaseInsensitive) == 0)
+            code = text.trimmed();
+    if ((RecordLevel() || !code.isEmpty()) && !FDataSets.isEmpty()) {
         const TReportTable *main = job.Data.Find(FDataSets.first().first);
         if (!main || main->RowCount() == 0) {
-            QString code;
-            for (const auto &[name, text] : given)
-                if (name.compare(QStringLiteral("Codigo"), Qt::CaseInsensitive) == 0)
-                    code = text;
             QUENLORA_RAISE(code.isEmpty()
                                ? QStringLiteral("Nenhum registro encontrado para o relatório %1.").arg(FName)
                                : QStringLiteral("Nenhum registro encontrado para o relatório %1 com o código %2.")

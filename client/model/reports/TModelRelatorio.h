@@ -21,9 +21,11 @@ using TReportPdfWriter = std::function<void(const TReportJob &, const QString &)
 // A parameter that a report's queries understand, with the words a person
 // needs to give it.
 struct TReportParam {
+    enum class Kind { Code, Date, Situation };
     QString Name;        // as passed to Params ("DataInicial")
     QString Caption;     // in Portuguese ("data inicial, dd/mm/aaaa")
     bool Required = false;
+    Kind Type = Kind::Code;
 };
 
 // A report object: its queries (the issuer and the configuration first, then
@@ -58,6 +60,11 @@ public:
     // one raises ExceptionQuenlora naming it in Portuguese and listing the
     // report's parameters.
     void CheckParams(const QStringList &ANames) const;
+    // Checks the values of a run's parameters by their kind before anything
+    // is read: codes are whole numbers, dates real dates (dd/mm/aaaa) and a
+    // period never ends before it starts, a situation is one of the known
+    // ones. Raises ExceptionQuenlora naming the parameter and what it takes.
+    void CheckValues(const QList<QPair<QString, QString>> &AParams) const;
     // Template path relative to the reports folder ("Proposta/FO047/FO047.qrt").
     const QString &TemplatePath() const { return FTemplate; }
 

@@ -172,6 +172,28 @@ QUENLORA_REPORT_QUERY_WHERE(Proposta,
                                            " left join cad_clientes c on c.Codigo = p.Cod_Cliente"),
                             QStringLiteral("where p.Codigo = :Codigo"),
                             QStringLiteral("order by p.Codigo"))
+// A version counts when it lasted: rows rewritten within one save (one
+// transaction) leave versions of no length, which are not revisions.
+#define QUENLORA_REVISION_QUERY(Suffix, Table)                                                                 \
+    QUENLORA_REPORT_QUERY_WHERE(Suffix,                                                                        \
+                                QStringLiteral("select h.CODIGO, cast(sum(h.ROW_START < h.ROW_END) - 1 as signed) " \
+                                               "REVISAO, date_format(max(case when h.ROW_START < h.ROW_END and "  \
+                                               "h.ROW_END < c.ROW_END then h.ROW_START end), '%d/%m/%Y') SUBSTITUI" \
+                                               " from " Table " FOR SYSTEM_TIME ALL h"                          \
+                                               " join " Table " c on c.CODIGO = h.CODIGO"),                     \
+                                QStringLiteral("where h.CODIGO = :Codigo"),                                    \
+                                QStringLiteral("group by h.CODIGO order by h.CODIGO"))
+
+QUENLORA_REVISION_QUERY(PropostaRevisao, "proposta_comercial")
+QUENLORA_REVISION_QUERY(SolicitacaoRevisao, "solicitacao_ensaio")
+
+#undef QUENLORA_REVISION_QUERY
+
+QUENLORA_REPORT_QUERY_PLAIN(Responsavel,
+                            QStringLiteral("select r.FORMULARIO, f.NOME, f.FUNCAO from configuracoes_responsavel r"
+                                           " join cad_funcionarios f on f.CODIGO = r.COD_FUNCIONARIO"
+                                           " order by r.FORMULARIO"))
+
 QUENLORA_REPORT_QUERY_WHERE(PropostaConsideracao,
                             QStringLiteral("SELECT P.* from proposta_consideracao P"),
                             QStringLiteral("where P.cod_proposta = :Codigo"),
@@ -291,3 +313,6 @@ QUENLORA_FACTORY_GET(QuerySolicitacao, FQuerySolicitacao, Solicitacao)
 QUENLORA_FACTORY_GET(QuerySolicitacaoAnalise, FQuerySolicitacaoAnalise, SolicitacaoAnalise)
 QUENLORA_FACTORY_GET(QuerySolicitacaoParametro, FQuerySolicitacaoParametro, SolicitacaoParametro)
 QUENLORA_FACTORY_GET(QuerySolicitacaoPontoColeta, FQuerySolicitacaoPontoColeta, SolicitacaoPontoColeta)
+QUENLORA_FACTORY_GET(QueryPropostaRevisao, FQueryPropostaRevisao, PropostaRevisao)
+QUENLORA_FACTORY_GET(QuerySolicitacaoRevisao, FQuerySolicitacaoRevisao, SolicitacaoRevisao)
+QUENLORA_FACTORY_GET(QueryResponsavel, FQueryResponsavel, Responsavel)

@@ -80,6 +80,9 @@ QUENLORA_REPORT_QUERY(Solicitacao)
 QUENLORA_REPORT_QUERY(SolicitacaoAnalise)
 QUENLORA_REPORT_QUERY(SolicitacaoParametro)
 QUENLORA_REPORT_QUERY(SolicitacaoPontoColeta)
+QUENLORA_REPORT_QUERY(PropostaRevisao)
+QUENLORA_REPORT_QUERY(SolicitacaoRevisao)
+QUENLORA_REPORT_QUERY(Responsavel)
 
 #undef QUENLORA_REPORT_QUERY
 
@@ -122,6 +125,9 @@ public:
     std::shared_ptr<iQueryRelatorios> QuerySolicitacaoAnalise() override;
     std::shared_ptr<iQueryRelatorios> QuerySolicitacaoParametro() override;
     std::shared_ptr<iQueryRelatorios> QuerySolicitacaoPontoColeta() override;
+    std::shared_ptr<iQueryRelatorios> QueryPropostaRevisao() override;
+    std::shared_ptr<iQueryRelatorios> QuerySolicitacaoRevisao() override;
+    std::shared_ptr<iQueryRelatorios> QueryResponsavel() override;
 
 private:
     TReportQueryMaker FMaker;
@@ -132,5 +138,6 @@ private:
         FQueryCadPortariaParams, FQueryExpedicaoSaida, FQueryExpedicaoPatrimonio, FQueryFinanContasPagar,
         FQueryFinanContasReceber, FQueryFinanTransferenciaContas, FQueryFinanTransacoes, FQueryProposta,
         FQueryPropostaConsideracao, FQueryPropostaParametro, FQueryPropostaPontoColeta, FQuerySolicitacao,
-        FQuerySolicitacaoAnalise, FQuerySolicitacaoParametro, FQuerySolicitacaoPontoColeta;
+        FQuerySolicitacaoAnalise, FQuerySolicitacaoParametro, FQuerySolicitacaoPontoColeta, FQueryPropostaRevisao,
+        FQuerySolicitacaoRevisao, FQueryResponsavel;
 };

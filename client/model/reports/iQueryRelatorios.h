@@ -72,4 +72,12 @@ public:
     virtual std::shared_ptr<iQueryRelatorios> QuerySolicitacaoAnalise() = 0;
     virtual std::shared_ptr<iQueryRelatorios> QuerySolicitacaoParametro() = 0;
     virtual std::shared_ptr<iQueryRelatorios> QuerySolicitacaoPontoColeta() = 0;
+    // The revision of a proposal (request) from its history: REVISAO counts
+    // the versions saved after the first, SUBSTITUI is the date of the
+    // version this one replaces (dd/mm/aaaa; empty for the first issue).
+    virtual std::shared_ptr<iQueryRelatorios> QueryPropostaRevisao() = 0;
+    virtual std::shared_ptr<iQueryRelatorios> QuerySolicitacaoRevisao() = 0;
+    // Who authorises each quality form: FORMULARIO ("FO047"), the employee's
+    // NOME and FUNCAO, as the general settings name them.
+    virtual std::shared_ptr<iQueryRelatorios> QueryResponsavel() = 0;
 };

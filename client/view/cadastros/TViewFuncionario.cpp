@@ -24,6 +24,8 @@ TViewFuncionario::TViewFuncionario(QWidget *AParent) : TViewCadastroStatus(APare
     CriarCampos({
         {.Legenda = u"Nome Completo do funcionário *"_s, .Coluna = u"NOME"_s, .Obrigatorio = true,
          .Hint = u"Nome Completo do funcionário"_s, .Nome = u"edtNome"_s, .Largura = 0},
+        {.Legenda = u"Função"_s, .Coluna = u"FUNCAO"_s, .Hint = u"Função impressa sob a assinatura dos formulários"_s,
+         .Nome = u"edtFuncao"_s, .Largura = 0},
         {.Legenda = u"CEP"_s, .Coluna = u"CEP"_s, .Hint = u"CEP"_s, .Nome = u"edtCep"_s},
         {.Legenda = u"Endereço"_s, .Coluna = u"ENDERECO"_s, .Hint = u"Endereço"_s, .Nome = u"edtEndereco"_s},
         {.Legenda = u"Nº"_s, .Coluna = u"NUMERO"_s, .Hint = u"Nº"_s, .Nome = u"edtNumero"_s},

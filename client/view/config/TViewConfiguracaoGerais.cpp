@@ -4,10 +4,17 @@
 #include "model/entities/IModelEntidade.h"
 #include "model/factory/TModelEntidadeFactory.h"
 #include "model/factory/TModelFactory.h"
+#include "model/config/TModelCertificado.h"
 #include "model/config/TModelCriptografia.h"
 #include "model/data/TDataSet.h"
 #include "model/data/TField.h"
+#include "view/config/TDialogResponsaveis.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -57,6 +64,23 @@ TViewConfiguracaoGerais::TViewConfiguracaoGerais(QWidget *AParent)
         edtSmtpSenha->setEchoMode(QLineEdit::Password);
         edtSmtpSenha->setPlaceholderText(u"(deixe em branco para manter a senha gravada)"_s);
     }
+    // The certificate's file and password are not bound either: the file
+    // is read from disk and checked with the password when saved.
+    QWidget *certificado = CriarCampo({.Legenda = u"Certificado digital (assinatura dos PDFs)"_s,
+                                       .Coluna = u"CERTIFICADO_NOME"_s, .Tipo = TTipoCampo::Rotulo,
+                                       .Nome = u"lblCertificadoNome"_s, .Texto = u"(nenhum: PDFs sem assinatura)"_s});
+    if (certificado)
+        BotaoAoLado(certificado, u"btnEscolherCertificado"_s, u"Escolher..."_s, [this] { EscolherCertificado(); });
+    edtCertificadoSenha = qobject_cast<QLineEdit *>(
+        CriarCampo({.Legenda = u"Certificado digital - Senha"_s, .Nome = u"edtCertificadoSenha"_s}));
+    if (edtCertificadoSenha) {
+        edtCertificadoSenha->setEchoMode(QLineEdit::Password);
+        edtCertificadoSenha->setPlaceholderText(u"(só ao escolher um certificado)"_s);
+        BotaoAoLado(edtCertificadoSenha, u"btnRemoverCertificado"_s, u"Remover certificado"_s,
+                    [this] { RemoverCertificado(); });
+    }
+    AdicionarAcao(new QAction(this), u"Responsáveis pelos formulários"_s,
+                  [this] { TDialogResponsaveis::Executar(this); });
     // Only row 1 is ever listed: a new row would never be seen again.
     for (QToolButton *button : {btnNovo, btnExcluir, btnImprimir})
         button->hide();
@@ -73,13 +97,62 @@ std::shared_ptr<IModelEntidade> TViewConfiguracaoGerais::Entidade()
     return FController->Model()->Entidade()->Configuracao();
 }
 
+void TViewConfiguracaoGerais::EscolherCertificado(const QString &AArquivo)
+{
+    QString arquivo = AArquivo;
+    if (arquivo.isEmpty())
+        arquivo = QFileDialog::getOpenFileName(this, u"Certificado digital"_s, QString(),
+                                               u"Certificados digitais (*.pfx *.p12);;Todos os arquivos (*)"_s);
+    if (arquivo.isEmpty())
+        return;
+    QFile file(arquivo);
+    if (!file.open(QIODevice::ReadOnly))
+        QUENLORA_RAISE(u"Não foi possível ler o certificado digital \"%1\"."_s.arg(QDir::toNativeSeparators(arquivo)));
+    if (FTStateTabela == TSNone)
+        acEditarExecute();
+    FCertificado = file.readAll();
+    FRemoverCertificado = false;
+    if (auto *rotulo = findChild<QLabel *>(u"lblCertificadoNome"_s))
+        rotulo->setText(u"%1 (informe a senha e salve)"_s.arg(QFileInfo(arquivo).fileName()));
+    if (edtCertificadoSenha)
+        edtCertificadoSenha->setFocus();
+}
+
+void TViewConfiguracaoGerais::RemoverCertificado()
+{
+    if (FTStateTabela == TSNone)
+        acEditarExecute();
+    FCertificado.clear();
+    FRemoverCertificado = true;
+    if (auto *rotulo = findChild<QLabel *>(u"lblCertificadoNome"_s))
+        rotulo->setText(u"(será removido ao salvar: PDFs sem assinatura)"_s);
+}
+
 void TViewConfiguracaoGerais::AntesDePostar()
 {
-    if (!edtSmtpSenha || edtSmtpSenha->text().isEmpty())
+    TDataSet &dados = Entidade()->DataSet();
+    if (edtSmtpSenha && !edtSmtpSenha->text().isEmpty()) {
+        dados.FieldByName(u"SMTP_SENHA"_s).SetAsString(TModelCriptografia::New()->Cryptography(edtSmtpSenha->text()));
+        edtSmtpSenha->clear();
+    }
+    if (FRemoverCertificado) {
+        for (const QString &coluna : {u"CERTIFICADO_PFX"_s, u"CERTIFICADO_SENHA"_s, u"CERTIFICADO_NOME"_s})
+            dados.FieldByName(coluna).SetAsString(QString());
+        FRemoverCertificado = false;
         return;
-    Entidade()->DataSet().FieldByName(u"SMTP_SENHA"_s)
-        .SetAsString(TModelCriptografia::New()->Cryptography(edtSmtpSenha->text()));
-    edtSmtpSenha->clear();
+    }
+    if (FCertificado.isEmpty())
+        return;
+    // Checked now, so that a wrong password is refused here and not at the
+    // first signed export.
+    const QString senha = edtCertificadoSenha ? edtCertificadoSenha->text() : QString();
+    const TCertificadoInfo info = TModelCertificado::Ler(FCertificado, senha);
+    dados.FieldByName(u"CERTIFICADO_PFX"_s).SetAsString(QString::fromLatin1(FCertificado.toBase64()));
+    dados.FieldByName(u"CERTIFICADO_SENHA"_s).SetAsString(TModelCriptografia::New()->Cryptography(senha));
+    dados.FieldByName(u"CERTIFICADO_NOME"_s).SetAsString(info.Descricao());
+    FCertificado.clear();
+    if (edtCertificadoSenha)
+        edtCertificadoSenha->clear();
 }
 
 void TViewConfiguracaoGerais::ColetarParametros(IModelEntidade &AEntidade)

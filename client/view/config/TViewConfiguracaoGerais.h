@@ -5,9 +5,11 @@
 class QLineEdit;
 
 // The general settings: the single row 1 of "configuracoes" with the texts
-// printed on proposals, the revision labels of the quality forms and the
+// printed on proposals, the revision labels of the quality forms, the
 // outgoing e-mail server of "Enviar por e-mail" (its password is typed in
-// clear and stored enciphered; an empty box keeps the stored one). The
+// clear and stored enciphered; an empty box keeps the stored one) and the
+// laboratory's signing certificate (a PKCS#12 file, checked with its
+// password before it is saved; the password is stored enciphered too). The
 // list holds that row only, so the window offers no new row, no delete and
 // no print.
 class TViewConfiguracaoGerais final : public TViewTemplate {
@@ -23,4 +25,14 @@ protected:
 
 public:
     QLineEdit *edtSmtpSenha = nullptr;
+    QLineEdit *edtCertificadoSenha = nullptr;
+    // Chooses the certificate file (asks for it with a file dialog when
+    // AArquivo is empty); it is saved with the row.
+    void EscolherCertificado(const QString &AArquivo = QString());
+    // Takes the certificate off: PDFs are no longer signed once saved.
+    void RemoverCertificado();
+
+private:
+    QByteArray FCertificado;          // chosen, not yet saved
+    bool FRemoverCertificado = false;
 };
