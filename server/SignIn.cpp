@@ -258,7 +258,7 @@ void SignIn::changePassword(const PoolerTarget &target, Database::Identity &sess
 {
     const QString fresh = text(body, QStringLiteral("new"));
     if (fresh.isEmpty() || fresh.size() > 1024)
-        throw ServiceError(400, QStringLiteral("bad_request"), QStringLiteral("A nova senha precisa ser preenchida."));
+        throw ServiceError(400, QStringLiteral("empty_password"), QStringLiteral("A nova senha precisa ser preenchida."));
     const bool own = !body.contains(QStringLiteral("userId"));
     const QString current = own ? text(body, QStringLiteral("current")) : QString();
     const QString hashed = QuenloraSecret::hash(fresh);

@@ -367,7 +367,7 @@ int main(int argc, char **argv)
     // measured; each gets `stop` and returns once it is set.
     auto rawRequest = [&](const QByteArray &target, const QByteArray &authorization, const QByteArray &body) -> QByteArray {
         return "POST " + target + " HTTP/1.1\r\nHost: " + poolerHost + "\r\nAuthorization: " + authorization
-               + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+               + "\r\nX-Quenlora-Session: " + session + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     };
     auto underAttack = [&](const char *what, int attackers, auto attack) {
         {

@@ -113,6 +113,9 @@ void TControllerLogin::Login()
 void TControllerLogin::LogOff()
 {
     if (TViewMain *main = TViewMain::Current()) {
+        // The refresh started with the window runs under this session: ending
+        // the session first would fail it with a session-ended prompt.
+        main->AguardarTarefas();
         TModelSessao::Sair();
         TQuenloraViewLogin *login = TQuenloraViewLogin::Current();
         if (!login) {

@@ -1,5 +1,7 @@
 #include "model/connection/TModelSessao.h"
 
+#include "core/ExceptionQuenloraAviso.h"
+
 #include "model/connection/TModelConnectionClient.h"
 #include "model/connection/TModelConnectionRDW.h"
 
@@ -108,6 +110,14 @@ void TModelSessao::MudarSenha(const QString &AIdUsuario, const QString &ASenhaAt
     } catch (const TTransportError &e) {
         if (e.Status == 0)
             QUENLORA_RAISE(kErroConexao + e.Message);
+        // The service's refusals (wrong current password, confirmation that
+        // differs, someone else's password, a change made meanwhile) are the
+        // user's to fix: a message, not an internal error.
+        static const QStringList recusas{QStringLiteral("wrong_password"), QStringLiteral("mismatch"),
+                                         QStringLiteral("empty_password"), QStringLiteral("forbidden"),
+                                         QStringLiteral("conflict"), QStringLiteral("not_found")};
+        if (e.Status >= 400 && e.Status < 500 && e.Status != 401 && recusas.contains(e.Code))
+            QUENLORA_AVISO(e.Message);
         QUENLORA_RAISE(e.Message);
     }
 }
