@@ -12,134 +12,31 @@
 #include "model/connection/TModelConnectionClient.h"
 #include "model/connection/TModelSessao.h"
 
-#include <QCryptographicHash>
-#include <QDateTime>
-#include <QDir>
+#include "GaleraTestCluster.h"
+
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSet>
-#include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
-#include <sys/prctl.h>
-#include <unistd.h>
-
-namespace {
-
-const QString kSource = QStringLiteral(QUENLORA_TEST_SOURCE_DIR);
-const QString kPooler = QStringLiteral(QUENLORA_POOLER_PATH);
-
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run run(const QString &program, const QStringList &args, int timeoutMs = 180000, const QByteArray &input = {})
-{
-    QProcess p;
-    p.start(program, args);
-    if (!input.isEmpty()) {
-        p.write(input);
-        p.closeWriteChannel();
-    }
-    Run r;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        r.err = QStringLiteral("timed out");
-        return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.err = QString::fromLocal8Bit(p.readAllStandardError());
-    return r;
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool portsFree(int first, int count)
-{
-    for (int port = first; port < first + count; ++port) {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, quint16(port)))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
+#include <memory>
 
 class TestPoolerCluster : public QObject {
     Q_OBJECT
 
-    QTemporaryDir FDir{QStringLiteral("/tmp/qcluster-XXXXXX")};
-    QString FCluster;
-    int FBase = 0;
-    QString FSkip;
-    bool FStarted = false;
-    QString FConfig;
-    QList<quint16> FServicePorts;
-    QList<QProcess *> FServices;
+    std::unique_ptr<GaleraTestCluster> FCluster;
     TConnectionSettings FSettings;
     int FNextMark = 0;
 
-    QString tool() const { return kSource + QStringLiteral("/db/quenlora-cluster"); }
-    QString admin() const { return QString::fromLocal8Bit(qgetenv("USER").isEmpty() ? "root" : qgetenv("USER")); }
-
-    Run cluster(const QStringList &args) { return run(tool(), QStringList{args.first(), FCluster} + args.mid(1)); }
-
-    int nodePort(int node) const { return FBase + node; }
-
-    // Rows of SQL run as the administrator on one node (tab-separated).
-    QStringList sql(int node, const QString &statement)
+    int nodePort(int node) const { return FCluster->nodePort(node); }
+    QStringList sql(int node, const QString &statement) const { return FCluster->sql(node, statement); }
+    QString status(int node, const QString &name) const
     {
-        const Run r = run(QStringLiteral("mariadb"),
-                          {QStringLiteral("--no-defaults"),
-                           QStringLiteral("--socket=%1/node%2/mariadb.sock").arg(FCluster).arg(node),
-                           QStringLiteral("--user=") + currentUser(), QStringLiteral("-N"), QStringLiteral("-B"),
-                           QStringLiteral("quenlora"), QStringLiteral("-e"), statement},
-                          30000);
-        if (r.exitCode != 0)
-            qWarning("node %d: %s: %s", node, qPrintable(statement), qPrintable(r.err));
-        return r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    static QString currentUser()
-    {
-        const Run r = run(QStringLiteral("id"), {QStringLiteral("-un")}, 5000);
-        return r.out.trimmed();
-    }
-
-    void startService(int index)
-    {
-        auto *p = new QProcess(this);
-        p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->setStandardOutputFile(FDir.filePath(QStringLiteral("pooler%1.log").arg(index)), QIODevice::Append);
-        p->start(kPooler, {QStringLiteral("--config"), FConfig, QStringLiteral("--port"),
-                           QString::number(FServicePorts.at(index))});
-        QVERIFY(p->waitForStarted());
-        FServices[index] = p;
-        QTRY_VERIFY_WITH_TIMEOUT(serviceListens(index), 20000);
-    }
-
-    bool serviceListens(int index)
-    {
-        QFile log(FDir.filePath(QStringLiteral("pooler%1.log").arg(index)));
-        return log.open(QIODevice::ReadOnly) && log.readAll().contains("listening");
+        return sql(node, QStringLiteral("SHOW STATUS LIKE '%1'").arg(name)).value(0).section(QLatin1Char('\t'), 1);
     }
 
     // One step of the load: a write with a mark of its own, then a read of
@@ -181,7 +78,7 @@ class TestPoolerCluster : public QObject {
     void loadThrough(TModelConnectionClient &client, Load &load, const QStringList &fault, int after)
     {
         QProcess faulting;
-        faulting.start(tool(), fault);
+        faulting.start(FCluster->tool(), fault);
         QVERIFY(faulting.waitForStarted());
         while (faulting.state() != QProcess::NotRunning)
             step(client, load);
@@ -223,92 +120,23 @@ class TestPoolerCluster : public QObject {
 private slots:
     void initTestCase()
     {
-        if (!QFile::exists(QStringLiteral("/usr/lib/galera/libgalera_smm.so"))
-            && !QFile::exists(QStringLiteral("/usr/lib/libgalera_smm.so")))
-            QSKIP("Galera is not installed (Debian package galera-4): the cluster tests need it");
-        if (findRsync().isEmpty())
-            QSKIP("rsync is not installed (Debian package rsync): the cluster's nodes need it to join");
-        QVERIFY(FDir.isValid());
-        // The nodes' user (mysql under root) must reach the folder.
-        QFile::setPermissions(FDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                               | QFileDevice::ExeGroup | QFileDevice::ExeOther);
-        FCluster = FDir.filePath(QStringLiteral("nodes"));
-        for (int attempt = 0; attempt < 50 && FBase == 0; ++attempt) {
-            const int base = 20000 + int(QRandomGenerator::global()->bounded(800)) * 50;
-            if (portsFree(base + 1, 34))
-                FBase = base;
-        }
-        QVERIFY(FBase > 0);
-
-        Run r = cluster({QStringLiteral("start"), QStringLiteral("--base-port"), QString::number(FBase),
-                         QStringLiteral("--buffer-pool"), QStringLiteral("64M")});
-        FStarted = true;
-        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-
-        const QString socket = FCluster + QStringLiteral("/node1/mariadb.sock");
-        r = run(kSource + QStringLiteral("/db/quenlora-migrate"),
-                {QStringLiteral("--socket"), socket, QStringLiteral("--user"), currentUser(), QStringLiteral("--dir"),
-                 kSource + QStringLiteral("/db"), QStringLiteral("--create"), QStringLiteral("--demo")});
-        QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
-        QFile roles(kSource + QStringLiteral("/db/roles.sql"));
-        QVERIFY(roles.open(QIODevice::ReadOnly));
-        QString password;
-        for (int i = 0; i < 24; ++i)
-            password += QLatin1Char("abcdefghijkmnpqrstuvwxyz23456789"[QRandomGenerator::global()->bounded(32)]);
-        const QByteArray setup = "CREATE OR REPLACE USER 'quenlora'@'localhost' IDENTIFIED BY '" + password.toLatin1()
-                                 + "';\nCREATE OR REPLACE USER 'quenlora'@'127.0.0.1' IDENTIFIED BY '" + password.toLatin1()
-                                 + "';\nSET @quenlora_conta = 'quenlora', @quenlora_hosts = 'localhost,127.0.0.1';\n"
-                                 + roles.readAll();
-        r = run(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + socket,
-                                            QStringLiteral("--user=") + currentUser(), QStringLiteral("quenlora")},
-                60000, setup);
-        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-
-        FConfig = FDir.filePath(QStringLiteral("pooler.conf"));
-        QFile conf(FConfig);
-        QVERIFY(conf.open(QIODevice::WriteOnly));
-        conf.write(QStringLiteral("[server]\naddress = 127.0.0.1\nport = 1\nworkers = 4\n[auth]\nmode = none\n"
-                                  "[pooler:quenlora]\nnodes = 127.0.0.1:%1, 127.0.0.1:%2, 127.0.0.1:%3\n"
-                                  "database = quenlora\nuser = quenlora\npassword = %4\n")
-                       .arg(nodePort(1))
-                       .arg(nodePort(2))
-                       .arg(nodePort(3))
-                       .arg(password)
-                       .toUtf8());
-        conf.close();
-        QFile::setPermissions(FConfig, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        FServicePorts = {freePort(), freePort()};
-        FServices = {nullptr, nullptr};
-        startService(0);
-        startService(1);
-
-        // A signed-in administrator's session, valid on both instances: it
-        // lives in the replicated database.
-        const QString token = QStringLiteral("cluster-session-%1").arg(FBase);
-        const QByteArray hash = QCryptographicHash::hash(token.toLatin1(), QCryptographicHash::Sha256).toHex();
-        sql(1, QStringLiteral("INSERT INTO pooler_session (TOKEN_HASH, USER_ID, ROLE_NAME, CREATED_AT, LAST_SEEN) "
-                              "VALUES ('%1', 1, 'quenlora_gestor', NOW(), NOW())")
-                   .arg(QString::fromLatin1(hash)));
-        TModelSessao::Definir(token);
-
+        const QString why = GaleraTestCluster::unavailableReason();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why + QStringLiteral(": the cluster tests need it")));
+        FCluster = std::make_unique<GaleraTestCluster>(2);
+        QString error;
+        QVERIFY2(FCluster->start(&error), qPrintable(error));
+        TModelSessao::Definir(FCluster->sessionToken());
         FSettings.PoolerName = QStringLiteral("quenlora");
-        FSettings.Auth = TConnectionSettings::TAuth::None;
+        FSettings.Auth = TConnectionSettings::TAuth::Basic;
+        FSettings.UserName = QStringLiteral("quenlora");
+        FSettings.Password = FCluster->servicePassword();
         FSettings.TimeoutMs = 30000;
-        ParseServiceAddresses(QStringLiteral("127.0.0.1:%1, 127.0.0.1:%2").arg(FServicePorts.at(0)).arg(FServicePorts.at(1)),
-                              8082, &FSettings);
+        ParseServiceAddresses(FCluster->serviceAddresses(), 8082, &FSettings);
         QCOMPARE(FSettings.Services.size(), 2);
     }
 
-    void cleanupTestCase()
-    {
-        for (QProcess *p : std::as_const(FServices))
-            if (p) {
-                p->kill();
-                p->waitForFinished();
-            }
-        if (FStarted)
-            cluster({QStringLiteral("stop")});
-    }
+    void cleanupTestCase() { FCluster.reset(); }
 
     // kill -9 of the node every request goes through, in the middle of the
     // load: the load goes on through another node within seconds; the
@@ -324,7 +152,7 @@ private slots:
         load.clock.start();
         for (int i = 0; i < 15; ++i)
             step(client, load);
-        loadThrough(client, load, {QStringLiteral("kill-node"), FCluster, QStringLiteral("1")}, 25);
+        loadThrough(client, load, FCluster->nodeCommand(QStringLiteral("kill-node"), 1), 25);
         QVERIFY2(load.failures.isEmpty(), qPrintable(load.failures.join(QLatin1Char('\n'))));
         QCOMPARE(load.acknowledged.size(), FNextMark - firstMark);
         QVERIFY(load.portsRead.contains(nodePort(2)));
@@ -334,8 +162,8 @@ private slots:
         verifyWrites(2, load);
         verifyWrites(3, load);
 
-        const Run r = cluster({QStringLiteral("start-node"), QStringLiteral("1")});
-        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QString error;
+        QVERIFY2(FCluster->runNodeCommand(QStringLiteral("start-node"), 1, &error), qPrintable(error));
         verifyWrites(1, load);
         QTRY_COMPARE_WITH_TIMEOUT(writerPort(client), nodePort(1), 10000);
     }
@@ -354,8 +182,7 @@ private slots:
         for (int i = 0; i < 5; ++i)
             step(client, load);
         sql(1, QStringLiteral("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=1'"));
-        QTRY_COMPARE_WITH_TIMEOUT(sql(1, QStringLiteral("SHOW STATUS LIKE 'wsrep_cluster_status'")).value(0).section(QLatin1Char('\t'), 1),
-                                  QStringLiteral("non-Primary"), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(status(1, QStringLiteral("wsrep_cluster_status")), QStringLiteral("non-Primary"), 15000);
         const QString before = sql(1, QStringLiteral("SET SESSION wsrep_dirty_reads = 1; SELECT COUNT(*) FROM cad_bancos")).value(0);
         for (int i = 0; i < 15; ++i)
             step(client, load);
@@ -367,8 +194,7 @@ private slots:
         verifyWrites(2, load);
 
         sql(1, QStringLiteral("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'"));
-        QTRY_COMPARE_WITH_TIMEOUT(sql(1, QStringLiteral("SHOW STATUS LIKE 'wsrep_local_state'")).value(0).section(QLatin1Char('\t'), 1),
-                                  QStringLiteral("4"), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(status(1, QStringLiteral("wsrep_local_state")), QStringLiteral("4"), 60000);
         verifyWrites(1, load);
     }
 
@@ -382,7 +208,7 @@ private slots:
         load.clock.start();
         for (int i = 0; i < 10; ++i)
             step(client, load);
-        ::kill(pid_t(FServices.at(0)->processId()), SIGKILL);
+        ::kill(pid_t(FCluster->serviceProcessId(0)), SIGKILL);
         for (int i = 0; i < 15; ++i)
             step(client, load);
         QVERIFY2(load.failures.isEmpty(), qPrintable(load.failures.join(QLatin1Char('\n'))));
@@ -395,18 +221,10 @@ private slots:
         t.start();
         writerPort(later);
         QVERIFY(t.elapsed() < 2000);
-        FServices.at(0)->waitForFinished();
-        startService(0);
+        QString error;
+        QVERIFY2(FCluster->startService(0, &error), qPrintable(error));
     }
 
-private:
-    static QString findRsync()
-    {
-        for (const char *dir : {"/usr/bin", "/bin", "/usr/local/bin"})
-            if (QFile::exists(QString::fromLatin1(dir) + QStringLiteral("/rsync")))
-                return QString::fromLatin1(dir) + QStringLiteral("/rsync");
-        return {};
-    }
 };
 
 QTEST_GUILESS_MAIN(TestPoolerCluster)
