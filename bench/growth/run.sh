@@ -114,10 +114,14 @@ refresh_once big "$(q "SELECT COUNT(*) FROM finan_contas_receber WHERE SITUACAO=
 refresh_once big "nothing due"
 searches big "ten years, history in the same tables (history rows: $(q 'SELECT COUNT(*) FROM finan_contas_receber FOR SYSTEM_TIME ALL' big) versions of receivables)"
 
-versions_before="$(q "SELECT SUM(n) FROM (SELECT COUNT(*) n FROM proposta_comercial FOR SYSTEM_TIME ALL UNION ALL SELECT COUNT(*) FROM finan_contas_receber FOR SYSTEM_TIME ALL UNION ALL SELECT COUNT(*) FROM proposta_parametro FOR SYSTEM_TIME ALL) x" big)"
+# Versions of the three largest versioned tables, history included.
+versions() {
+  q "SELECT SUM(n) FROM (SELECT COUNT(*) n FROM proposta_comercial FOR SYSTEM_TIME ALL UNION ALL SELECT COUNT(*) FROM finan_contas_receber FOR SYSTEM_TIME ALL UNION ALL SELECT COUNT(*) FROM proposta_parametro FOR SYSTEM_TIME ALL) x" "$1"
+}
+versions_before="$(versions big)"
 t0="$(date +%s)"
 sql big <"$ROOT/db/migrations/0050-history-partitions.sql" || exit 1
-versions_after="$(q "SELECT SUM(n) FROM (SELECT COUNT(*) n FROM proposta_comercial FOR SYSTEM_TIME ALL UNION ALL SELECT COUNT(*) FROM finan_contas_receber FOR SYSTEM_TIME ALL UNION ALL SELECT COUNT(*) FROM proposta_parametro FOR SYSTEM_TIME ALL) x" big)"
+versions_after="$(versions big)"
 echo "history partitions added in $(( $(date +%s) - t0 )) s; versions kept: $versions_before before, $versions_after after"
 
 reopen big

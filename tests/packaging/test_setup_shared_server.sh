@@ -23,11 +23,16 @@ untouched() {
     [ -z "$(q "SHOW DATABASES LIKE 'quenlora'")" ] && [ "$(q 'SELECT @@lower_case_table_names')" = 0 ]
 }
 
+# mentions TEXT WORD...: every word appears in the text.
+mentions() {
+  local text="$1" word; shift
+  for word in "$@"; do grep -qF -- "$word" <<<"$text" || return 1; done
+}
+
 q "CREATE DATABASE otherapp; CREATE TABLE otherapp.Clientes (id INT PRIMARY KEY); INSERT INTO otherapp.Clientes VALUES (7)"
 out="$(setup --demo)"; rc=$?
 check "mixed-case tables of another application: refused" test $rc = 1
-check "... naming the table and the own-instance choice" \
-  bash -c 'grep -q "otherapp.Clientes" <<<"$1" && grep -q -- "--own-instance" <<<"$1"' _ "$out"
+check "... naming the table and the own-instance choice" mentions "$out" otherapp.Clientes --own-instance
 check "... and the server, its setting and its tables are untouched" untouched
 check "... otherapp.Clientes still readable" test "$(q 'SELECT id FROM otherapp.Clientes')" = 7
 out="$(setup --restart-mariadb)"; rc=$?
@@ -37,8 +42,7 @@ check "... still untouched" untouched
 q "DROP DATABASE otherapp; CREATE DATABASE otherapp; CREATE TABLE otherapp.clientes (id INT PRIMARY KEY)"
 out="$(setup --demo)"; rc=$?
 check "other databases in lower case: no restart without being asked" test $rc = 1
-check "... the message offers --restart-mariadb and --own-instance" \
-  bash -c 'grep -q -- "--restart-mariadb" <<<"$1" && grep -q -- "--own-instance" <<<"$1"' _ "$out"
+check "... the message offers --restart-mariadb and --own-instance" mentions "$out" --restart-mariadb --own-instance
 check "... untouched" untouched
 
 printf '%s failure(s)\n' "$failures"
