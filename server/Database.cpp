@@ -657,6 +657,8 @@ public:
     std::unique_ptr<Connection> acquire()
     {
         thread_local std::pair<const Pool *, const Connection *> last{nullptr, nullptr};
+        // Chosen before the pool is locked: choosing may wait on nodes.
+        const int w = FTarget.clustered() ? writer() : 0;
         std::unique_lock lock(FMutex);
         if (!FFree.wait_for(lock, std::chrono::milliseconds(g_limits.poolWaitMs),
                             [this] { return !FIdle.empty() || FTotal < FCapacity; }))
@@ -668,7 +670,6 @@ public:
         if (FTarget.clustered()) {
             // A connection to another node than the writer is closed and
             // opened again on the writer.
-            const int w = writer();
             if (!FIdle.empty()) {
                 auto c = std::move(FIdle.back());
                 FIdle.pop_back();

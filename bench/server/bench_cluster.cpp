@@ -182,16 +182,17 @@ int main(int argc, char **argv)
     QSet<QString> acknowledged;
     QElapsedTimer clock;
     clock.start();
-    qint64 lastBefore = 0;
-    qint64 firstAfter = -1;
     qint64 killedAt = -1;
+    qint64 lastAnswer = 0;
+    qint64 gapFrom = 0;
+    qint64 gap = 0;
     long failures = 0;
     QProcess killer;
     for (long i = 0; clock.elapsed() < 12000; ++i) {
+        // The kill runs beside the load, which goes on meanwhile.
         if (killedAt < 0 && clock.elapsed() > 3000) {
             killer.start(cluster.tool(), cluster.nodeCommand(QStringLiteral("kill-node"), 1));
             killer.waitForStarted();
-            killer.waitForFinished();
             killedAt = clock.elapsed();
         }
         const QString mark = QStringLiteral("fo-%1").arg(i);
@@ -205,17 +206,19 @@ int main(int argc, char **argv)
         } catch (const TTransportError &) {
             ++failures;
         }
+        // The failover time: the longest wait between two answers once the
+        // kill began (the last answer before the node died to the first
+        // one through the next node).
         const qint64 now = clock.elapsed();
-        if (killedAt < 0)
-            lastBefore = now;
-        else if (firstAfter < 0)
-            firstAfter = now;
+        if (killedAt >= 0 && now - lastAnswer > gap) {
+            gap = now - lastAnswer;
+            gapFrom = lastAnswer;
+        }
+        lastAnswer = now;
     }
-    // The kill took effect some time after the process was signalled: the
-    // longest gap between answers from there on is the failover time.
-    std::printf("failover: the writer killed at %.2f s; last answer before %.2f s, first after %.2f s: %.2f s\n",
-                double(killedAt) / 1000, double(lastBefore) / 1000, double(firstAfter) / 1000,
-                double(firstAfter - lastBefore) / 1000);
+    killer.waitForFinished();
+    std::printf("failover: kill -9 of the writer at %.2f s; longest wait between answers %.2f s (from %.2f s)\n",
+                double(killedAt) / 1000, double(gap) / 1000, double(gapFrom) / 1000);
     const QStringList rows = cluster.sql(2, QStringLiteral("SET SESSION wsrep_sync_wait = 1; SELECT banco, COUNT(*) FROM "
                                                            "cad_bancos WHERE banco LIKE 'fo-%' GROUP BY banco"));
     QSet<QString> found;
