@@ -787,70 +787,70 @@ auto withConnection(const PoolerTarget &target, Op &&op, Again again = Again::Wh
     Pool &pool = poolFor(target);
     const int tries = target.clustered() ? int(target.nodes.size()) + 1 : 1;
     for (int attempt = 1;; ++attempt) {
-    const Lease lease(pool);
-    Connection &c = *lease;
-    if (c.closedByServer())
-        c.close();
-    try {
-        c.ensureOpen();
-    } catch (const NodeUnusable &gone) {
-        pool.failed(c.nodeIndex(), gone.message);
-        if (attempt < tries)
-            continue;
-        throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("database unreachable: ") + gone.message);
-    }
-    // The client may go away while the statement runs: its watcher then
-    // stops the statement through another connection.
-    struct Watched {
-        explicit Watched(const PoolerTarget &t, MYSQL *m, int node)
-        {
-            if (!t_cancellation)
-                return;
-            std::lock_guard lock(t_cancellation->mutex);
-            t_cancellation->target = &t;
-            t_cancellation->node = node;
-            t_cancellation->serverThread = mysql_thread_id(m);
-            // The statement time-out bounds the whole request, however
-            // many statements it runs.
-            if (t.statementTimeout > 0 && t_cancellation->deadline.time_since_epoch().count() == 0)
-                t_cancellation->deadline = std::chrono::steady_clock::now()
-                                           + std::chrono::milliseconds(qint64(t.statementTimeout * 1000));
+        const Lease lease(pool);
+        Connection &c = *lease;
+        if (c.closedByServer())
+            c.close();
+        try {
+            c.ensureOpen();
+        } catch (const NodeUnusable &gone) {
+            pool.failed(c.nodeIndex(), gone.message);
+            if (attempt < tries)
+                continue;
+            throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("database unreachable: ") + gone.message);
         }
-        ~Watched()
-        {
-            if (!t_cancellation)
-                return;
-            std::lock_guard lock(t_cancellation->mutex);
-            t_cancellation->serverThread = 0;
-        }
-    } watched(pool.target(), c.handle(), c.nodeIndex());
-    t_answerBytes = 0;
-    try {
-        if (target.clustered())
-            c.syncReads(pool.syncReads());
-        takeIdentity(c);
-        auto result = op(c);
-        c.settle();
-        return result;
-    } catch (const ConnectionLost &lost) {
-        if (target.clustered()) {
-            pool.failed(c.nodeIndex(), c.node().label() + QStringLiteral(": ") + lost.message);
+        // The client may go away while the statement runs: its watcher then
+        // stops the statement through another connection.
+        struct Watched {
+            explicit Watched(const PoolerTarget &t, MYSQL *m, int node)
+            {
+                if (!t_cancellation)
+                    return;
+                std::lock_guard lock(t_cancellation->mutex);
+                t_cancellation->target = &t;
+                t_cancellation->node = node;
+                t_cancellation->serverThread = mysql_thread_id(m);
+                // The statement time-out bounds the whole request, however
+                // many statements it runs.
+                if (t.statementTimeout > 0 && t_cancellation->deadline.time_since_epoch().count() == 0)
+                    t_cancellation->deadline = std::chrono::steady_clock::now()
+                                               + std::chrono::milliseconds(qint64(t.statementTimeout * 1000));
+            }
+            ~Watched()
+            {
+                if (!t_cancellation)
+                    return;
+                std::lock_guard lock(t_cancellation->mutex);
+                t_cancellation->serverThread = 0;
+            }
+        } watched(pool.target(), c.handle(), c.nodeIndex());
+        t_answerBytes = 0;
+        try {
+            if (target.clustered())
+                c.syncReads(pool.syncReads());
+            takeIdentity(c);
+            auto result = op(c);
+            c.settle();
+            return result;
+        } catch (const ConnectionLost &lost) {
+            if (target.clustered()) {
+                pool.failed(c.nodeIndex(), c.node().label() + QStringLiteral(": ") + lost.message);
+                if (again == Again::Whole && attempt < tries)
+                    continue;
+            }
+            throw ServiceError(503, QStringLiteral("unavailable"),
+                               QStringLiteral("connection to the database lost: ") + lost.message);
+        } catch (const NodeUnusable &gone) {
+            // The node refused the statement: nothing of it ran, but earlier
+            // statements of the request may have.
+            pool.failed(c.nodeIndex(), gone.message);
             if (again == Again::Whole && attempt < tries)
                 continue;
+            throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("database unreachable: ") + gone.message);
+        } catch (...) {
+            c.settle();
+            throw;
         }
-        throw ServiceError(503, QStringLiteral("unavailable"),
-                           QStringLiteral("connection to the database lost: ") + lost.message);
-    } catch (const NodeUnusable &gone) {
-        // The node refused the statement: nothing of it ran, but earlier
-        // statements of the request may have.
-        pool.failed(c.nodeIndex(), gone.message);
-        if (again == Again::Whole && attempt < tries)
-            continue;
-        throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("database unreachable: ") + gone.message);
-    } catch (...) {
-        c.settle();
-        throw;
-    }
     }
 }
 
