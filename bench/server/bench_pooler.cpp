@@ -8,7 +8,8 @@
 //
 // Then one normal client alone, and while others attack the service:
 // 1,000 idle connections; 8 connections running 10 s statements; 16
-// clients sending wrong passwords; 2,000 connections trickling their
+// clients sending wrong machine passwords; 16 signing in with wrong user
+// passwords; 2,000 connections trickling their
 // heads. Prints the normal client's p50/p99 and the service's resident
 // memory after each.
 //
@@ -411,6 +412,19 @@ int main(int argc, char **argv)
         const QByteArray wrong =
             "Basic " + (stack.user() + QStringLiteral(":wrong-%1").arg(a)).toUtf8().toBase64();
         const QByteArray request = rawRequest("/api/v1/GetPoolerList", wrong, QByteArray());
+        while (!stop) {
+            RawHttpClient attacker(poolerHost, poolerPort);
+            attacker.roundTrip(request);
+        }
+    });
+
+    // (b') Wrong user passwords from 16 clients at the sign-in: the
+    // hashing runs on the worker pool and the throttle answers the rest, so
+    // the normal client must not wait behind them.
+    const QByteArray signIn = "/api/v1/session/" + stack.poolerName().toUtf8() + "/login";
+    singleErrors += underAttack("one client, 16 signing in with wrong passwords", 16, [&](int a, std::atomic<bool> &stop) {
+        const QByteArray request =
+            rawRequest(signIn, auth, R"x({"user":"admin","password":"wrong-)x" + QByteArray::number(a) + R"x("})x");
         while (!stop) {
             RawHttpClient attacker(poolerHost, poolerPort);
             attacker.roundTrip(request);

@@ -13,10 +13,10 @@ CREATE TABLE IF NOT EXISTS pooler_session (
   KEY ix_pooler_session_seen (LAST_SEEN)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_bin;
 
--- A recorded answer belongs to the user who sent the request and to its body.
+-- A recorded answer belongs to the user who sent the request (its body's
+-- digest is kept since migration 0020).
 ALTER TABLE pooler_request
-  ADD COLUMN IF NOT EXISTS USER_ID INT NULL,
-  ADD COLUMN IF NOT EXISTS BODY_HASH CHAR(64) CHARACTER SET ascii COLLATE ascii_bin NULL;
+  ADD COLUMN IF NOT EXISTS USER_ID INT NULL;
 
 -- A user deactivated or deleted is signed out everywhere at once, whoever
 -- made the change.

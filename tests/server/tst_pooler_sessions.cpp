@@ -338,7 +338,14 @@ private slots:
     void scannerRefusesTheServiceVariable()
     {
         auto admin = client(stack().sessionToken().toLatin1());
-        for (const QString &sql : {QStringLiteral("select @quenlora_usuario := 2"), QStringLiteral("select @`quenlora_usuario`")}) {
+        // The service's tables are read with the account's own rights, which
+        // every role keeps: recorded answers hold other users' rows.
+        for (const QString &sql : {QStringLiteral("select @quenlora_usuario := 2"), QStringLiteral("select @`quenlora_usuario`"),
+                                   QStringLiteral("select * from pooler_request"),
+                                   QStringLiteral("select * from `Pooler_Request`"),
+                                   QStringLiteral("select count(*) from quenlora.`pooler_session`"),
+                                   QStringLiteral("select TOKEN_HASH from POOLER_SESSION"),
+                                   QStringLiteral("update pooler_session set LAST_SEEN = now()")}) {
             const PoolerHttpReply r = admin->post(path(QStringLiteral("pooler"), QStringLiteral("open")), stmt(sql));
             QCOMPARE(r.status, 400);
         }
