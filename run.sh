@@ -217,7 +217,8 @@ start_server() {
 # The cluster's nodes live in $HOME_DIR/cluster. They run as an unprivileged
 # user (mysql, when this runs as root), who must reach that folder; when it
 # cannot (root's home is closed to others), they live in
-# /var/lib/quenlora-cluster/<user> with $HOME_DIR/cluster pointing there.
+# /var/lib/quenlora-cluster/<user>-<hash of $HOME_DIR> with $HOME_DIR/cluster
+# pointing there.
 cluster_dir() {
   local dir="$HOME_DIR/cluster"
   if [ "$(id -u)" -eq 0 ] && [ ! -L "$dir" ] && [ ! -d "$dir" ]; then
@@ -225,7 +226,7 @@ cluster_dir() {
     if ! runuser -u mysql -- test -x "$HOME_DIR" 2>/dev/null; then
       mkdir -p /var/lib/quenlora-cluster
       chmod 755 /var/lib/quenlora-cluster
-      ln -s "/var/lib/quenlora-cluster/$ME" "$dir"
+      ln -s "/var/lib/quenlora-cluster/$ME-$(printf '%s' "$HOME_DIR" | sha256sum | cut -c1-12)" "$dir"
     fi
   fi
   if [ -L "$dir" ]; then
