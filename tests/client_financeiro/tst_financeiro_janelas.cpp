@@ -15,6 +15,7 @@
 
 #include "ClientWidgetTestSupport.h"
 #include "FinanceiroTestSupport.h"
+#include "TRequestRelay.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +49,9 @@ private slots:
     void previaSemCondicaoAvisa();
     void previaComCondicaoSemParcelasAvisa();
     void totaisContamCadaSituacao();
+    void filtroPesquisaUmaVez();
+    void pesquisaCancelada_data();
+    void pesquisaCancelada();
     void editarParcelaPagaMudaSoALinha();
     void baixarDesabilitadoParaPaga();
     void faturarSolicitacao();
@@ -199,6 +204,101 @@ void TestFinanceiroJanelas::totaisContamCadaSituacao()
     janela.cbFiltro->setCurrentText(u"VENCIDO"_s);
     QCOMPARE(janela.DataSource->rowCount(), 1);
     QCOMPARE(janela.txtContasVencer->text(), u"Total vencido: R$ 30,25"_s);
+}
+
+void TestFinanceiroJanelas::filtroPesquisaUmaVez()
+{
+    TRequestRelay relay(FStack->port());
+    QVERIFY(ConfigurarCliente({{u"PoolerPort"_s, QString::number(relay.Port())}}));
+    const auto voltar = qScopeGuard([this] { ConfigurarCliente(); });
+    TViewContasReceber janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QToolButton *pesquisar = janela.findChild<QToolButton *>(u"acPesquisar"_s);
+    if (!pesquisar)
+        for (auto *botao : janela.findChildren<QToolButton *>())
+            if (botao->defaultAction() == janela.acPesquisar)
+                pesquisar = botao;
+    QVERIFY(pesquisar);
+
+    // Each step, in order, and the requests it sends: only a filter that
+    // differs from the one whose rows are on the list reaches the service.
+    const QList<std::pair<QString, std::function<void()>>> passos = {
+        {u"Situação mudada: pesquisa na hora"_s, [&] { janela.cbFiltro->setCurrentText(u"TODOS"_s); }},
+        {u"Pesquisar depois: nada"_s, [&] { QTest::mouseClick(pesquisar, Qt::LeftButton); }},
+        {u"Enter na pesquisa: nada"_s, [&] { QTest::keyClick(janela.edtPesquisa, Qt::Key_Return); }},
+        {u"texto novo e Enter"_s, [&] { QTest::keyClicks(janela.edtPesquisa, u"Vale"_s);
+                                         QTest::keyClick(janela.edtPesquisa, Qt::Key_Return); }},
+        {u"Pesquisar com o mesmo texto: nada"_s, [&] { QTest::mouseClick(pesquisar, Qt::LeftButton); }},
+        {u"data mudada, Pesquisar"_s, [&] { janela.DataInicial->setDate(janela.DataInicial->date().addDays(-1));
+                                             QTest::mouseClick(pesquisar, Qt::LeftButton); }},
+        {u"a mesma situação escolhida de novo: nada"_s, [&] { janela.cbFiltro->setCurrentText(u"TODOS"_s); }},
+    };
+    const QList<int> esperadas = {1, 0, 0, 1, 0, 1, 0};
+    for (qsizetype i = 0; i < passos.size(); ++i) {
+        relay.ResetCounts();
+        passos[i].second();
+        QVERIFY2(relay.Requests() == esperadas[i],
+                 qPrintable(passos[i].first + u": "_s + QString::number(relay.Requests())));
+    }
+}
+
+void TestFinanceiroJanelas::pesquisaCancelada_data()
+{
+    QTest::addColumn<bool>("peloTeclado");
+    QTest::newRow("Cancelar pesquisa") << false;
+    QTest::newRow("Esc") << true;
+}
+
+void TestFinanceiroJanelas::pesquisaCancelada()
+{
+    QFETCH(bool, peloTeclado);
+    TGravadorMensagens mensagens;
+    TRequestRelay relay(FStack->port());
+    QVERIFY(ConfigurarCliente({{u"PoolerPort"_s, QString::number(relay.Port())}}));
+    const auto voltar = qScopeGuard([this] { ConfigurarCliente(); });
+    TViewContasReceber janela;
+    janela.resize(1100, 760);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.cbFiltro->setCurrentText(u"TODOS"_s);
+    const int todas = janela.DataSource->rowCount();
+    const QString total = janela.txtsaldo->text();
+    QVERIFY(todas > 1);
+    const int pagas = Conta(u"select count(*) from finan_contas_receber where SITUACAO = 'P' "
+                            "and DATA_VENCIMENTO between '%1 00:00:00' and '%2 23:59:59'"_s
+                                .arg(janela.DataInicial->date().toString(Qt::ISODate),
+                                     janela.DataFinal->date().toString(Qt::ISODate)));
+    QVERIFY(pagas != todas);
+
+    // The answer takes seconds; meanwhile the window shows it is searching,
+    // holds "Novo" back, and lets the search be cancelled.
+    relay.SetRoundTripMs(6000);
+    bool barraVisivel = false;
+    QTimer::singleShot(700, &janela, [&] {
+        barraVisivel = janela.LayoutPesquisando->isVisible() && janela.btnCancelarPesquisa->isVisible();
+        QTest::mouseClick(janela.btnNovo, Qt::LeftButton);
+        if (peloTeclado)
+            QTest::keyClick(janela.ListView, Qt::Key_Escape);
+        else
+            QTest::mouseClick(janela.btnCancelarPesquisa, Qt::LeftButton);
+    });
+    janela.cbFiltro->setCurrentText(u"PAGO"_s);
+    QVERIFY(barraVisivel);
+    QCOMPARE(janela.State(), TSNone);
+    QVERIFY(!janela.LayoutPesquisando->isVisible());
+    // The previous rows and totals stay, and the window says why.
+    QCOMPARE(janela.DataSource->rowCount(), todas);
+    QCOMPARE(janela.txtsaldo->text(), total);
+    QVERIFY(janela.lblAvisoPesquisa->isVisible());
+    QCOMPARE(janela.lblAvisoPesquisa->text(), u"Pesquisa cancelada: a lista mostra o resultado da pesquisa anterior."_s);
+    QVERIFY2(mensagens.Corpos().isEmpty(), qPrintable(mensagens.Textos().join(u'\n')));
+
+    // "Pesquisar" then runs the filter shown, though it did not change.
+    relay.SetRoundTripMs(0);
+    janela.acPesquisar->trigger();
+    QCOMPARE(janela.DataSource->rowCount(), pagas);
+    QVERIFY(!janela.lblAvisoPesquisa->isVisible());
 }
 
 void TestFinanceiroJanelas::editarParcelaPagaMudaSoALinha()
