@@ -3,6 +3,7 @@
 #include "model/reports/TModelRelatorio.h"
 #include "report/TQuenloraExport.h"
 #include "core/MoneyInput.h"
+#include "core/QuenloraFormat.h"
 #include "model/utils/financeiro/TModelUtilsFinanceiroParcelas.h"
 #include "model/utils/financeiro/TModelUtilsFinanceiroTransacoes.h"
 #include "view/financeiro/TViewContasBaixar.h"
@@ -52,6 +53,7 @@ private slots:
     void filtroPesquisaUmaVez();
     void pesquisaCancelada_data();
     void pesquisaCancelada();
+    void listagemEmPaginas();
     void editarParcelaPagaMudaSoALinha();
     void baixarDesabilitadoParaPaga();
     void faturarSolicitacao();
@@ -299,6 +301,71 @@ void TestFinanceiroJanelas::pesquisaCancelada()
     janela.acPesquisar->trigger();
     QCOMPARE(janela.DataSource->rowCount(), pagas);
     QVERIFY(!janela.lblAvisoPesquisa->isVisible());
+}
+
+void TestFinanceiroJanelas::listagemEmPaginas()
+{
+    // 1,234 installments due today, more than two pages of 500; the open
+    // ones alone more than one page.
+    FStack->execSql(u"delete from finan_contas_receber"_s);
+    FStack->execSql(u"insert into finan_contas_receber (DATA_VENCIMENTO, CLIENTE, VALOR, VALORTOTAL, QTDPARCELAS, SITUACAO) "
+                    "select CURRENT_DATE, 1, 1.25 + (seq mod 7), 10, '1/1', elt(1 + seq mod 4, 'A', 'A', 'V', 'P') "
+                    "from seq_1_to_1234"_s);
+    const auto esperado = [this](const QString &ASituacao) {
+        const QString soma = Um(u"select coalesce(sum(VALOR), 0) from finan_contas_receber where "_s + ASituacao);
+        return TQuenloraFormat::FormatMask(u"R$ ###,###,##0.00"_s, TMoney::FromString(soma));
+    };
+    const auto codigos = [](TViewContasReceber &AJanela) {
+        QStringList lista;
+        TDataSet &dados = AJanela.Dados();
+        for (int linha = 0; linha < dados.RecordCount(); ++linha)
+            lista.append(dados.Value(linha, dados.FieldIndex(u"CODIGO"_s)).toString());
+        return lista;
+    };
+    TRequestRelay relay(FStack->port());
+    QVERIFY(ConfigurarCliente({{u"PoolerPort"_s, QString::number(relay.Port())}}));
+    const auto voltar = qScopeGuard([this] { ConfigurarCliente(); });
+    TViewContasReceber janela;
+    janela.resize(1100, 760);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+
+    relay.ResetCounts();
+    janela.cbFiltro->setCurrentText(u"TODOS"_s);
+    // The first page and the totals of every row: one request.
+    QCOMPARE(relay.Requests(), 1);
+    QCOMPARE(janela.DataSource->rowCount(), 500);
+    const QStringList totais = {u"Total a receber: "_s + esperado(u"SITUACAO <> 'P'"_s),
+                                u"Total vencido: "_s + esperado(u"SITUACAO = 'V'"_s),
+                                u"Total aberto: "_s + esperado(u"SITUACAO = 'A'"_s),
+                                u"Total pago: "_s + esperado(u"SITUACAO = 'P'"_s)};
+    const auto confereTotais = [&] {
+        QCOMPARE(QStringList({janela.txtsaldo->text(), janela.txtContasVencer->text(), janela.txtContasAberto->text(),
+                              janela.txtValorPago->text()}),
+                 totais);
+    };
+    confereTotais();
+
+    // Scrolling to the end reads the next page, and the one after; the
+    // totals stay those of the whole filter.
+    janela.ListView->setFocus();
+    for (const int linhas : {1000, 1234, 1234}) {
+        QTest::keyClick(janela.ListView, Qt::Key_End);
+        QTRY_COMPARE(janela.DataSource->rowCount(), linhas);
+    }
+    QVERIFY(!janela.DataSource->canFetchMore({}));
+    confereTotais();
+    // Every row once, in the listing's order.
+    QCOMPARE(codigos(janela).join(u'\n'),
+             Sql(u"select CODIGO from finan_contas_receber order by DATA_VENCIMENTO, CODIGO"_s));
+
+    // Another filter starts again from its first page.
+    janela.cbFiltro->setCurrentText(u"ABERTO"_s);
+    QCOMPARE(janela.DataSource->rowCount(), 500);
+    QCOMPARE(janela.txtContasAberto->text(), u"Total aberto: "_s + esperado(u"SITUACAO = 'A'"_s));
+    QCOMPARE(janela.txtContasVencer->text(), u"Total vencido: R$ 0,00"_s);
+    QTest::keyClick(janela.ListView, Qt::Key_End);
+    QTRY_COMPARE(janela.DataSource->rowCount(), Conta(u"select count(*) from finan_contas_receber where SITUACAO = 'A'"_s));
 }
 
 void TestFinanceiroJanelas::editarParcelaPagaMudaSoALinha()

@@ -133,6 +133,9 @@ public:
     IModelEntidade &Cancel() override { return *this; }
     IModelEntidade &ApplyUpdates() override { return *this; }
     IModelEntidade &Refresh() override { return *this; }
+    bool TemMaisLinhas() override { return false; }
+    IModelEntidade &BuscarMaisLinhas() override { return *this; }
+    const TDataSet *Totais() override { return nullptr; }
 
     QList<QPair<QString, QString>> Lista;
 
@@ -1130,6 +1133,12 @@ void TViewTemplate::SetEntidade()
     ListView->setUpdatesEnabled(false);
     const auto reativar = qScopeGuard([this] { ListView->setUpdatesEnabled(true); });
     entidade->DataSet(*DataSource);
+    // Scrolled to its end, the list reads the search's next page.
+    DataSource->SetPaginas([this] { return Entidade()->TemMaisLinhas(); },
+                           QuenloraGuard([this] {
+                               Entidade()->BuscarMaisLinhas();
+                               AoLerPagina();
+                           }));
     AbrirPesquisa(*entidade, false);
     entidade->SetConfig();
     LigarCampos();

@@ -276,6 +276,8 @@ protected:
     // search text between "%"; FParamStatus gets FStatus; with the date
     // filter, "DataInicial" and "DataFinal" get the two dates.
     virtual void ColetarParametros(IModelEntidade &AEntidade);
+    // After the list read the next page of a paged search.
+    virtual void AoLerPagina() {}
     // Window-specific column copies, after the required-field check and
     // before the entity's Post.
     virtual void AntesDePostar() {}
