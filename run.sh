@@ -97,14 +97,21 @@ start_database() {
   touch "$HOME_DIR/.loaded"
 }
 
+# The users' database roles, and the service's account narrowed to what it
+# needs before it switches into them (docs/access-control.md). On every
+# start: an installation made by an earlier version is narrowed too.
+apply_roles() {
+  { echo "SET @quenlora_conta = 'quenlora', @quenlora_hosts = 'localhost';"; cat "$ROOT/db/roles.sql"; } |
+    sql quenlora || die "cannot set the rights of the service's database account"
+}
+
 # The service's own database account, a new password each time the
 # configuration is written.
 write_pooler_config() {
   local db_password basic_password
   db_password="$(random_secret 24)"
   basic_password="$1"
-  sql -e "CREATE OR REPLACE USER 'quenlora'@'localhost' IDENTIFIED BY '$db_password';
-          GRANT SELECT, INSERT, UPDATE, DELETE ON quenlora.* TO 'quenlora'@'localhost';"
+  sql -e "CREATE OR REPLACE USER 'quenlora'@'localhost' IDENTIFIED BY '$db_password';"
   local hash
   hash="$(printf '%s\n' "$basic_password" | "$POOLER" --hash-password)"
   umask 077
@@ -168,13 +175,8 @@ start_server() {
     basic_password="$(random_secret 20)"
     write_pooler_config "$basic_password"
     write_app_config "$basic_password"
-  else
-    # An installation made when the service's account had more rights
-    # (temporary tables, locks) gets the narrow set again.
-    sql -e "REVOKE ALL PRIVILEGES ON quenlora.* FROM 'quenlora'@'localhost'" 2>/dev/null || true
-    sql -e "GRANT SELECT, INSERT, UPDATE, DELETE ON quenlora.* TO 'quenlora'@'localhost'" ||
-      die "cannot set the rights of the service's database account"
   fi
+  apply_roles
   if [ ! -f "$HOME_DIR/.admin" ]; then
     first_admin=1
   fi

@@ -46,6 +46,7 @@ install(FILES ${QUENLORA_PACKAGING_DIR}/quenlora-pooler.service DESTINATION /lib
 install(FILES ${PROJECT_SOURCE_DIR}/server/quenlora-pooler.example.conf DESTINATION /etc/quenlora
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ COMPONENT server)
 install(FILES ${PROJECT_SOURCE_DIR}/db/schema.sql ${PROJECT_SOURCE_DIR}/db/demo.sql
+              ${PROJECT_SOURCE_DIR}/db/roles.sql
         DESTINATION share/quenlora-server COMPONENT server)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/db/migrations/ DESTINATION share/quenlora-server/migrations
         COMPONENT server FILES_MATCHING PATTERN "[0-9][0-9][0-9][0-9]-*.sql")

@@ -3,6 +3,7 @@
 #include "ServiceError.h"
 #include "SqlStatement.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QJsonDocument>
@@ -33,6 +34,7 @@ namespace {
 
 Database::Limits g_limits;
 thread_local Database::Cancellation *t_cancellation = nullptr;
+thread_local Database::Identity *t_identity = nullptr;
 // Bytes of rows the current request has produced so far: every answer is
 // held to the result cap, whatever the operation.
 thread_local qint64 t_answerBytes = 0;
@@ -66,6 +68,41 @@ bool isConnectionError(unsigned code)
     return code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST || code == CR_CONNECTION_ERROR
            || code == CR_CONN_HOST_ERROR || code == CR_SERVER_LOST_EXTENDED || code == 1927 /* ER_CONNECTION_KILLED */
            || code == 1053 /* ER_SERVER_SHUTDOWN */;
+}
+
+// What a user may not do, in words, from the database's refusal
+// ("INSERT command denied to user 'x'@'y' for table `db`.`finan_transacoes`").
+QString refusalMessage(const QString &dbMessage)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^(\\w+) command denied to user .*? for (?:column [`']([^`']+)[`'] in )?table [`']?(?:[^`'.]+[`']?\\.[`']?)?([^`']+)[`']?"));
+    const QRegularExpressionMatch m = shape.match(dbMessage);
+    if (!m.hasMatch())
+        return QStringLiteral("Você não tem permissão para esta operação.");
+    const QString command = m.captured(1).toUpper();
+    const QString column = m.captured(2);
+    const QString table = m.captured(3);
+    QString what;
+    if (table.startsWith(QLatin1String("finan_")))
+        what = QStringLiteral("dados do financeiro");
+    else if (table == QLatin1String("cad_usuario") && column.compare(QLatin1String("SENHA"), Qt::CaseInsensitive) == 0)
+        what = QStringLiteral("senhas dos usuários");
+    else if (table == QLatin1String("cad_usuario") || table == QLatin1String("cad_usuarios_permissoes"))
+        what = QStringLiteral("usuários e permissões de usuários");
+    else
+        what = QStringLiteral("registros da tabela ") + table;
+    QString verb;
+    if (command == QLatin1String("SELECT"))
+        verb = QStringLiteral("consultar");
+    else if (command == QLatin1String("INSERT"))
+        verb = QStringLiteral("incluir");
+    else if (command == QLatin1String("UPDATE"))
+        verb = QStringLiteral("alterar");
+    else if (command == QLatin1String("DELETE"))
+        verb = QStringLiteral("excluir");
+    else
+        verb = QStringLiteral("mudar");
+    return QStringLiteral("Você não tem permissão para %1 %2.").arg(verb, what);
 }
 
 class Connection {
@@ -138,6 +175,32 @@ public:
         }
         FSessionChanged = false;
         FPending = false;
+        FIdentityKnown = false;
+    }
+
+    // Runs with the given role (empty: none) and stamp user (0: none). Only
+    // what differs from the connection's present identity is sent: a
+    // thread keeps its connection, and so mostly its user. The change is
+    // the service's own, so it does not count as one the request made; the
+    // next request sets its own identity in turn.
+    void become(const QByteArray &role, int userId)
+    {
+        const bool changedBefore = FSessionChanged;
+        if (!FIdentityKnown || role != FRole) {
+            FIdentityKnown = false;
+            query(role.isEmpty() ? QByteArray("SET ROLE NONE") : "SET ROLE `" + role + '`');
+            finish();
+            FRole = role;
+        }
+        if (!FIdentityKnown || userId != FUser) {
+            FIdentityKnown = false;
+            query(userId > 0 ? "SET @quenlora_usuario = " + QByteArray::number(userId)
+                             : QByteArray("SET @quenlora_usuario = NULL"));
+            finish();
+            FUser = userId;
+        }
+        FIdentityKnown = true;
+        FSessionChanged = changedBefore;
     }
 
     // An idle connection has nothing to read unless the server closed it
@@ -208,6 +271,9 @@ public:
             // The database has rolled the whole transaction back: the caller
             // may run it again from its start.
             throw ServiceError(500, QStringLiteral("deadlock"), message);
+        if (code == ER_TABLEACCESS_DENIED_ERROR || code == ER_COLUMNACCESS_DENIED_ERROR || code == ER_DBACCESS_DENIED_ERROR
+            || code == ER_SPECIFIC_ACCESS_DENIED_ERROR || code == ER_PROCACCESS_DENIED_ERROR)
+            throw ServiceError(403, QStringLiteral("forbidden"), refusalMessage(message));
         if (code == ER_STATEMENT_TIMEOUT)
             throw ServiceError(504, QStringLiteral("timeout"),
                                QStringLiteral("the statement ran longer than the %1 s this service allows")
@@ -299,6 +365,9 @@ private:
     MY_CHARSET_INFO FCharset{};
     bool FPending = false;        // a statement's results are not read yet
     bool FSessionChanged = false; // reset before the next request
+    bool FIdentityKnown = false;  // FRole and FUser are what the session has
+    QByteArray FRole;
+    int FUser = 0;
 };
 
 // Connections of one pooler, at most `capacity` at a time; a request waits
@@ -389,6 +458,8 @@ private:
     std::unique_ptr<Connection> FConnection;
 };
 
+void takeIdentity(Connection &c);
+
 // Runs op on a borrowed connection and leaves that connection clean for the
 // next request, whatever op did or threw. A statement is sent at most once:
 // a connection the server closed while idle is found and opened again before
@@ -428,6 +499,7 @@ auto withConnection(const PoolerTarget &target, Op &&op) -> decltype(op(std::dec
     } watched(target, c.handle());
     t_answerBytes = 0;
     try {
+        takeIdentity(c);
         auto result = op(c);
         c.settle();
         return result;
@@ -815,6 +887,89 @@ double rowsAffected(Connection &c)
     return n == my_ulonglong(-1) ? 0.0 : double(n);
 }
 
+// Every row of a statement's result, as text.
+QList<QStringList> textRows(Connection &c)
+{
+    QList<QStringList> out;
+    if (mysql_field_count(c.handle()) == 0) {
+        c.finish();
+        return out;
+    }
+    MYSQL_RES *res = mysql_store_result(c.handle());
+    if (!res)
+        c.raise();
+    const unsigned columns = mysql_num_fields(res);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        const unsigned long *lengths = mysql_fetch_lengths(res);
+        QStringList values;
+        for (unsigned i = 0; i < columns; ++i)
+            values << (row[i] ? QString::fromUtf8(row[i], qsizetype(lengths[i])) : QString());
+        out << values;
+    }
+    mysql_free_result(res);
+    c.finish();
+    return out;
+}
+
+const QString kSessionEnded = QStringLiteral("Sua sessão terminou (tempo esgotado, saída do sistema ou senha "
+                                             "alterada). Entre novamente com seu usuário e senha.");
+
+// Sessions found lately: a lookup per request would double the database's
+// work for a small statement. A session ended through this service (log-off,
+// password change) is forgotten at once; one ended elsewhere (another
+// instance, a user deactivated in the database) within kSessionRecheckMs.
+constexpr qint64 kSessionRecheckMs = 2000;
+struct KnownSession {
+    int userId = 0;
+    QString role;
+    qint64 checkedMs = 0;
+};
+std::shared_mutex g_sessionsMutex;
+QHash<QByteArray, KnownSession> g_sessions;
+
+// The request's identity on this connection.
+void takeIdentity(Connection &c)
+{
+    Database::Identity *who = t_identity;
+    if (!who || who->kind == Database::Identity::Kind::Unchanged)
+        return;
+    if (who->kind == Database::Identity::Kind::Service) {
+        c.become(Database::kServiceRole, 0);
+        return;
+    }
+    if (who->userId == 0) {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        std::shared_lock lock(g_sessionsMutex);
+        const auto it = g_sessions.constFind(who->tokenHash);
+        if (it != g_sessions.constEnd() && now - it->checkedMs < kSessionRecheckMs) {
+            who->userId = it->userId;
+            who->role = it->role;
+        }
+    }
+    if (who->userId == 0) {
+        c.query("SELECT USER_ID, ROLE_NAME, LAST_SEEN < NOW() - INTERVAL 60 SECOND FROM pooler_session WHERE TOKEN_HASH = '"
+                + c.escape(who->tokenHash) + "' AND LAST_SEEN > NOW() - INTERVAL "
+                + QByteArray::number(who->idleSeconds) + " SECOND AND CREATED_AT > NOW() - INTERVAL "
+                + QByteArray::number(who->maxSeconds) + " SECOND");
+        const QList<QStringList> found = textRows(c);
+        if (found.isEmpty())
+            throw ServiceError(401, QStringLiteral("session"), kSessionEnded);
+        who->userId = found.at(0).at(0).toInt();
+        who->role = found.at(0).at(1);
+        // Idle time is counted by the minute: one write a minute per
+        // session, not one per request.
+        if (found.at(0).at(2) == QLatin1String("1")) {
+            c.query("UPDATE pooler_session SET LAST_SEEN = NOW() WHERE TOKEN_HASH = '" + c.escape(who->tokenHash) + "'");
+            discardResult(c);
+        }
+        std::unique_lock lock(g_sessionsMutex);
+        if (g_sessions.size() > 10000)
+            g_sessions.clear();
+        g_sessions.insert(who->tokenHash, KnownSession{who->userId, who->role, QDateTime::currentMSecsSinceEpoch()});
+    }
+    c.become(who->role.toUtf8(), who->userId);
+}
+
 // Clients repeat the same few statements with other parameters, so the
 // scanned form of short statements is kept, shared by every connection
 // thread and bounded in size. Every check below still runs on each
@@ -903,6 +1058,14 @@ QString requestIdOf(const QJsonObject &request)
     return v.toString();
 }
 
+// The signed-in user a request id is recorded for ("NULL" for the
+// service's own tools): an id is answered only to the user who sent it.
+QByteArray requesterSql()
+{
+    const Database::Identity *who = t_identity;
+    return who && who->userId > 0 ? QByteArray::number(who->userId) : QByteArray("NULL");
+}
+
 // A request id and what it stands for (a digest of the operation and its
 // body): the id names one request, never another's.
 struct RequestKey {
@@ -923,7 +1086,8 @@ std::optional<QJsonObject> recordedAnswer(Connection &c, const RequestKey &key)
 {
     if (key.isEmpty())
         return std::nullopt;
-    c.query("SELECT ANSWER, REQUEST_DIGEST FROM pooler_request WHERE ID = '" + c.escape(key.id.toUtf8()) + "'");
+    c.query("SELECT ANSWER, REQUEST_DIGEST, USER_ID <=> " + requesterSql() + " FROM pooler_request WHERE ID = '"
+            + c.escape(key.id.toUtf8()) + "'");
     QJsonObject found;
     readResult(c, found);
     const QJsonArray rows = found.value(QStringLiteral("rows")).toArray();
@@ -932,10 +1096,10 @@ std::optional<QJsonObject> recordedAnswer(Connection &c, const RequestKey &key)
     const QJsonArray row = rows.at(0).toArray();
     // Answers recorded before ids were bound to their body have no digest.
     const QJsonValue digest = row.at(1);
-    if (!digest.isNull() && digest.toString().toLatin1() != key.digest)
+    if ((!digest.isNull() && digest.toString().toLatin1() != key.digest) || row.at(2).toVariant().toInt() != 1)
         throw ServiceError(409, QStringLiteral("request_id_reused"),
-                           QStringLiteral("request id %1 was already used for another request; a new request needs "
-                                          "a new id")
+                           QStringLiteral("O identificador desta gravação (%1) já foi usado por outro usuário ou em outra "
+                                          "requisição; nada foi gravado.")
                                .arg(key.id));
     return QJsonDocument::fromJson(row.at(0).toString().toUtf8()).object();
 }
@@ -949,18 +1113,14 @@ bool recordAnswer(Connection &c, const RequestKey &key, const QJsonObject &answe
         return true;
     const QByteArray digest = key.digest.isEmpty() ? QByteArray("NULL") : '\'' + c.escape(key.digest) + '\'';
     try {
-        run(c, "INSERT INTO pooler_request (ID, ANSWER, REQUEST_DIGEST, CREATED_AT) VALUES ('"
+        run(c, "INSERT INTO pooler_request (ID, ANSWER, REQUEST_DIGEST, USER_ID, CREATED_AT) VALUES ('"
                    + c.escape(key.id.toUtf8()) + "', '" + c.escape(QJsonDocument(answer).toJson(QJsonDocument::Compact))
-                   + "', " + digest + ", NOW())");
+                   + "', " + digest + ", " + requesterSql() + ", NOW())");
     } catch (const ServiceError &e) {
         if (mysql_errno(c.handle()) == ER_DUP_ENTRY)
             return false;
         throw;
     }
-    // Ids are kept long enough for any retry, then dropped a few at a time.
-    static std::atomic<unsigned> recorded{0};
-    if (++recorded % 512 == 0)
-        run(c, "DELETE FROM pooler_request WHERE CREATED_AT < NOW() - INTERVAL 7 DAY LIMIT 1000");
     return true;
 }
 
@@ -1134,16 +1294,25 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request, const 
             throw ServiceError::badRequest(QStringLiteral("unknown table %1").arg(table));
         const QString tableName = tableRows.at(0).toArray().at(0).toString();
 
-        c.query("SELECT COLUMN_NAME, EXTRA FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+        c.query("SELECT COLUMN_NAME, EXTRA, PRIVILEGES FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
                 "TABLE_NAME = '"
-                + c.escape(tableName.toUtf8()) + "'");
+                + c.escape(tableName.toUtf8()) + "' ORDER BY ORDINAL_POSITION");
         QJsonObject cols;
         readResult(c, cols);
         QHash<QString, QString> columns; // lower-case name -> catalogue name
+        // The rows given back are read through the columns the role may
+        // read, never "*", so that a column nobody may read (a password) is
+        // never asked for.
+        QByteArray readable;
         bool hasAutoIncrement = false;
         for (const QJsonValue &row : cols.value(QStringLiteral("rows")).toArray()) {
             const QString name = row.toArray().at(0).toString();
             columns.insert(name.toLower(), name);
+            if (row.toArray().at(2).toString().split(QLatin1Char(',')).contains(QLatin1String("select"))) {
+                if (!readable.isEmpty())
+                    readable += ", ";
+                readable += quoteIdentifier(name).toUtf8();
+            }
             if (row.toArray().at(1).toString().contains(QLatin1String("auto_increment"), Qt::CaseInsensitive))
                 hasAutoIncrement = true;
         }
@@ -1231,7 +1400,7 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request, const 
         // The row as it stands now (null when it is gone), in the same
         // transaction: the answer to a save and the reload after a conflict.
         auto currentRow = [&](const QJsonValue &keyValue) -> QJsonValue {
-            c.query("SELECT * FROM " + quotedTable.toUtf8() + " WHERE " + key.toUtf8() + " = "
+            c.query("SELECT " + readable + " FROM " + quotedTable.toUtf8() + " WHERE " + key.toUtf8() + " = "
                     + renderValue(c, keyValue));
             QJsonObject res;
             readResult(c, res);
@@ -1422,8 +1591,16 @@ QJsonObject runBatchOnce(Connection &c, Items &items, const RequestKey &requestI
     }
 }
 
-QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool returnRows)
+QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool returnRows, bool asService)
 {
+    Identity service;
+    service.kind = asService ? Identity::Kind::Service : Identity::Kind::Unchanged;
+    Identity *const outer = t_identity;
+    t_identity = &service;
+    struct Restore {
+        Identity *outer;
+        ~Restore() { t_identity = outer; }
+    } restore{outer};
     return withConnection(target, [&](Connection &c) {
         c.query(sql);
         QJsonObject out;
@@ -1481,6 +1658,55 @@ void cancel(Cancellation &cancellation, bool timedOut)
     } catch (...) {
         // The statement ends by itself, or at the statement time-out.
     }
+}
+
+void forgetSessions()
+{
+    std::unique_lock lock(g_sessionsMutex);
+    g_sessions.clear();
+}
+
+void act(Identity *identity)
+{
+    t_identity = identity;
+}
+
+void asService(const PoolerTarget &target, const std::function<void(ServiceSql &)> &work)
+{
+    class Sql final : public ServiceSql {
+    public:
+        explicit Sql(Connection &c) : FC(c) {}
+        QList<QStringList> rows(const QByteArray &sql) override
+        {
+            FC.query(sql);
+            return textRows(FC);
+        }
+        qint64 run(const QByteArray &sql) override
+        {
+            FC.query(sql);
+            discardResult(FC);
+            return qint64(rowsAffected(FC));
+        }
+        QByteArray quote(const QString &text) override { return '\'' + FC.escape(text.toUtf8()) + '\''; }
+
+    private:
+        Connection &FC;
+    };
+    Identity service;
+    service.kind = Identity::Kind::Service;
+    Identity *const outer = t_identity;
+    t_identity = &service;
+    try {
+        withConnection(target, [&](Connection &c) {
+            Sql sql(c);
+            work(sql);
+            return 0;
+        });
+    } catch (...) {
+        t_identity = outer;
+        throw;
+    }
+    t_identity = outer;
 }
 
 } // namespace Database

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 
 // The four database operations of the service. Each runs on the calling
@@ -43,7 +44,9 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request, const 
 
 // For --init-admin: runs plain SQL on a fresh connection (no parameters).
 // Throws ServiceError.
-QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool returnRows);
+// asService: as the service's role (the administrator's password); otherwise
+// with the account's own few rights (the schema version check).
+QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool returnRows, bool asService = false);
 QByteArray quote(const PoolerTarget &target, const QString &text);
 
 struct Limits {
@@ -75,5 +78,48 @@ struct Cancellation {
 };
 void watch(Cancellation *cancellation); // nullptr: stop watching
 void cancel(Cancellation &cancellation, bool timedOut = false);
+
+// Who a request runs as. The request handler installs one on the request's
+// thread for the time of the request (act), like watch(). With a session,
+// every connection the request borrows first finds the session in table
+// pooler_session (throws ServiceError 401 "session" when it is unknown,
+// ended or expired), then switches to the session's MariaDB role and puts
+// the user's code in @quenlora_usuario, which the database stamps on the
+// rows written. A request id is then answered from its record only for the
+// same user and body. Service work (sign-in) runs as the service's role.
+struct Identity {
+    enum class Kind { Unchanged, Service, Session };
+    Kind kind = Kind::Unchanged;
+    QByteArray tokenHash;   // session: hex SHA-256 of the session's token
+    int idleSeconds = 8 * 3600;
+    int maxSeconds = 24 * 3600;
+    QByteArray bodyHash;    // hex SHA-256 of the request's body
+    // Found with the session:
+    int userId = 0;
+    QString role;
+};
+void act(Identity *identity); // nullptr: stop
+// Sessions found lately are trusted for two seconds without a lookup; a
+// session ended through this service is forgotten at once with this.
+void forgetSessions();
+
+// The MariaDB role of the service's own work (sign-in, password changes,
+// the daily overdue refresh): the only one that reads or writes passwords.
+inline constexpr const char *kServiceRole = "quenlora_servico";
+
+// Plain SQL for the service's own work, on one connection, as kServiceRole.
+// Text values must be passed through quote(). Throws ServiceError.
+class ServiceSql {
+public:
+    virtual ~ServiceSql() = default;
+    // Every row, every value as text (a null as a null QString).
+    virtual QList<QStringList> rows(const QByteArray &sql) = 0;
+    // Rows affected.
+    virtual qint64 run(const QByteArray &sql) = 0;
+    virtual QByteArray quote(const QString &text) = 0;
+};
+// Runs work on a borrowed connection as the service; the connection is
+// left clean (a transaction work opened and did not commit is rolled back).
+void asService(const PoolerTarget &target, const std::function<void(ServiceSql &)> &work);
 
 } // namespace Database

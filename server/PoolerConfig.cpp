@@ -145,6 +145,12 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
                 ok = ok && tokenLifetime > 0;
             } else if (key == QLatin1String("fixedToken")) {
                 fixedToken = value;
+            } else if (key == QLatin1String("sessionIdleSeconds")) {
+                sessionIdleSeconds = value.toInt(&ok);
+                ok = ok && sessionIdleSeconds >= 60;
+            } else if (key == QLatin1String("sessionMaxSeconds")) {
+                sessionMaxSeconds = value.toInt(&ok);
+                ok = ok && sessionMaxSeconds >= 60;
             } else {
                 return fail(QStringLiteral("unknown key %1 in [auth]").arg(key));
             }

@@ -52,6 +52,10 @@ struct PoolerConfig {
     QString tokenSecretFile;
     int tokenLifetime = 3600;
     QString fixedToken;
+    // A signed-in user's session ends after this long without a request,
+    // and after maxSeconds in any case.
+    int sessionIdleSeconds = 8 * 3600;
+    int sessionMaxSeconds = 24 * 3600;
 
     QList<PoolerTarget> poolers;
 

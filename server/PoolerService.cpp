@@ -1,5 +1,7 @@
 #include "PoolerService.h"
 
+#include <QHostAddress>
+
 #include "Database.h"
 
 #include <QFile>
@@ -346,6 +348,7 @@ struct ServiceCallbacks {
             // address that keeps sending wrong credentials.
             const auto *link = static_cast<Link *>(linkOf(connection));
             const QByteArray address = link ? link->address : QByteArray();
+        x->request.peer = address;
             const auto due = self->reserveCheck(address);
             x->stage = Stage::CheckingPassword;
             setPhase(self, connection, Link::Phase::Waiting);

@@ -216,7 +216,33 @@ HttpReply RequestHandler::handle(const HttpRequest &request) const
 
 namespace {
 
-enum class Kind { PoolerList, Token, Pooler };
+enum class Kind { PoolerList, Token, Pooler, Session };
+
+// The header that carries a signed-in user's session token, beside the
+// machine's own credentials in Authorization.
+constexpr char kSessionHeader[] = "X-Quenlora-Session";
+
+// Installs who the request runs as for the time of the request.
+struct Acting {
+    explicit Acting(Database::Identity *who) { Database::act(who); }
+    ~Acting() { Database::act(nullptr); }
+    Acting(const Acting &) = delete;
+    Acting &operator=(const Acting &) = delete;
+};
+
+Database::Identity sessionOf(const HttpRequest &request, const PoolerConfig &config)
+{
+    const QByteArray token = request.header(kSessionHeader).trimmed();
+    if (token.isEmpty())
+        throw ServiceError(401, QStringLiteral("session"),
+                           QStringLiteral("Nenhum usuário conectado: entre com seu usuário e senha."));
+    Database::Identity who;
+    who.kind = Database::Identity::Kind::Session;
+    who.tokenHash = SignIn::tokenHash(token);
+    who.idleSeconds = config.sessionIdleSeconds;
+    who.maxSeconds = config.sessionMaxSeconds;
+    return who;
+}
 
 // The operation a path names; throws 404/405.
 Kind classify(const HttpRequest &request, QList<QByteArray> &parts)
@@ -232,6 +258,9 @@ Kind classify(const HttpRequest &request, QList<QByteArray> &parts)
             throw ServiceError(405, QStringLiteral("method_not_allowed"), QStringLiteral("use POST or GET"));
     } else if (api && parts.size() == 4 && parts[2] == "token") {
         kind = Kind::Token;
+    } else if (api && parts.size() == 5 && parts[2] == "session"
+               && (parts[4] == "login" || parts[4] == "logout" || parts[4] == "password")) {
+        kind = Kind::Session;
     } else if (api && parts.size() == 5 && parts[2] == "pooler"
                && (parts[4] == "open" || parts[4] == "openMany" || parts[4] == "execute" || parts[4] == "apply" || parts[4] == "batch")) {
         kind = Kind::Pooler;
@@ -286,7 +315,7 @@ std::optional<HttpReply> RequestHandler::screened(const HttpRequest &head, qint6
     try {
         QList<QByteArray> parts;
         const Kind kind = classify(head, parts);
-        const qint64 limit = kind == Kind::Token ? kMaxTokenBodyBytes : FConfig.maxBodyBytes;
+        const qint64 limit = kind == Kind::Token || kind == Kind::Session ? kMaxTokenBodyBytes : FConfig.maxBodyBytes;
         if (announcedLength > limit)
             throw ServiceError(413, QStringLiteral("too_large"), QStringLiteral("the body exceeds %1 bytes").arg(limit));
         if (kind != Kind::Token) {
@@ -325,7 +354,7 @@ HttpReply RequestHandler::route(const HttpRequest &request) const
 
     // Body: size limit (before and after inflating), then encoding.
     QByteArray body = request.body;
-    const qint64 limit = kind == Kind::Token ? kMaxTokenBodyBytes : FConfig.maxBodyBytes;
+    const qint64 limit = kind == Kind::Token || kind == Kind::Session ? kMaxTokenBodyBytes : FConfig.maxBodyBytes;
     if (body.size() > limit)
         throw ServiceError(413, QStringLiteral("too_large"), QStringLiteral("the body exceeds %1 bytes").arg(limit));
     const QByteArray encoding = request.header("Content-Encoding");
@@ -369,6 +398,11 @@ HttpReply RequestHandler::route(const HttpRequest &request) const
     const PoolerTarget *target = FConfig.pooler(poolerName);
     if (!target)
         throw ServiceError(404, QStringLiteral("unknown_pooler"), QStringLiteral("unknown pooler: %1").arg(poolerName));
+    if (kind == Kind::Session)
+        return session(parts[4], *target, request, body);
+    // Every data operation runs as a signed-in user.
+    Database::Identity who = sessionOf(request, FConfig);
+    const Acting acting(&who);
     QJsonObject payload = parseBody(exactIntegers(body));
     const QByteArray &op = parts[4];
     // What a request id stands for: this operation with this body. A
@@ -396,4 +430,18 @@ HttpReply RequestHandler::route(const HttpRequest &request) const
     if (op == "apply")
         return jsonReply(200, Database::apply(*target, payload, digest));
     return jsonReply(200, Database::batch(*target, payload, digest));
+}
+
+HttpReply RequestHandler::session(const QByteArray &op, const PoolerTarget &target, const HttpRequest &request,
+                                  const QByteArray &body) const
+{
+    const QJsonObject payload = body.trimmed().isEmpty() ? QJsonObject() : parseBody(body);
+    if (op == "login")
+        return jsonReply(200, FSignIn.signIn(target, payload, request.peer));
+    Database::Identity who = sessionOf(request, FConfig);
+    if (op == "logout")
+        FSignIn.signOut(target, who.tokenHash);
+    else
+        FSignIn.changePassword(target, who, payload);
+    return jsonReply(200, QJsonObject{{QStringLiteral("ok"), true}});
 }

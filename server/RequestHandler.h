@@ -2,6 +2,7 @@
 
 #include "Auth.h"
 #include "PoolerConfig.h"
+#include "SignIn.h"
 
 #include <QByteArray>
 #include <QList>
@@ -17,6 +18,7 @@ struct HttpRequest {
     HttpHeaderList headers;
     QByteArray body;    // as received (possibly deflated)
     bool credentialsChecked = false; // screen() let these headers through
+    QByteArray peer;    // the client's address, as text
 
     QByteArray header(const QByteArray &name) const;
     QByteArray path() const; // target without its query text
@@ -37,7 +39,7 @@ struct HttpReply {
 class RequestHandler {
 public:
     // config and auth must outlive the handler.
-    RequestHandler(const PoolerConfig &config, Authenticator &auth) : FConfig(config), FAuth(auth) {}
+    RequestHandler(const PoolerConfig &config, Authenticator &auth) : FConfig(config), FAuth(auth), FSignIn(config) {}
 
     HttpReply handle(const HttpRequest &request) const;
 
@@ -66,9 +68,12 @@ public:
 
 private:
     HttpReply route(const HttpRequest &request) const;
+    HttpReply session(const QByteArray &op, const PoolerTarget &target, const HttpRequest &request,
+                      const QByteArray &body) const;
     std::optional<HttpReply> screened(const HttpRequest &head, qint64 announcedLength, bool *passwordCheck) const;
     void logRefusal(const HttpRequest &head, const HttpReply &refusal) const;
 
     const PoolerConfig &FConfig;
     Authenticator &FAuth;
+    mutable SignIn FSignIn;
 };

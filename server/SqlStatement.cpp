@@ -68,6 +68,27 @@ qsizetype skipQuotedOrComment(const QString &s, qsizetype i)
     return i;
 }
 
+// The service's own tables (sessions, recorded answers of writes) are read
+// with the account's rights, which stay in force under every user's role:
+// a client statement naming one would read other users' answers. Dynamic
+// SQL is refused elsewhere, so a table can only be named in plain sight.
+void refuseServiceTable(QStringView name)
+{
+    static const QSet<QString> tables = {QStringLiteral("pooler_request"), QStringLiteral("pooler_session")};
+    if (tables.contains(name.toString().toLower()))
+        throw ServiceError::badRequest(QStringLiteral("the table %1 belongs to the service").arg(name.toString().toLower()));
+}
+
+// The text between a quoted identifier's quotes, doubled quotes undone.
+QString unquoted(QStringView quoted)
+{
+    if (quoted.size() < 2)
+        return {};
+    const QChar q = quoted.front();
+    QString inner = quoted.mid(1, quoted.back() == q ? quoted.size() - 2 : quoted.size() - 1).toString();
+    return inner.replace(QString(2, q), QString(q));
+}
+
 } // namespace
 
 SqlStatement::SqlStatement(const QString &sql)
@@ -86,6 +107,8 @@ SqlStatement::SqlStatement(const QString &sql)
             const QChar c = sql.at(i);
             if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
                 sawCode = true;
+            if (c == QLatin1Char('`') || c == QLatin1Char('"')) // "…" names a table under ANSI_QUOTES
+                refuseServiceTable(unquoted(QStringView(sql).mid(i, skipped - i)));
             literal += QStringView(sql).mid(i, skipped - i);
             i = skipped;
             continue;
@@ -95,8 +118,16 @@ SqlStatement::SqlStatement(const QString &sql)
         // on the connection's character set: refused rather than guessed.
         if (c == QLatin1Char('-') && i + 2 < n && sql.at(i + 1) == QLatin1Char('-') && sql.at(i + 2).unicode() > 0x7F)
             throw ServiceError::badRequest(QStringLiteral("'--' must be followed by a blank to start a comment"));
-        if (c == QLatin1Char('@'))
+        if (c == QLatin1Char('@')) {
             FTouchesSession = true; // user variables outlive the statement
+            // The service's own variables (who is signed in) are set by the
+            // service alone, whatever the quoting of their name.
+            qsizetype j = i + 1;
+            if (j < n && (sql.at(j) == QLatin1Char('\'') || sql.at(j) == QLatin1Char('"') || sql.at(j) == QLatin1Char('`')))
+                ++j;
+            if (QStringView(sql).mid(j).startsWith(QLatin1String("quenlora"), Qt::CaseInsensitive))
+                throw ServiceError::badRequest(QStringLiteral("the variables @quenlora… belong to the service"));
+        }
         if (c == QLatin1Char(';')) {
             // Only blanks, comments and further ';' may follow.
             qsizetype j = i + 1;
@@ -141,6 +172,7 @@ SqlStatement::SqlStatement(const QString &sql)
             while (j < n && isNameChar(sql.at(j)))
                 ++j;
             const QString word = sql.mid(i, j - i).toUpper();
+            refuseServiceTable(QStringView(sql).mid(i, j - i));
             if (!sawCode) {
                 qsizetype k = i;
                 while (k < n && sql.at(k).isLetter())

@@ -75,7 +75,7 @@ int initAdmin(const PoolerConfig &config, const QString &poolerName, bool force)
     try {
         const QJsonObject found = Database::runOnce(
             *target, "SELECT CODIGO, COALESCE(SENHA, '') FROM cad_usuario WHERE USUARIO = 'admin' ORDER BY CODIGO LIMIT 1",
-            true);
+            true, true);
         const QJsonArray rows = found.value(QStringLiteral("rows")).toArray();
         if (rows.isEmpty())
             return fail(QStringLiteral("no user 'admin' in cad_usuario (load db/demo.sql first)"));
@@ -90,7 +90,7 @@ int initAdmin(const PoolerConfig &config, const QString &poolerName, bool force)
         const QByteArray sql = "UPDATE cad_usuario SET SENHA = " + Database::quote(*target, hash)
                                + ", DATA_ALTERACAO = NOW() WHERE CODIGO = "
                                + QByteArray::number(qint64(row.at(0).toDouble()));
-        Database::runOnce(*target, sql, false);
+        Database::runOnce(*target, sql, false, true);
         std::printf("Quenlora administrator login\n  user:     admin\n  password: %s\n"
                     "This password is shown only once and is stored nowhere in clear: note it now.\n",
                     qPrintable(password));

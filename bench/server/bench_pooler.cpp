@@ -8,7 +8,8 @@
 //
 // Then one normal client alone, and while others attack the service:
 // 1,000 idle connections; 8 connections running 10 s statements; 16
-// clients sending wrong passwords; 2,000 connections trickling their
+// clients sending wrong machine passwords; 16 signing in with wrong user
+// passwords; 2,000 connections trickling their
 // heads. Prints the normal client's p50/p99 and the service's resident
 // memory after each.
 //
@@ -234,6 +235,13 @@ int main(int argc, char **argv)
             mysql_close(m);
             return;
         }
+        // The account reads the data through a user's role, as the service
+        // does per request.
+        if (mysql_real_query(m, "SET ROLE quenlora_operador", 26) != 0) {
+            ++errors;
+            mysql_close(m);
+            return;
+        }
         QElapsedTimer t;
         for (long i = 0; !stop; ++i) {
             const QByteArray q = "select CODIGO, RAZAO_SOCIAL, CNPJ, CIDADE from cad_clientes where CODIGO = '"
@@ -259,6 +267,8 @@ int main(int argc, char **argv)
         stack.restartPooler(o);
         auth = "Basic " + (stack.user() + QLatin1Char(':') + stack.password()).toUtf8().toBase64();
     };
+    // A signed-in user's session, as every data request carries.
+    const QByteArray session = stack.sessionToken().toLatin1();
     const QByteArray poolerHost = stack.host().toUtf8();
     const quint16 poolerPort = stack.port();
     auto serviceWorker = [&](int c, std::atomic<bool> &stop, std::vector<qint64> &lat,
@@ -269,7 +279,7 @@ int main(int argc, char **argv)
             const QByteArray body = "{\"sql\":\"select CODIGO, RAZAO_SOCIAL, CNPJ, CIDADE from cad_clientes where CODIGO = :c\","
                                     "\"params\":{\"c\":\"" + QByteArray::number(1 + (i + c) % 4) + "\"}}";
             const QByteArray request = "POST " + path + " HTTP/1.1\r\nHost: " + poolerHost + "\r\nAuthorization: " + auth
-                                       + "\r\nContent-Type: application/json\r\nContent-Length: "
+                                       + "\r\nX-Quenlora-Session: " + session + "\r\nContent-Type: application/json\r\nContent-Length: "
                                        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
             t.start();
             if (!client.roundTrip(request)) {
@@ -358,7 +368,7 @@ int main(int argc, char **argv)
     // measured; each gets `stop` and returns once it is set.
     auto rawRequest = [&](const QByteArray &target, const QByteArray &authorization, const QByteArray &body) -> QByteArray {
         return "POST " + target + " HTTP/1.1\r\nHost: " + poolerHost + "\r\nAuthorization: " + authorization
-               + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+               + "\r\nX-Quenlora-Session: " + session + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
     };
     auto underAttack = [&](const char *what, int attackers, auto attack) {
         {
@@ -402,6 +412,19 @@ int main(int argc, char **argv)
         const QByteArray wrong =
             "Basic " + (stack.user() + QStringLiteral(":wrong-%1").arg(a)).toUtf8().toBase64();
         const QByteArray request = rawRequest("/api/v1/GetPoolerList", wrong, QByteArray());
+        while (!stop) {
+            RawHttpClient attacker(poolerHost, poolerPort);
+            attacker.roundTrip(request);
+        }
+    });
+
+    // (b') Wrong user passwords from 16 clients at the sign-in: the
+    // hashing runs on the worker pool and the throttle answers the rest, so
+    // the normal client must not wait behind them.
+    const QByteArray signIn = "/api/v1/session/" + stack.poolerName().toUtf8() + "/login";
+    singleErrors += underAttack("one client, 16 signing in with wrong passwords", 16, [&](int a, std::atomic<bool> &stop) {
+        const QByteArray request =
+            rawRequest(signIn, auth, R"x({"user":"admin","password":"wrong-)x" + QByteArray::number(a) + R"x("})x");
         while (!stop) {
             RawHttpClient attacker(poolerHost, poolerPort);
             attacker.roundTrip(request);

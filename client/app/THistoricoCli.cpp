@@ -3,6 +3,7 @@
 #include "core/ExceptionQuenlora.h"
 #include "model/connection/TModelConnectionQueryRDW.h"
 #include "model/history/THistorico.h"
+#include "model/login/TLoginLinhaComando.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr const char *Usage = "uso: quenlora --history TABELA --key CODIGO";
+constexpr const char *Usage = "uso: quenlora --history TABELA --key CODIGO [--user NOME [--password-file ARQUIVO]]";
 
 void Err(const QString &AText)
 {
@@ -33,7 +34,16 @@ int QuenloraHistoryCli(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    const QStringList args = QCoreApplication::arguments();
+    QStringList args = QCoreApplication::arguments();
+    bool uso = false;
+    const QString erro = TLoginLinhaComando::Entrar(args, &uso);
+    if (!erro.isEmpty()) {
+        Err(uso ? erro + u'\n' + QString::fromLatin1(Usage) : erro);
+        return uso ? 2 : 1;
+    }
+    struct Saida {
+        ~Saida() { TLoginLinhaComando::Sair(); }
+    } saida;
     QString tabela;
     QString chave;
     for (int i = 1; i < args.size(); ++i) {

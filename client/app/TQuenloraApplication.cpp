@@ -1,5 +1,11 @@
 #include "app/TQuenloraApplication.h"
 
+#include "model/connection/TModelSessao.h"
+#include "model/login/TModelLogin.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+
 #include "controller/access/TControllerControleAcesso.h"
 #include "controller/TClearMemory.h"
 #include "controller/TControllerThread.h"
@@ -66,6 +72,26 @@ TQuenloraApplication::TQuenloraApplication(int &AArgc, char **AArgv)
             QGuiApplication::restoreOverrideCursor();
     });
     TControllerControleAcesso::Register();
+    // A session that ends while a window holds typed work: the password is
+    // asked again and the interrupted request goes on, so nothing is lost.
+    TModelSessao::DefinirRenovacao([] {
+        const QString usuario = TModelSessao::Usuario();
+        if (usuario.isEmpty())
+            return false;
+        for (;;) {
+            bool ok = false;
+            const QString senha = QInputDialog::getText(
+                QApplication::activeWindow(), QStringLiteral("Sessão encerrada"),
+                QStringLiteral("Sua sessão terminou. Digite a senha de %1 para continuar:").arg(usuario),
+                QLineEdit::Password, QString(), &ok);
+            if (!ok)
+                return false;
+            const TModelSessao::TEntrada entrada = TModelSessao::Entrar(usuario, senha);
+            if (entrada.Resultado == TModelSessao::TResultado::Entrou)
+                return true;
+            TModelLogin::DefaultNotifier(QStringLiteral("Login"), entrada.Mensagem);
+        }
+    });
     // A value the data set refuses while the user types (a bad date, a number
     // out of range) is a message naming the field; anything else is shown
     // and logged like every other error.

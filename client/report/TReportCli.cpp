@@ -1,6 +1,7 @@
 #include "report/TReportCli.h"
 
 #include "core/ExceptionQuenlora.h"
+#include "model/login/TLoginLinhaComando.h"
 #include "model/reports/TModelRelatorio.h"
 #include "report/TQuenloraExport.h"
 #include "report/TReportEngine.h"
@@ -25,7 +26,8 @@ void Err(const QString &AText)
 }
 
 constexpr const char *Usage =
-    "uso: quenlora --report NOME [--param Nome=Valor ...] --pdf arquivo.pdf [--force]\n"
+    "uso: quenlora --report NOME [--user NOME [--password-file ARQUIVO]] ...\n"
+    "     quenlora --report NOME [--param Nome=Valor ...] --pdf arquivo.pdf [--force]\n"
     "     quenlora --report NOME [--param Nome=Valor ...] --codes 1,2,5-8 --pdf PASTA/ [--force]\n"
     "     quenlora --report NOME [--param Nome=Valor ...] --codes-file codigos.txt --pdf PASTA/ [--force]\n"
     "     quenlora --report --list\n"
@@ -292,5 +294,16 @@ int QuenloraReportCli(int argc, char **argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    return Run(arguments);
+    // The catalogue is listed without signing in; reports read data.
+    if (!arguments.contains(QStringLiteral("--list"))) {
+        bool uso = false;
+        const QString erro = TLoginLinhaComando::Entrar(arguments, &uso);
+        if (!erro.isEmpty()) {
+            Err(uso ? erro + u'\n' + QString::fromLatin1(Usage) : erro);
+            return uso ? 2 : 1;
+        }
+    }
+    const int result = Run(arguments);
+    TLoginLinhaComando::Sair();
+    return result;
 }

@@ -5,6 +5,7 @@
 #include "core/TQuenloraMessage.h"
 #include "model/access/TModelControleAcessoPermissoes.h"
 #include "model/config/ConfigPaths.h"
+#include "model/connection/TModelSessao.h"
 #include "model/config/TModelCriptografia.h"
 #include "model/connection/iModelConnectionQuery.h"
 #include "view/login/TQuenloraViewLogin.h"
@@ -150,6 +151,8 @@ void TestAccess::initTestCase()
 
 void TestAccess::cleanup()
 {
+    // Back to the administrator's session the fixture gives.
+    TModelSessao::Limpar();
     if (auto *login = TQuenloraViewLogin::Current())
         delete login;
     if (auto *main = TViewMain::Current())

@@ -1,5 +1,6 @@
 #include "ClientTestSupport.h"
 #include "model/config/TLocalCache.h"
+#include "model/connection/TModelSessao.h"
 #include "model/utils/cliente/TModelUtilsClienteEngenheiro.h"
 #include "model/utils/cliente/TModelUtilsClienteExcluir.h"
 #include "model/utils/cliente/TModelUtilsClienteFactory.h"
@@ -49,6 +50,10 @@ void TestClienteUtils::initTestCase()
 void TestClienteUtils::init()
 {
     FStack->resetDatabase();
+    // The copier is the signed-in user: the service stamps the rows with it.
+    FStack->execSql(u"insert ignore into cad_usuario (CODIGO, USUARIO, NOME_COMPLETO, STATUS) "
+                    "values (7, 'carla', 'Carla Mendes', 1)"_s);
+    TModelSessao::Definir(FStack->createSession(7, u"quenlora_gestor"_s));
 }
 
 QString TestClienteUtils::Contar(const QString &ATabela, const QString &AWhere)

@@ -470,18 +470,17 @@ void TestConcorrencia::administradoresAoMesmoTempo()
 
 void TestConcorrencia::senhaTrocadaEntreConferenciaEGravacao()
 {
-    // The other station's change lands after this one checked the old
-    // password: this one must not overwrite it.
+    // The other station's change lands first: this one, typing the old
+    // password, must not overwrite it. The service checks and writes in one
+    // step, guarded by the value it checked, so no client can come between.
     Sql(u"update cad_usuario set SENHA = '%1' where CODIGO = 1"_s.arg(TModelSenha::Gerar(u"velha"_s, 1000)));
     const QString outra = TModelSenha::Gerar(u"da-outra"_s, 1000);
-    auto mudar = TModelUsuarioMudarSenha::New(
-        {}, std::make_shared<TQueryComIntruso>([this, outra] {
-            Sql(u"update cad_usuario set SENHA = '%1' where CODIGO = 1"_s.arg(outra));
-        }));
+    Sql(u"update cad_usuario set SENHA = '%1' where CODIGO = 1"_s.arg(outra));
+    auto mudar = TModelUsuarioMudarSenha::New();
     const ExceptionQuenlora e = Levantada([&] {
         mudar->IdUsuario(u"1"_s).SenhaAtual(u"velha"_s).NovaSenha(u"minha"_s).ConfirmaSenha(u"minha"_s).MudarSenha();
     });
-    QVERIFY2(e.Mensagem().startsWith(u"A senha deste usuário foi alterada"_s), qPrintable(e.Mensagem()));
+    QCOMPARE(e.Mensagem(), u"Senha atual incorreta!"_s);
     QCOMPARE(Um(u"select SENHA from cad_usuario where CODIGO = 1"_s), outra);
 }
 

@@ -3,6 +3,7 @@
 #include "model/config/TLocalCache.h"
 #include "model/config/TModelCriptografia.h"
 #include "model/connection/TModelConnectionQueryRDW.h"
+#include "model/connection/TModelSessao.h"
 #include "model/data/TDataSet.h"
 #include "model/history/THistorico.h"
 #include "model/utils/proposta/TPropostaFactory.h"
@@ -25,6 +26,7 @@ class TestHistorico : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void secondSaveOfTheSameColumnIsRefused();
     void otherColumnsChangedMeanwhileAreKept();
@@ -36,6 +38,8 @@ private slots:
     void upgradeScriptAddsHistoryKeepingTheRows();
 
 private:
+    // Signs the user in: the service, not the client, says who wrote a row.
+    void ComoUsuario(int AId);
     // A query over one bank row, ready to write cad_bancos.
     std::shared_ptr<iModelConnectionQuery> Banco(int ACodigo);
     QuenloraTestStack *FStack = nullptr;
@@ -52,6 +56,16 @@ void TestHistorico::initTestCase()
                                    TModelCriptografia::New()->Cryptography(FStack->password())));
     FStack->execSql(u"insert ignore into cad_usuario (CODIGO, USUARIO, NOME_COMPLETO, STATUS) values "
                     "(2, 'ana', 'Ana Souza', 1), (3, 'bruno', 'Bruno Lima', 1)"_s);
+}
+
+void TestHistorico::ComoUsuario(int AId)
+{
+    TModelSessao::Definir(FStack->createSession(AId, u"quenlora_gestor"_s));
+}
+
+void TestHistorico::cleanup()
+{
+    TModelSessao::Limpar();
 }
 
 void TestHistorico::init()
@@ -187,22 +201,28 @@ void TestHistorico::historyOfAClient()
     TDataSet &d = query->DataSet();
     d.SetUpdateTableName(u"cad_clientes"_s);
     d.SetAutoIncFieldName(u"CODIGO"_s);
+    // Each change is made by the signed-in user; the user column the client
+    // sends says otherwise and is overwritten.
+    ComoUsuario(2);
     d.Append();
     d.FieldByName(u"RAZAO_SOCIAL"_s).SetAsString(u"Águas do Vale Ltda"_s);
     d.FieldByName(u"CIDADE"_s).SetAsString(u"Curitiba"_s);
-    d.FieldByName(u"ID_USUARIO"_s).SetValue(2);
+    d.FieldByName(u"ID_USUARIO"_s).SetValue(1);
     QVERIFY2(d.ApplyUpdates(), qPrintable(d.LastError()));
     const qint64 codigo = d.FieldByName(u"CODIGO"_s).AsLargeInt();
 
+    ComoUsuario(3);
     d.Edit();
     d.FieldByName(u"RAZAO_SOCIAL"_s).SetAsString(u"Águas do Vale S.A."_s);
-    d.FieldByName(u"ID_USUARIO"_s).SetValue(3);
+    d.FieldByName(u"ID_USUARIO"_s).SetValue(1);
     QVERIFY2(d.ApplyUpdates(), qPrintable(d.LastError()));
+    ComoUsuario(2);
     d.Edit();
     d.FieldByName(u"CIDADE"_s).SetAsString(u"Londrina"_s);
-    d.FieldByName(u"ID_USUARIO"_s).SetValue(2);
+    d.FieldByName(u"ID_USUARIO"_s).SetValue(1);
     QVERIFY2(d.ApplyUpdates(), qPrintable(d.LastError()));
-    d.SetDeleteStamp(u"ID_USUARIO"_s, 3);
+    ComoUsuario(3);
+    d.SetDeleteStamp(u"ID_USUARIO"_s, 1);
     d.Delete();
     QVERIFY2(d.ApplyUpdates(), qPrintable(d.LastError()));
 
@@ -238,6 +258,7 @@ void TestHistorico::historyOfAClient()
 void TestHistorico::proposalCopyShowsAsInsertsByTheCopier()
 {
     TLocalCache::Instance().SetItem(u"Login"_s, u"UserNameID"_s, u"2"_s);
+    ComoUsuario(2);
     const int nova = TPropostaFactory::New()->SalvarComo()->IDPropostaPesquisa(1).NewNumeroProposta(u"HIST-1"_s).SalvarComo();
     QVERIFY(nova > 1);
     auto leitor = TModelConnectionQueryRDW::New();

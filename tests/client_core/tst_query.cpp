@@ -447,7 +447,9 @@ void TestQuery::usableFromABackgroundTask()
     QVERIFY2(workerError.isEmpty(), qPrintable(workerError));
     QCOMPARE(workerCount, 1);
     query->OpenSQL(u"select ID_USUARIO from cad_bancos where CODIGO = 1"_s);
-    QCOMPARE(query->DataSet().FieldByName(u"ID_USUARIO"_s).AsInteger(), 2);
+    // The worker's write went through: the row's user is the signed-in one
+    // (the administrator's session), whatever the statement said.
+    QCOMPARE(query->DataSet().FieldByName(u"ID_USUARIO"_s).AsInteger(), 1);
 }
 
 void TestQuery::otherAuthenticationModes_data()

@@ -5,6 +5,7 @@
 #include "ClientTestSupport.h"
 #include "core/ExceptionQuenlora.h"
 #include "model/config/TLocalCache.h"
+#include "model/connection/TModelSessao.h"
 #include "model/data/TDataSet.h"
 #include "model/entities/IModelEntidade.h"
 #include "model/factory/TModelEntidadeFactory.h"
@@ -23,6 +24,7 @@ class TestEntities : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
 
     void fabricaDevolveAMesmaEntidade();
     void pesquisaComParametros();
@@ -57,6 +59,15 @@ void TestEntities::initTestCase()
     ClienteTeste::LocalePadrao();
     ClienteTeste::IniciarServico();
     ClienteTeste::InstalarGravador();
+    ClienteTeste::Executar(u"insert ignore into cad_usuario (CODIGO, USUARIO, NOME_COMPLETO, STATUS) "
+                           "values (7, 'carla', 'Carla Mendes', 1)"_s);
+}
+
+void TestEntities::cleanup()
+{
+    TModelSessao::Limpar();
+    // A case that failed half-way must not leave its bank to the next ones.
+    ClienteTeste::Executar(u"delete from cad_bancos where codCOMPE = '077'"_s);
 }
 
 void TestEntities::init()
@@ -125,19 +136,26 @@ void TestEntities::parametrosEsvaziadosAposFalha()
 
 void TestEntities::ciclo_data()
 {
+    // The stamp is the signed-in user's, whatever the desktop's cache says:
+    // a changed cache must not put a change in another user's name.
     QTest::addColumn<QString>("usuarioNoCache");
+    QTest::addColumn<int>("usuarioDaSessao");   // 0: the fixture's administrator
     QTest::addColumn<int>("usuarioEsperado");
-    QTest::newRow("user in the cache") << u"7"_s << 7;
-    QTest::newRow("no user in the cache") << QString() << 1;
-    QTest::newRow("not a number") << u"abc"_s << 1;
+    QTest::newRow("signed in as another user") << u"1"_s << 7 << 7;
+    QTest::newRow("cache names another user") << u"7"_s << 0 << 1;
+    QTest::newRow("no user in the cache") << QString() << 0 << 1;
+    QTest::newRow("not a number") << u"abc"_s << 0 << 1;
 }
 
 void TestEntities::ciclo()
 {
     QFETCH(QString, usuarioNoCache);
+    QFETCH(int, usuarioDaSessao);
     QFETCH(int, usuarioEsperado);
     if (!usuarioNoCache.isEmpty())
         TLocalCache::Instance().SetItem(u"Login"_s, u"UserNameID"_s, usuarioNoCache);
+    if (usuarioDaSessao != 0)
+        TModelSessao::Definir(QuenloraTestStack::instance().createSession(usuarioDaSessao, u"quenlora_gestor"_s));
 
     auto bancos = NovaFabrica()->Bancos();
     bancos->Params(u"Consulta"_s, u"%%"_s).OpenParams().SetConfig();
@@ -147,7 +165,6 @@ void TestEntities::ciclo()
     dados.FieldByName(u"codCOMPE"_s).SetAsString(u"077"_s);
     dados.FieldByName(u"banco"_s).SetAsString(u"BANCO INTER S.A."_s);
     bancos->Post();
-    QCOMPARE(dados.FieldByName(u"ID_USUARIO"_s).AsInteger(), usuarioEsperado);
     QVERIFY(dados.FieldByName(u"DATA_ALTERACAO"_s).IsNull());
     QCOMPARE(dados.ChangeCount(), 1);   // posted, not yet on the server
     QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_bancos where codCOMPE = '077'"_s), u"0"_s);

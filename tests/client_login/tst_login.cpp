@@ -174,17 +174,21 @@ void TestLogin::refusedCredentials_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
-    QTest::newRow("password in other case") << u"admin"_s << u"segredo1"_s;
-    QTest::newRow("wrong password") << u"admin"_s << u"Segredo"_s;
-    QTest::newRow("unknown user") << u"ninguem"_s << kPassword;
-    // Deactivating a user revokes the access.
-    QTest::newRow("inactive user") << u"inativo"_s << kPassword;
+    QTest::addColumn<QString>("body");
+    QTest::newRow("password in other case") << u"admin"_s << u"segredo1"_s << kInvalid;
+    QTest::newRow("wrong password") << u"admin"_s << u"Segredo"_s << kInvalid;
+    QTest::newRow("unknown user") << u"ninguem"_s << kPassword << kInvalid;
+    // Deactivating a user revokes the access; the service says so, but only
+    // to whoever knows the password.
+    QTest::newRow("inactive user") << u"inativo"_s << kPassword
+                                   << u"Este usuário está desativado. Procure o administrador do sistema."_s;
 }
 
 void TestLogin::refusedCredentials()
 {
     QFETCH(QString, name);
     QFETCH(QString, password);
+    QFETCH(QString, body);
     TGravadorMensagens messages(false);
     TLocalCache::Instance().SetItem(u"Login"_s, u"UserNameID"_s, u"77"_s);
     TQuenloraViewLogin *login = NewLogin();
@@ -196,7 +200,7 @@ void TestLogin::refusedCredentials()
     QCOMPARE(messages.Mensagens.size(), 1);
     const TQuenloraMessage &shown = messages.Mensagens.first();
     QCOMPARE(shown.Title, u"Login"_s);
-    QCOMPARE(shown.Body, kInvalid);
+    QCOMPARE(shown.Body, body);
     QCOMPARE(shown.Icon, TiError);
     QCOMPARE(shown.Type, TyOK);
     QCOMPARE(TQuenloraViewLogin::Current(), login);

@@ -12,6 +12,7 @@
 #include "model/config/TLocalCache.h"
 #include "model/config/TModelCriptografia.h"
 #include "model/connection/TModelConnectionQueryRDW.h"
+#include "model/connection/TModelSessao.h"
 #include "model/login/TModelLogin.h"
 #include "utils/TQuenloraExceptions.h"
 #include "view/login/TQuenloraViewLogin.h"
@@ -276,6 +277,9 @@ void TestUsuario::init() {
 }
 
 void TestUsuario::cleanup() {
+    // A test that signed somebody in goes back to the administrator's
+    // session the fixture gives.
+    TModelSessao::Limpar();
     if (auto *login = TQuenloraViewLogin::Current())
         delete login;
     if (auto *main = TViewMain::Current())
@@ -619,6 +623,8 @@ void TestUsuario::mudarSenha() {
         Executar(u"UPDATE cad_usuario SET SENHA = '%1' WHERE CODIGO = 76"_s.arg(
             TModelCriptografia::New()->Cryptography(u"Minha#1"_s)));
     const QString antes = Senha(76);
+    // The password changed is the signed-in user's own.
+    TModelSessao::Definir(QuenloraTestStack::instance().createSession(76, u"quenlora_operador"_s));
     TLocalCache::Instance().SetItem(u"Login"_s, u"UserNameID"_s, u"76"_s);
     TLocalCache::Instance().SetItem(u"Login"_s, u"UserName"_s, u"Pessoa mudanca"_s);
 
@@ -856,8 +862,10 @@ void TestUsuario::fluxoDaJanela() {
     QCOMPARE(Gravador().TirarCorpos(), QStringList{});
     QCOMPARE(Escalar(u"SELECT STATUS FROM cad_usuario WHERE CODIGO = "_s + codigo), u"0"_s);
     QCOMPARE(janela->ListView->model()->rowCount(), 0);
+    // A deactivated user is told so, once the password is right.
     QVERIFY(!Entrar(u"colega"_s, u"Colega#2"_s));
-    QCOMPARE(Gravador().TirarCorpos(), QStringList{u"Usuário ou senha INVÁLIDOS. Tente novamente!"_s});
+    QCOMPARE(Gravador().TirarCorpos(),
+             QStringList{u"Este usuário está desativado. Procure o administrador do sistema."_s});
 }
 
 QUENLORA_CLIENT_TEST_MAIN(TestUsuario, TQuenloraApplication)

@@ -138,11 +138,20 @@ void TestServerSetup::changedOptionsTakeEffect()
     QVERIFY(ini.contains(QStringLiteral("PoolerService=lab-server")));
     QVERIFY(!ini.contains(QStringLiteral("Password=\n")));
 
-    // The account keeps exactly the rights of the client's statements.
-    const QString grants = QuenloraTestStack::instance().scalar(
-        QStringLiteral("SELECT GROUP_CONCAT(PRIVILEGE_TYPE ORDER BY PRIVILEGE_TYPE) FROM information_schema.SCHEMA_PRIVILEGES "
-                       "WHERE GRANTEE = \"'quenlora_setup'@'localhost'\""));
-    QCOMPARE(grants, QStringLiteral("DELETE,INSERT,SELECT,UPDATE"));
+    // The account can do almost nothing by itself: no right on the whole
+    // database, its own tables of sessions and request records, and the
+    // users' roles it switches into per request.
+    auto &stack = QuenloraTestStack::instance();
+    QCOMPARE(stack.scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.SCHEMA_PRIVILEGES "
+                                         "WHERE GRANTEE = \"'quenlora_setup'@'localhost'\"")),
+             QStringLiteral("0"));
+    QCOMPARE(stack.scalar(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT TABLE_NAME ORDER BY TABLE_NAME) FROM "
+                                         "information_schema.TABLE_PRIVILEGES WHERE GRANTEE = "
+                                         "\"'quenlora_setup'@'localhost'\"")),
+             QStringLiteral("pooler_request,pooler_session,schema_migration"));
+    QCOMPARE(stack.scalar(QStringLiteral("SELECT GROUP_CONCAT(Role ORDER BY Role) FROM mysql.roles_mapping "
+                                         "WHERE User = 'quenlora_setup' AND Host = 'localhost'")),
+             QStringLiteral("quenlora_financeiro,quenlora_gestor,quenlora_operador,quenlora_servico,quenlora_usuarios"));
 
     const QString bad = Run({QStringLiteral("--port"), QStringLiteral("99999")}, &code);
     QCOMPARE(code, 1);

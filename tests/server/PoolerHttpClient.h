@@ -13,6 +13,8 @@
 #include <QString>
 #include <QTcpSocket>
 
+#include <optional>
+
 #include <zlib.h>
 
 struct PoolerHttpReply {
@@ -37,6 +39,9 @@ public:
     PoolerHttpClient(QString host, quint16 port) : FHost(std::move(host)), FPort(port) {}
 
     void setAuthorization(const QByteArray &value) { FAuthorization = value; }
+    // The signed-in session sent with every request (X-Quenlora-Session);
+    // by default the test stack's administrator session. Empty: none.
+    void setSession(const QByteArray &token) { FSession = token; }
     void setBasic(const QString &user, const QString &password)
     {
         FAuthorization = "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
@@ -90,6 +95,12 @@ public:
             out += "Content-Type: application/json\r\nContent-Length: " + QByteArray::number(payload.size()) + "\r\n";
             if (!FAuthorization.isEmpty())
                 out += "Authorization: " + FAuthorization + "\r\n";
+            bool sessionGiven = false;
+            for (const auto &h : extra)
+                sessionGiven = sessionGiven || h.first.compare("X-Quenlora-Session", Qt::CaseInsensitive) == 0;
+            const QByteArray session = FSession ? *FSession : qgetenv("QUENLORA_SESSION_TOKEN");
+            if (!sessionGiven && !session.isEmpty())
+                out += "X-Quenlora-Session: " + session + "\r\n";
             if (compress)
                 out += "Content-Encoding: deflate\r\nAccept-Encoding: deflate\r\n";
             for (const auto &h : extra)
@@ -150,6 +161,7 @@ private:
 
     QString FHost;
     quint16 FPort;
+    std::optional<QByteArray> FSession;
     QByteArray FAuthorization;
     QTcpSocket FSocket;
 };

@@ -108,8 +108,9 @@ class TestPoolerFairness : public QObject {
 
     QByteArray basicHeader()
     {
+        // The service answers a request only within a signed-in session.
         return "Authorization: Basic " + (stack().user() + QLatin1Char(':') + stack().password()).toUtf8().toBase64()
-               + "\r\n";
+               + "\r\nX-Quenlora-Session: " + stack().sessionToken().toUtf8() + "\r\n";
     }
 
     QuenloraPoolerOptions connections(int workers)

@@ -355,6 +355,7 @@ private slots:
         const QByteArray body = R"({"sql":"select sleep(30) /* gone */"})";
         socket.write("POST /api/v1/pooler/quenlora/open HTTP/1.1\r\nHost: x\r\nAuthorization: Basic "
                      + (stack().user() + QLatin1Char(':') + stack().password()).toUtf8().toBase64()
+                     + "\r\nX-Quenlora-Session: " + stack().sessionToken().toUtf8()
                      + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         QVERIFY(socket.waitForBytesWritten(5000));
         const QString running =

@@ -53,7 +53,10 @@ QByteArray exchange(QTcpSocket &socket, const QByteArray &data, int waitMs = 500
 QByteArray authHeader()
 {
     auto &s = QuenloraTestStack::instance();
-    return "Authorization: Basic " + (s.user() + QLatin1Char(':') + s.password()).toUtf8().toBase64() + "\r\n";
+    // The machine's credentials and a signed-in user's session, as every data
+    // request carries them.
+    return "Authorization: Basic " + (s.user() + QLatin1Char(':') + s.password()).toUtf8().toBase64()
+           + "\r\nX-Quenlora-Session: " + s.sessionToken().toLatin1() + "\r\n";
 }
 
 // Plain loopback sockets, many of them, without Qt objects per socket.

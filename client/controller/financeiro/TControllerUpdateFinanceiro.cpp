@@ -44,6 +44,12 @@ void TControllerUpdateFinanceiro::Verificar()
         });
 }
 
+void TControllerUpdateFinanceiro::Aguardar()
+{
+    if (FThread && FThread->Ocupado())
+        FThread->WaitFor();
+}
+
 std::shared_ptr<iControllerUpdateFinanceiro> TControllerUpdateFinanceiro::IniciarParaJanela()
 {
     // Without a configuration file no user can have logged in, and there is

@@ -14,6 +14,10 @@ public:
     virtual iControllerUpdateFinanceiro &DataInicial(const QString &AValue) = 0;
     virtual iControllerUpdateFinanceiro &DataFinal(const QString &AValue) = 0;
     virtual void Verificar() = 0;
+    // Waits until the refresh started by Verificar has ended (at once when
+    // none runs). A log-off calls it before ending the session the refresh
+    // runs under.
+    virtual void Aguardar() = 0;
 };
 
 class TControllerUpdateFinanceiro final : public iControllerUpdateFinanceiro {
@@ -22,6 +26,7 @@ public:
     iControllerUpdateFinanceiro &DataInicial(const QString &AValue) override;
     iControllerUpdateFinanceiro &DataFinal(const QString &AValue) override;
     void Verificar() override;
+    void Aguardar() override;
 
     // For every main window as it is created: a controller with the last 30
     // days up to today, started and returned (the window keeps it). A log-off

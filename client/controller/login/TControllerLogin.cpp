@@ -1,5 +1,7 @@
 #include "controller/login/TControllerLogin.h"
 
+#include "model/connection/TModelSessao.h"
+
 #include "controller/TClearMemory.h"
 #include "controller/TController.h"
 #include "controller/login/TControllerUpdate.h"
@@ -111,6 +113,10 @@ void TControllerLogin::Login()
 void TControllerLogin::LogOff()
 {
     if (TViewMain *main = TViewMain::Current()) {
+        // The refresh started with the window runs under this session: ending
+        // the session first would fail it with a session-ended prompt.
+        main->AguardarTarefas();
+        TModelSessao::Sair();
         TQuenloraViewLogin *login = TQuenloraViewLogin::Current();
         if (!login) {
             login = new TQuenloraViewLogin();

@@ -4,6 +4,7 @@
 #include "core/TQuenloraMessage.h"
 #include "model/access/TModelSenha.h"
 #include "model/connection/TModelConnectionQueryRDW.h"
+#include "model/connection/TModelSessao.h"
 #include "model/data/TDataSet.h"
 
 std::shared_ptr<iModelUsuarioMudarSenha>
@@ -44,43 +45,9 @@ void TModelUsuarioMudarSenha::Executar() {
     (void)FIdUsuario.toLongLong(&numerico);
     if (!numerico)
         throw ExceptionQuenlora(QStringLiteral("Nenhum usuário logado."));
-    if (!FQueryLeitura)
-        FQueryLeitura = TModelConnectionQueryRDW::New();
-    FQueryLeitura->Params(QStringLiteral("Codigo"), FIdUsuario)
-        .OpenSQL(
-            QStringLiteral("SELECT u.CODIGO, u.SENHA FROM cad_usuario u WHERE u.CODIGO = :Codigo"));
-    TDataSet &dados = FQueryLeitura->DataSet();
-    QString guardada;
-    if (!dados.IsEmpty()) {
-        dados.First();
-        guardada = dados.FieldByName(QStringLiteral("SENHA")).AsString();
-    }
-    if (TModelSenha::Conferir(FSenhaAtual, guardada) == TModelSenha::TConferencia::Invalida)
-        throw ExceptionQuenloraAviso(QStringLiteral("Senha atual incorreta!"));
-    if (FNovaSenha != FConfirmaSenha)
-        throw ExceptionQuenloraAviso(QStringLiteral("As senhas não são iguais!"));
-
-    if (!FQueryGravacao)
-        FQueryGravacao = TModelConnectionQueryRDW::New();
-    // Only over the password that was checked: two changes from the same
-    // old password (two stations) must not both pass, the second one
-    // silently replacing the first.
-    TBatchStatement gravar(QStringLiteral("UPDATE cad_usuario u SET u.SENHA = :Senha WHERE u.CODIGO = :Codigo "
-                                          "AND u.SENHA <=> :Conferida"));
-    gravar.Param(QStringLiteral("Senha"), TModelSenha::Gerar(FNovaSenha))
-        .Param(QStringLiteral("Codigo"), FIdUsuario);
-    if (dados.IsEmpty() || dados.FieldByName(QStringLiteral("SENHA")).IsNull())
-        gravar.ParamNull(QStringLiteral("Conferida"));
-    else
-        gravar.Param(QStringLiteral("Conferida"), guardada);
-    gravar.ExpectRows = 1;
-    try {
-        FQueryGravacao->ExecuteBatch({gravar});
-    } catch (const ExceptionQuenloraConflito &) {
-        throw ExceptionQuenlora(QStringLiteral("A senha deste usuário foi alterada (ou o usuário excluído) em "
-                                               "outra estação desde que a senha atual foi conferida. Nada foi "
-                                               "alterado; confira a senha atual e tente novamente."));
-    }
+    // The service checks the current password, then the confirmation, and
+    // writes the new hash; it signs out every other session of the user.
+    TModelSessao::MudarSenha(QString(), FSenhaAtual, FNovaSenha, FConfirmaSenha);
 }
 
 bool TModelUsuarioMudarSenha::MudarSenha() {

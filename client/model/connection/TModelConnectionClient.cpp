@@ -1,6 +1,7 @@
 #include "model/connection/TModelConnectionClient.h"
 
 #include "core/TRequisicaoUi.h"
+#include "model/connection/TModelSessao.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -192,11 +193,22 @@ QJsonObject TModelConnectionClient::Post(const QString &APath, const QJsonObject
         try {
             answer = Send(APath, body, true, &status);
         } catch (const TTransportError &e) {
-            if (e.Status != 401 || !UsesTokenEvent() || FToken.isEmpty())
-                throw;
-            // The token may have expired: one new token, one more try.
-            token();
-            answer = Send(APath, body, true, &status);
+            if (e.Status == 401 && e.Code == u"session") {
+                // The user's session ended while a window held work: signed
+                // in again, the same request (same request id) goes once
+                // more.
+                if (!TModelSessao::Renovar())
+                    throw;
+                answer = Send(APath, body, true, &status);
+            } else {
+                // Only the machine's credentials are fetched again; a
+                // refused sign-in is the user's to answer.
+                if (e.Status != 401 || e.Code != u"unauthenticated" || !UsesTokenEvent() || FToken.isEmpty())
+                    throw;
+                // The token may have expired: one new token, one more try.
+                token();
+                answer = Send(APath, body, true, &status);
+            }
         }
     } catch (TTransportError &e) {
         e.FirstContact = e.FirstContact || !FReached;
@@ -298,6 +310,11 @@ QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &
             break;
         }
         }
+    }
+    if (AWithAuth) {
+        const QString session = TModelSessao::Token();
+        if (!session.isEmpty())
+            request.setRawHeader("X-Quenlora-Session", session.toLatin1());
     }
     if (FSettings.UseTls) {
         const QString caFile = qEnvironmentVariable("QUENLORA_TLS_CAFILE");

@@ -17,6 +17,19 @@
 
 namespace {
 
+// The columns a saved row is read back through: the users' passwords are
+// nobody's to read, so that table's columns are named, all but the password.
+QString ColunasRelidas(const QString &ATabela)
+{
+    if (ATabela.compare(QStringLiteral("cad_usuario"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("CODIGO, USUARIO, NOME_COMPLETO, FUNCIONARIO, FUNCAO, STATUS, ID_USUARIO, DATA_ALTERACAO");
+    return QStringLiteral("*");
+}
+
+} // namespace
+
+namespace {
+
 const QString kMascaraDinheiro = QStringLiteral("###,###,##0.00");
 const QString kChave = QStringLiteral("CODIGO");
 
@@ -157,8 +170,8 @@ public:
             mudancaDe.append(indice);
             releituras.append(-1);
             if (AReturnRows && op != u"delete") {
-                TBatchStatement releitura(QStringLiteral("SELECT * FROM %1 WHERE %2 = :chave")
-                                              .arg(tabela, Identificador(AKeyField)),
+                TBatchStatement releitura(QStringLiteral("SELECT %3 FROM %1 WHERE %2 = :chave")
+                                              .arg(tabela, Identificador(AKeyField), ColunasRelidas(ATable)),
                                           true);
                 const QJsonValue chaveNova = valores.value(AKeyField);
                 if (!chaveNova.isUndefined() && !chaveNova.isNull())
@@ -187,8 +200,8 @@ public:
             QList<TFieldDef> campos;
             QVariantList linha;
             try {
-                TBatchStatement atual(QStringLiteral("SELECT * FROM %1 WHERE %2 = :chave")
-                                          .arg(tabela, Identificador(AKeyField)),
+                TBatchStatement atual(QStringLiteral("SELECT %3 FROM %1 WHERE %2 = :chave")
+                                          .arg(tabela, Identificador(AKeyField), ColunasRelidas(ATable)),
                                       true);
                 atual.ParamList.insert(QStringLiteral("chave"),
                                        ParametroDe(AChanges.at(mudanca).toObject().value(u"key")));

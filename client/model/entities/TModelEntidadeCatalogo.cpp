@@ -157,8 +157,8 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadePortariaParams,
 
 QUENLORA_ENTIDADE_DEF(TModelEntidadeUsuario,
     .ClassName = u"TModelEntidadeUsuario"_s, .UnitName = kUnit + u"Usuario"_s,
-    .Tabela = u"cad_usuario"_s, .SqlLista = u"select u.* from cad_usuario u order by codigo"_s,
-    .SqlPesquisa = u"select u.* from cad_usuario u where upper(u.usuario) like upper(:Consulta) AND u.STATUS = :Status or upper(u.nome_completo) like upper(:Consulta) AND u.STATUS = :Status order by codigo"_s,
+    .Tabela = u"cad_usuario"_s, .SqlLista = u"select u.CODIGO, u.USUARIO, u.NOME_COMPLETO, u.FUNCIONARIO, u.FUNCAO, u.STATUS, u.ID_USUARIO, u.DATA_ALTERACAO from cad_usuario u order by codigo"_s,
+    .SqlPesquisa = u"select u.CODIGO, u.USUARIO, u.NOME_COMPLETO, u.FUNCIONARIO, u.FUNCAO, u.STATUS, u.ID_USUARIO, u.DATA_ALTERACAO from cad_usuario u where upper(u.usuario) like upper(:Consulta) AND u.STATUS = :Status or upper(u.nome_completo) like upper(:Consulta) AND u.STATUS = :Status order by codigo"_s,
     .Carimbo = C::SomenteAlteracao,
     .Dependentes = {u"DELETE FROM cad_usuarios_permissoes WHERE ID_USUARIO = :CODIGO"_s})
 

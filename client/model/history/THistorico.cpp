@@ -104,12 +104,18 @@ QList<THistoricoVersao> THistorico::Ler(iModelConnectionQuery &AQuery, const QSt
     // The name comes from the list above, never from the caller's text.
     // Period bounds as text with their microseconds: versions written in one
     // transaction differ only there.
-    QString sql = QStringLiteral("select t.*, date_format(t.ROW_START, '%Y-%m-%d %H:%i:%s.%f') %1, "
+    // The users' passwords are nobody's to read: that table's columns are
+    // named, all but the password.
+    const QString colunas = tabela == u"cad_usuario"
+        ? QStringLiteral("t.CODIGO, t.USUARIO, t.NOME_COMPLETO, t.FUNCIONARIO, t.FUNCAO, t.STATUS, t.ID_USUARIO, "
+                         "t.DATA_ALTERACAO")
+        : QStringLiteral("t.*");
+    QString sql = QStringLiteral("select %6, date_format(t.ROW_START, '%Y-%m-%d %H:%i:%s.%f') %1, "
                                  "date_format(t.ROW_END, '%Y-%m-%d %H:%i:%s.%f') %2, %3 %4 from %5 FOR SYSTEM_TIME ALL t")
                       .arg(kInicio, kFim,
                            usuario.isEmpty() ? QStringLiteral("null")
                                              : QStringLiteral("coalesce(u.NOME_COMPLETO, u.USUARIO)"),
-                           kQuem, tabela);
+                           kQuem, tabela, colunas);
     if (!usuario.isEmpty())
         sql += QStringLiteral(" left join cad_usuario u on u.CODIGO = t.") + usuario;
     sql += QStringLiteral(" where t.CODIGO = :CODIGO order by t.ROW_START, t.ROW_END");

@@ -3,6 +3,7 @@
 #include "model/config/TLocalCache.h"
 #include "model/access/TModelSenha.h"
 #include "model/connection/TModelConnectionQueryRDW.h"
+#include "model/connection/TModelSessao.h"
 #include "core/TQuenloraMessage.h"
 
 #include <QMutex>
@@ -72,45 +73,18 @@ QString TModelLogin::UpgradeSQL()
 
 bool TModelLogin::Logar()
 {
-    // A query of its own for every attempt: it reads the server settings
-    // as they are now, so a correction made from the login window counts
-    // at the next attempt.
-    const std::shared_ptr<iModelConnectionQuery> query = FQuery ? FQuery : TModelConnectionQueryRDW::New();
-    query->Params(QStringLiteral("USUARIO"), FUsuario).OpenSQL(LoginSQL());
-
-    // The password is checked here and not in the statement: a salted hash
-    // cannot be compared by the database.
-    TDataSet &data = query->DataSet();
-    bool found = false;
-    QString antiga;
-    bool legada = false;
-    if (!data.IsEmpty()) {
-        for (data.First(); !data.Eof(); data.Next()) {
-            const QString stored = data.FieldByName(QStringLiteral("SENHA")).AsString();
-            const auto result = TModelSenha::Conferir(FSenha, stored);
-            if (result == TModelSenha::TConferencia::Invalida)
-                continue;
-            found = true;
-            legada = result == TModelSenha::TConferencia::Legada;
-            antiga = stored;
-            FNomeCompleto = data.FieldByName(QStringLiteral("NOME_COMPLETO")).AsString();
-            FIdUsuario = QString::number(data.FieldByName(QStringLiteral("CODIGO")).AsLargeInt());
-            break;
-        }
-    }
-    if (!found) {
+    // The service checks the password and the user's status and gives a
+    // session; nothing about passwords reaches this program.
+    const TModelSessao::TEntrada entrada = TModelSessao::Entrar(FUsuario, FSenha);
+    if (entrada.Resultado != TModelSessao::TResultado::Entrou) {
         if (FNotifier)
-            FNotifier(QStringLiteral("Login"), QStringLiteral("Usuário ou senha INVÁLIDOS. Tente novamente!"));
+            FNotifier(QStringLiteral("Login"), entrada.Mensagem.isEmpty()
+                                                   ? QStringLiteral("Usuário ou senha INVÁLIDOS. Tente novamente!")
+                                                   : entrada.Mensagem);
         return false;
     }
-    // A password still kept in the old reversible form is replaced by its
-    // hash at its first successful use.
-    if (legada) {
-        query->Params(QStringLiteral("NOVA"), TModelSenha::Gerar(FSenha))
-            .Params(QStringLiteral("CODIGO"), FIdUsuario)
-            .Params(QStringLiteral("ANTIGA"), antiga)
-            .ExecuteSQL(UpgradeSQL());
-    }
+    FNomeCompleto = entrada.NomeCompleto;
+    FIdUsuario = entrada.IdUsuario;
     TLocalCache &cache = TLocalCache::Instance();
     cache.SetItem(QStringLiteral("Login"), QStringLiteral("UserNameID"), FIdUsuario);
     cache.SetItem(QStringLiteral("Login"), QStringLiteral("UserName"), FNomeCompleto);

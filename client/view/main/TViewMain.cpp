@@ -564,6 +564,12 @@ void TViewMain::FormShow()
     TClearMemory::Instance()->ClearResidualMemory();
 }
 
+void TViewMain::AguardarTarefas()
+{
+    if (FUpdateFinanceiro)
+        FUpdateFinanceiro->Aguardar();
+}
+
 void TViewMain::showEvent(QShowEvent *AEvent)
 {
     QMainWindow::showEvent(AEvent);

@@ -91,6 +91,9 @@ public:
     [[nodiscard]] bool PodeFecharPaginas(const QStringList &AKeys);
     void SetRemoveForm(std::function<void(const QString &)> AProc);
     void SetFormOpener(std::function<void(const QString &)> AProc);
+    // Waits for the window's own background work (the overdue refresh) to
+    // end; a log-off calls it before the session that work runs under ends.
+    void AguardarTarefas();
 
     // --- what permissions and the login controller use ---
     [[nodiscard]] QMenuBar *MainMenu() const;

@@ -4,7 +4,7 @@
 #include "controller/events/iControllerEvents.h"
 #include "controller/forms/TControllerFormsByEvents.h"
 #include "model/access/TModelControleAcesso.h"
-#include "model/access/TModelSenha.h"
+#include "model/connection/TModelSessao.h"
 #include "model/data/TDataSet.h"
 #include "model/entities/IModelEntidade.h"
 #include "model/factory/TModelEntidadeFactory.h"
@@ -152,7 +152,15 @@ void TViewUsuario::acCancelarExecute() {
 }
 
 void TViewUsuario::acSalvarExecute() {
+    const QString senha = edtSenha->text();
     TViewTemplate::acSalvarExecute();
+    // The password goes to the service on its own, once the row is saved
+    // (a new user has its code by now): no window reads or writes it.
+    if (FTStateTabela == TSNone && !senha.isEmpty()) {
+        TDataSet &dados = Entidade()->DataSet();
+        if (!dados.IsEmpty())
+            TModelSessao::MudarSenha(dados.FieldByName(u"CODIGO"_s).AsString(), QString(), senha, senha);
+    }
     edtSenha->clear();
     MostrarStatus();
 }
@@ -166,8 +174,6 @@ void TViewUsuario::AntesDePostar() {
         TModelControleAcesso::UltimoAdministrador(dados.FieldByName(u"CODIGO"_s).AsString()))
         QUENLORA_RAISE(TModelControleAcesso::MensagemUltimoAdministrador());
     dados.FieldByName(u"STATUS"_s).SetAsInteger(FStatusSalvar.toInt());
-    if (!edtSenha->text().isEmpty())
-        dados.FieldByName(u"SENHA"_s).SetAsString(TModelSenha::Gerar(edtSenha->text()));
 }
 
 void TViewUsuario::acExcluirExecute() {
