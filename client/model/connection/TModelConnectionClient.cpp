@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int DefaultTimeoutMs = 120000;
+const QString CancelledText = QStringLiteral("Pesquisa cancelada pelo usuário.");
 // A host that does not take the connection is reported after this, not
 // after the whole request's time-out.
 constexpr int DefaultConnectTimeoutMs = 5000;
@@ -236,7 +237,8 @@ QJsonObject TModelConnectionClient::PoolerCall(const QString &AOperation, const 
     // tried again with the same id. A time-out is not repeated: the
     // request may still be running.
     const auto lost = [](const TTransportError &e) {
-        return (e.Status == 0 && e.Code != u"timeout") || (e.Status == 503 && e.Code == u"unavailable");
+        return (e.Status == 0 && e.Code != u"timeout" && e.Code != u"cancelled")
+            || (e.Status == 503 && e.Code == u"unavailable");
     };
     try {
         return Post(path, body);
@@ -430,6 +432,9 @@ QByteArray TModelConnectionClient::SendTo(const TServiceAddress &AAddress, const
     // On the user-interface thread the wait shows the busy indicator and
     // holds the program's deferred work back (see TRequisicaoUi).
     const TRequisicaoUi ocupada;
+    TRequisicaoCancelavel *cancelavel = TRequisicaoCancelavel::Atual();
+    if (cancelavel && cancelavel->Cancelada())
+        throw TTransportError(0, QStringLiteral("cancelled"), CancelledText);
     QNetworkReply *reply = SharedManager().post(request, payload);
     QEventLoop loop;
     QTimer timer;
@@ -438,6 +443,12 @@ QByteArray TModelConnectionClient::SendTo(const TServiceAddress &AAddress, const
     connectTimer.setSingleShot(true);
     bool timedOut = false;
     bool notConnected = false;
+    bool cancelled = false;
+    if (cancelavel)
+        cancelavel->SetAbortar([&] {
+            cancelled = true;
+            reply->abort();
+        });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
@@ -452,10 +463,18 @@ QByteArray TModelConnectionClient::SendTo(const TServiceAddress &AAddress, const
     connectTimer.start(connectTimeout);
     if (reply->isRunning())
         // User input waits: a second click on "Salvar" must not start a second
-        // request while the first one is under way.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // request while the first one is under way. A cancellable request lets
+        // it through: the scope's owner lets only its cancel control act.
+        loop.exec(cancelavel ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    if (cancelavel)
+        cancelavel->SetAbortar({});
     timer.stop();
     connectTimer.stop();
+    // Even when aborted after the head arrived (the status may read 200).
+    if (cancelled) {
+        delete reply;
+        throw TTransportError(0, QStringLiteral("cancelled"), CancelledText);
+    }
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError netError = reply->error();
