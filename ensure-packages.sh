@@ -4,7 +4,8 @@
 QUENLORA_PACKAGES=(qt6-base-dev dpkg-dev qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev
                    qt6-translations-l10n libgl-dev libmariadb-dev mariadb-server mariadb-client
                    zlib1g-dev libssl-dev ccache fonts-dejavu-core libquazip1-qt6-dev pkg-config
-                   ninja-build cmake g++ openssl libmicrohttpd-dev libpoppler-qt6-dev libnss3-tools)
+                   ninja-build cmake g++ openssl libmicrohttpd-dev libpoppler-qt6-dev libnss3-tools
+                   galera-4 rsync)
 
 # ensure_packages PACKAGE... : apt-get runs only when one is not installed.
 ensure_packages() {

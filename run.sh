@@ -4,6 +4,9 @@
 #   ./run.sh          database + service + client on this machine
 #   ./run.sh server   database + service only (the lab's server machine)
 #   ./run.sh client   the client only, against the configured service
+#   ./run.sh cluster  three local MariaDB Galera nodes and two instances of
+#                     the service over them (the laboratory without a single
+#                     server to lose; see docs/operations.md)
 #   ./run.sh stop     stop what ./run.sh started (by pid)
 #   ./run.sh package  build the Debian packages quenlora and quenlora-server
 #                     into build/packages
@@ -15,7 +18,8 @@
 # Environment: QUENLORA_HOME, QUENLORA_PORT (service port, 8082),
 # QUENLORA_DB_PORT (private MariaDB port, 3307), QUENLORA_ADDRESS (service
 # address, 127.0.0.1), QUENLORA_CIPHER_KEY (client cipher key),
-# QUENLORA_DB_BUFFER_POOL (MariaDB's buffer pool; default a quarter of memory).
+# QUENLORA_DB_BUFFER_POOL (MariaDB's buffer pool; default a quarter of memory),
+# QUENLORA_CLUSTER_PORT (cluster: node I listens on this + I, 3310).
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -32,6 +36,8 @@ POOLER="$BUILD/server/quenlora-pooler"
 CLIENT="$BUILD/client/quenlora"
 APPCONFIG="$BUILD/client/appConfig.ini"
 ME="$(id -un)"
+CLUSTER_TOOL="$ROOT/db/quenlora-cluster"
+CLUSTER_PORT="${QUENLORA_CLUSTER_PORT:-3310}"
 
 say() { printf '%s\n' "$*"; }
 die() { printf 'run.sh: %s\n' "$*" >&2; exit 1; }
@@ -208,6 +214,115 @@ start_server() {
   say ""
 }
 
+# The cluster's nodes live in $HOME_DIR/cluster. They run as an unprivileged
+# user (mysql, when this runs as root), who must reach that folder; when it
+# cannot (root's home is closed to others), they live in
+# /var/lib/quenlora-cluster/<user>-<hash of $HOME_DIR> with $HOME_DIR/cluster
+# pointing there.
+cluster_dir() {
+  local dir="$HOME_DIR/cluster"
+  if [ "$(id -u)" -eq 0 ] && [ ! -L "$dir" ] && [ ! -d "$dir" ]; then
+    mkdir -p "$HOME_DIR"
+    if ! runuser -u mysql -- test -x "$HOME_DIR" 2>/dev/null; then
+      mkdir -p /var/lib/quenlora-cluster
+      chmod 755 /var/lib/quenlora-cluster
+      ln -s "/var/lib/quenlora-cluster/$ME-$(printf '%s' "$HOME_DIR" | sha256sum | cut -c1-12)" "$dir"
+    fi
+  fi
+  if [ -L "$dir" ]; then
+    mkdir -p "$(readlink "$dir")"
+    dir="$(readlink -f "$dir")"
+  fi
+  printf '%s' "$dir"
+}
+
+start_cluster() {
+  build quenlora-pooler
+  mkdir -p "$RUN"
+  chmod 700 "$HOME_DIR"
+  local dir
+  dir="$(cluster_dir)"
+  say "Starting three database nodes in $dir ..."
+  "$CLUSTER_TOOL" start "$dir" --nodes 3 --base-port "$CLUSTER_PORT" --buffer-pool "$(buffer_pool)" ||
+    die "the cluster did not start"
+  SOCKET="$("$CLUSTER_TOOL" socket "$dir" 1)"
+  # The schema and the demo laboratory go in through one node; the others
+  # receive them by replication.
+  local demo=()
+  [ -f "$HOME_DIR/.cluster-loaded" ] || demo=(--create --demo)
+  "$ROOT/db/quenlora-migrate" --socket "$SOCKET" --user "$ME" --dir "$ROOT/db" \
+    --backup-dir "$HOME_DIR/backups" "${demo[@]}" || die "the database could not be brought up to date"
+  touch "$HOME_DIR/.cluster-loaded"
+  local conf="$HOME_DIR/quenlora-pooler-cluster.conf" basic_password=""
+  if [ ! -f "$conf" ] || [ ! -f "$APPCONFIG" ] || ! grep -q '^PoolerService=.*,' "$APPCONFIG"; then
+    basic_password="$(random_secret 20)"
+    local db_password hash nodes="" n
+    db_password="$(random_secret 24)"
+    # The nodes see the service over TCP from 127.0.0.1.
+    sql -e "CREATE OR REPLACE USER 'quenlora'@'localhost' IDENTIFIED BY '$db_password';
+            CREATE OR REPLACE USER 'quenlora'@'127.0.0.1' IDENTIFIED BY '$db_password';"
+    hash="$(printf '%s\n' "$basic_password" | "$POOLER" --hash-password)"
+    for n in 1 2 3; do nodes="$nodes${nodes:+, }127.0.0.1:$("$CLUSTER_TOOL" port "$dir" "$n")"; done
+    umask 077
+    cat >"$conf" <<CONF
+# Written by run.sh cluster; see server/quenlora-pooler.example.conf.
+[server]
+address = $ADDRESS
+port = $PORT
+workers = 0
+maxBodyBytes = 16777216
+
+[auth]
+mode = basic
+basicUser = quenlora
+basicPasswordHash = $hash
+
+[pooler:quenlora]
+nodes = $nodes
+database = quenlora
+user = quenlora
+password = $db_password
+CONF
+    chmod 600 "$conf"
+    CONF="$conf"
+    write_app_config "$basic_password"
+    # Both instances of the service, the client tries them in turn.
+    sed -i "s/^PoolerService=.*/PoolerService=$ADDRESS:$PORT, $ADDRESS:$((PORT + 1))/" "$APPCONFIG"
+  fi
+  CONF="$conf"
+  { echo "SET @quenlora_conta = 'quenlora', @quenlora_hosts = 'localhost,127.0.0.1';"; cat "$ROOT/db/roles.sql"; } |
+    sql quenlora || die "cannot set the rights of the service's database account"
+  local i port
+  for i in 1 2; do
+    port=$((PORT + i - 1))
+    if ! alive "$RUN/pooler$i.pid"; then
+      "$POOLER" --config "$conf" --port "$port" >>"$RUN/pooler$i.log" 2>&1 &
+      echo $! >"$RUN/pooler$i.pid"
+      for _ in $(seq 1 50); do
+        grep -q "listening" "$RUN/pooler$i.log" 2>/dev/null && break
+        kill -0 "$(cat "$RUN/pooler$i.pid")" 2>/dev/null || die "the service did not start, see $RUN/pooler$i.log"
+        sleep 0.2
+      done
+    fi
+  done
+  say ""
+  say "Quenlora on a cluster: services http://$ADDRESS:$PORT and http://$ADDRESS:$((PORT + 1))"
+  "$CLUSTER_TOOL" status "$dir" | sed 's/^/  /'
+  say "  configuration:  $conf"
+  say "  client file:    $APPCONFIG (names both services)"
+  say "  logs:           $RUN/pooler1.log, $RUN/pooler2.log, $dir/node*/mariadb.err"
+  if [ -n "$basic_password" ]; then
+    say "  service user 'quenlora', password: $basic_password (shown only this once)"
+  fi
+  if [ ! -f "$HOME_DIR/.cluster-admin" ]; then
+    say ""
+    "$POOLER" --config "$conf" --init-admin
+    touch "$HOME_DIR/.cluster-admin"
+  fi
+  say ""
+  say "Stop with: ./run.sh stop"
+}
+
 start_client() {
   if [ ! -x "$CLIENT" ]; then
     say "The client is not built yet; the server side is running."
@@ -265,12 +380,21 @@ case "${1:-all}" in
     say "Packages:"
     ls -1 "$BUILD"/packages/*.deb
     ;;
+  cluster)
+    alive "$RUN/mariadb.pid" && die "the single database runs; stop it first (./run.sh stop)"
+    start_cluster
+    ;;
   stop)
     stop_pid "$RUN/client.pid" "client"
     stop_pid "$RUN/pooler.pid" "service"
+    stop_pid "$RUN/pooler1.pid" "service 1"
+    stop_pid "$RUN/pooler2.pid" "service 2"
     stop_pid "$RUN/mariadb.pid" "database"
+    if [ -f "$HOME_DIR/cluster/cluster.conf" ]; then
+      "$CLUSTER_TOOL" stop "$(readlink -f "$HOME_DIR/cluster")" && say "stopped the cluster's nodes"
+    fi
     ;;
   *)
-    die "usage: ./run.sh [server|client|stop|package]"
+    die "usage: ./run.sh [server|client|cluster|stop|package]"
     ;;
 esac

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <thread>
 #include <vector>
 
 #include <errmsg.h>
@@ -58,10 +59,23 @@ bool timedOut()
 }
 
 // Thrown when the connection to the database broke. What was sent may or
-// may not have run: the request is never sent again by the service.
+// may not have run: the request is sent again only where that is safe (a
+// read, or a write whose request id tells whether it committed).
 struct ConnectionLost {
     QString message;
 };
+
+// Thrown when a node of a cluster cannot take requests: it does not answer,
+// or it is outside the primary component or not synced. Nothing of the
+// request ran there.
+struct NodeUnusable {
+    QString message;
+};
+
+// What Galera answers on a node that left the primary component (or has
+// not joined yet): ER_UNKNOWN_COM_ERROR, "WSREP has not yet prepared node
+// for application use". The statement was refused, not run.
+constexpr unsigned kNodeNotReady = 1047;
 
 bool isConnectionError(unsigned code)
 {
@@ -107,7 +121,7 @@ QString refusalMessage(const QString &dbMessage)
 
 class Connection {
 public:
-    explicit Connection(const PoolerTarget &target) : FTarget(target) {}
+    explicit Connection(const PoolerTarget &target, int node = 0) : FTarget(target), FNode(node) {}
     ~Connection() { close(); }
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -127,36 +141,133 @@ public:
         MYSQL *m = mysql_init(nullptr);
         if (!m)
             throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("out of memory"));
-        const unsigned int timeout = 5;
+        const unsigned int timeout = FProbe ? 2 : 5;
         const unsigned int off = 0;
         mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
         mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+        if (FProbe) {
+            // A node that stopped answering without closing (a cut cable)
+            // must not hold the choice of the writer for long.
+            const unsigned int probeTimeout = 3;
+            mysql_optionsv(m, MYSQL_OPT_READ_TIMEOUT, &probeTimeout);
+            mysql_optionsv(m, MYSQL_OPT_WRITE_TIMEOUT, &probeTimeout);
+        }
         // A statement must never make the service read its own files.
         mysql_optionsv(m, MYSQL_OPT_LOCAL_INFILE, &off);
-        const QByteArray host = FTarget.host.toUtf8();
+        const DatabaseNode node = this->node();
+        const QByteArray host = node.host.toUtf8();
         const QByteArray user = FTarget.user.toUtf8();
         const QByteArray password = FTarget.password.toUtf8();
         const QByteArray database = FTarget.database.toUtf8();
-        const QByteArray socket = FTarget.socket.toUtf8();
+        const QByteArray socket = node.socket.toUtf8();
         // No CLIENT_MULTI_STATEMENTS: the server itself refuses stacked
         // statements, whatever the scanner let through. Multiple results
         // (a CALL) are read to their end after every statement.
-        if (!mysql_real_connect(m, FTarget.socket.isEmpty() ? host.constData() : "localhost", user.constData(),
+        if (!mysql_real_connect(m, node.socket.isEmpty() ? host.constData() : "localhost", user.constData(),
                                 password.constData(), database.constData(),
-                                FTarget.socket.isEmpty() ? unsigned(FTarget.port) : 0,
-                                FTarget.socket.isEmpty() ? nullptr : socket.constData(),
+                                node.socket.isEmpty() ? unsigned(node.port) : 0,
+                                node.socket.isEmpty() ? nullptr : socket.constData(),
                                 CLIENT_FOUND_ROWS | CLIENT_MULTI_RESULTS)) {
             const QString message = QString::fromUtf8(mysql_error(m));
             const unsigned code = mysql_errno(m);
             mysql_close(m);
+            if (FTarget.clustered() && (isConnectionError(code) || code == 2005 || code == kNodeNotReady))
+                throw NodeUnusable{node.label() + QStringLiteral(": ") + message};
             if (isConnectionError(code) || code == 2005 /* unknown host */)
                 throw ServiceError(503, QStringLiteral("unavailable"),
                                    QStringLiteral("database unreachable: ") + message);
             throw ServiceError(500, QStringLiteral("database"), message);
         }
         FHandle = m;
-        initSession();
+        try {
+            initSession();
+        } catch (const ServiceError &e) {
+            if (FTarget.clustered())
+                throw NodeUnusable{node.label() + QStringLiteral(": ") + e.message()};
+            throw;
+        }
         mysql_get_character_set_info(FHandle, &FCharset);
+    }
+
+    int nodeIndex() const { return FNode; }
+    void makeProbe() { FProbe = true; }
+    DatabaseNode node() const { return FTarget.nodes.isEmpty() ? DatabaseNode{FTarget.host, FTarget.port, FTarget.socket}
+                                                              : FTarget.nodes.at(FNode); }
+    // Points the connection at another node; an open one is closed.
+    void moveTo(int node)
+    {
+        if (node == FNode)
+            return;
+        close();
+        FNode = node;
+    }
+
+    // Whether this (cluster) node can take requests: in the primary
+    // component, ready and synced. Opens the connection when closed; any
+    // failure counts as "no".
+    bool healthy(QString *why)
+    {
+        try {
+            ensureOpen();
+            query("SHOW GLOBAL STATUS WHERE Variable_name IN ('wsrep_ready', 'wsrep_local_state', 'wsrep_cluster_status')");
+            const QList<QStringList> rows = statusRows();
+            QHash<QString, QString> status;
+            for (const QStringList &r : rows)
+                if (r.size() == 2)
+                    status.insert(r.at(0).toLower(), r.at(1));
+            const bool ok = status.value(QStringLiteral("wsrep_ready")).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0
+                            && status.value(QStringLiteral("wsrep_local_state")) == QLatin1String("4")
+                            && status.value(QStringLiteral("wsrep_cluster_status")) == QLatin1String("Primary");
+            if (!ok)
+                *why = QStringLiteral("%1: ready %2, state %3, component %4")
+                           .arg(node().label(), status.value(QStringLiteral("wsrep_ready"), QStringLiteral("?")),
+                                status.value(QStringLiteral("wsrep_local_state"), QStringLiteral("?")),
+                                status.value(QStringLiteral("wsrep_cluster_status"), QStringLiteral("?")));
+            return ok;
+        } catch (const ServiceError &e) {
+            *why = node().label() + QStringLiteral(": ") + e.message();
+        } catch (const NodeUnusable &e) {
+            *why = e.message;
+        } catch (const ConnectionLost &e) {
+            *why = node().label() + QStringLiteral(": ") + e.message;
+        }
+        close();
+        return false;
+    }
+
+    // Makes the node apply every write the cluster committed before now,
+    // so that what follows reads them. False when it could not.
+    bool catchUp()
+    {
+        try {
+            ensureOpen();
+            query("SET SESSION wsrep_sync_wait = 1");
+            finish();
+            query("SELECT 1");
+            statusRows();
+            query("SET SESSION wsrep_sync_wait = 0");
+            finish();
+            return true;
+        } catch (...) {
+            close();
+            return false;
+        }
+    }
+
+    // Reads wait until the node applied what the cluster committed before
+    // them (wsrep_sync_wait), for a while after the writing node changed.
+    // Set like become(): only when it differs, not counted as a change.
+    void syncReads(bool on)
+    {
+        if (FSyncKnown && on == FSyncReads)
+            return;
+        const bool changedBefore = FSessionChanged;
+        FSyncKnown = false;
+        query(on ? QByteArray("SET SESSION wsrep_sync_wait = 1") : QByteArray("SET SESSION wsrep_sync_wait = 0"));
+        finish();
+        FSyncReads = on;
+        FSyncKnown = true;
+        FSessionChanged = changedBefore;
     }
 
     // The session every request starts from, set again after each reset:
@@ -176,6 +287,8 @@ public:
         FSessionChanged = false;
         FPending = false;
         FIdentityKnown = false;
+        FSyncKnown = !FTarget.clustered(); // a new session does not wait
+        FSyncReads = false;
     }
 
     // Runs with the given role (empty: none) and stamp user (0: none). Only
@@ -264,6 +377,10 @@ public:
         if (isConnectionError(code)) {
             close();
             throw ConnectionLost{message};
+        }
+        if (code == kNodeNotReady && FTarget.clustered()) {
+            close();
+            throw NodeUnusable{node().label() + QStringLiteral(": ") + message};
         }
         // An error answer ends the statement: the connection is usable.
         FPending = false;
@@ -360,21 +477,178 @@ private:
         return status;
     }
 
+    // Every row of a small result, as text.
+    QList<QStringList> statusRows()
+    {
+        QList<QStringList> out;
+        MYSQL_RES *res = mysql_store_result(FHandle);
+        if (!res) {
+            if (mysql_field_count(FHandle) != 0)
+                raise();
+            finish();
+            return out;
+        }
+        const unsigned columns = mysql_num_fields(res);
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            QStringList values;
+            for (unsigned i = 0; i < columns; ++i)
+                values << QString::fromUtf8(row[i] ? row[i] : "");
+            out << values;
+        }
+        mysql_free_result(res);
+        finish();
+        return out;
+    }
+
     const PoolerTarget FTarget;
+    int FNode = 0;
+    bool FProbe = false;
     MYSQL *FHandle = nullptr;
     MY_CHARSET_INFO FCharset{};
     bool FPending = false;        // a statement's results are not read yet
     bool FSessionChanged = false; // reset before the next request
     bool FIdentityKnown = false;  // FRole and FUser are what the session has
+    bool FSyncKnown = true;       // FSyncReads is what the session has
+    bool FSyncReads = false;
     QByteArray FRole;
     int FUser = 0;
 };
 
 // Connections of one pooler, at most `capacity` at a time; a request waits
 // for a free one. Connections are kept open between requests.
+//
+// Over a cluster, every connection handed out points at one node, the
+// writer: the first node in the configured order that is healthy (ready,
+// synced, in the primary component). Every service instance thus writes
+// through the same node and certification conflicts stay rare. A watcher
+// thread looks at the nodes every second, so the pool leaves a node that
+// desyncs (a donor) or is cut off and comes back to a preferred node once
+// it is synced again; a request that finds its node gone reports it and the
+// writer is chosen again at once. After the writer changes, the new one
+// first applies whatever the cluster committed (wsrep_sync_wait), and for
+// kSyncSeconds every request's reads wait for that too: a write committed
+// through the old node just before the change is seen.
 class Pool {
 public:
-    Pool(const PoolerTarget &target, int capacity) : FTarget(target), FCapacity(capacity) {}
+    static constexpr qint64 kSyncSeconds = 10;
+
+    Pool(const PoolerTarget &target, int capacity) : FTarget(target), FCapacity(capacity)
+    {
+        if (!FTarget.clustered())
+            return;
+        for (int i = 0; i < FTarget.nodes.size(); ++i) {
+            FProbes.push_back(std::make_unique<Connection>(FTarget, i));
+            FProbes.back()->makeProbe();
+        }
+        FWriter = -1;
+        FWatcher = std::thread([this] {
+            std::unique_lock lock(FWatchMutex);
+            while (!FStopping) {
+                lock.unlock();
+                elect();
+                lock.lock();
+                FWatchWake.wait_for(lock, std::chrono::seconds(1), [this] { return FStopping; });
+            }
+        });
+    }
+
+    ~Pool()
+    {
+        if (FWatcher.joinable()) {
+            {
+                std::lock_guard lock(FWatchMutex);
+                FStopping = true;
+            }
+            FWatchWake.notify_all();
+            FWatcher.join();
+        }
+    }
+
+    const PoolerTarget &target() const { return FTarget; }
+
+    // The node requests go to now; for a cluster with no usable node, the
+    // nodes are looked at again first, and 503 answers when none is.
+    int writer()
+    {
+        if (!FTarget.clustered())
+            return 0;
+        int w = FWriter.load();
+        if (w < 0) {
+            elect();
+            w = FWriter.load();
+        }
+        if (w < 0)
+            throw ServiceError(503, QStringLiteral("unavailable"),
+                               QStringLiteral("no database node of pooler %1 is synced in the primary component: %2")
+                                   .arg(FTarget.name, lastProblem()));
+        return w;
+    }
+
+    bool syncReads() const
+    {
+        return FTarget.clustered() && QDateTime::currentMSecsSinceEpoch() < FSyncUntilMs.load();
+    }
+
+    // A request found `node` unusable: unless the writer changed meanwhile,
+    // the nodes are looked at again now.
+    void failed(int node, const QString &why)
+    {
+        if (!FTarget.clustered())
+            return;
+        {
+            std::lock_guard lock(FProblemMutex);
+            FProblem = why;
+        }
+        if (FWriter.load() == node)
+            elect(node);
+    }
+
+    // Chooses the writer: the first healthy node in the configured order.
+    // `failedNode` is known gone and is not asked again.
+    void elect(int failedNode = -1)
+    {
+        std::lock_guard lock(FElectMutex);
+        if (failedNode >= 0 && FWriter.load() != failedNode)
+            return; // another request chose already
+        // The probes are the pool's, not the request's: its time budget
+        // does not apply to them.
+        Database::Cancellation *const request = t_cancellation;
+        t_cancellation = nullptr;
+        struct Restore {
+            Database::Cancellation *request;
+            ~Restore() { t_cancellation = request; }
+        } restore{request};
+        int chosen = -1;
+        QStringList problems;
+        for (int i = 0; i < int(FProbes.size()); ++i) {
+            QString why;
+            if (i == failedNode) {
+                FProbes[size_t(i)]->close();
+                continue;
+            }
+            if (FProbes[size_t(i)]->healthy(&why)) {
+                chosen = i;
+                break;
+            }
+            problems << why;
+        }
+        if (!problems.isEmpty()) {
+            std::lock_guard plock(FProblemMutex);
+            FProblem = problems.join(QStringLiteral("; "));
+        }
+        const int before = FWriter.load();
+        if (chosen == before)
+            return;
+        if (chosen >= 0 && !FProbes[size_t(chosen)]->catchUp())
+            chosen = -1;
+        FSyncUntilMs = QDateTime::currentMSecsSinceEpoch() + kSyncSeconds * 1000;
+        FWriter = chosen;
+        if (chosen >= 0)
+            qInfo("pooler %s: requests go to database node %s", qPrintable(FTarget.name),
+                  qPrintable(FTarget.nodes.at(chosen).label()));
+        else
+            qWarning("pooler %s: no database node is usable (%s)", qPrintable(FTarget.name), qPrintable(lastProblem()));
+    }
 
     // A thread gets back the connection it used last when that one is free:
     // the same service thread and database thread keep talking to each
@@ -383,6 +657,8 @@ public:
     std::unique_ptr<Connection> acquire()
     {
         thread_local std::pair<const Pool *, const Connection *> last{nullptr, nullptr};
+        // Chosen before the pool is locked: choosing may wait on nodes.
+        const int w = FTarget.clustered() ? writer() : 0;
         std::unique_lock lock(FMutex);
         if (!FFree.wait_for(lock, std::chrono::milliseconds(g_limits.poolWaitMs),
                             [this] { return !FIdle.empty() || FTotal < FCapacity; }))
@@ -391,6 +667,18 @@ public:
                                    .arg(FCapacity)
                                    .arg(FTarget.name)
                                    .arg(g_limits.poolWaitMs / 1000.0));
+        if (FTarget.clustered()) {
+            // A connection to another node than the writer is closed and
+            // opened again on the writer.
+            if (!FIdle.empty()) {
+                auto c = std::move(FIdle.back());
+                FIdle.pop_back();
+                c->moveTo(w);
+                return c;
+            }
+            ++FTotal;
+            return std::make_unique<Connection>(FTarget, w);
+        }
         if (!FIdle.empty()) {
             auto pick = FIdle.end() - 1;
             if (last.first == this)
@@ -418,12 +706,29 @@ public:
     }
 
 private:
+    QString lastProblem()
+    {
+        std::lock_guard lock(FProblemMutex);
+        return FProblem;
+    }
+
     const PoolerTarget FTarget;
     const int FCapacity;
     std::mutex FMutex;
     std::condition_variable FFree;
     std::vector<std::unique_ptr<Connection>> FIdle;
     int FTotal = 0;
+
+    std::atomic<int> FWriter{0};
+    std::atomic<qint64> FSyncUntilMs{0};
+    std::mutex FElectMutex; // held while choosing; guards FProbes
+    std::vector<std::unique_ptr<Connection>> FProbes;
+    std::mutex FProblemMutex;
+    QString FProblem;
+    std::mutex FWatchMutex;
+    std::condition_variable FWatchWake;
+    bool FStopping = false;
+    std::thread FWatcher;
 };
 
 // Pools made by configure() before the service starts are looked up
@@ -448,6 +753,7 @@ Pool &poolFor(const PoolerTarget &target)
 class Lease {
 public:
     explicit Lease(const PoolerTarget &target) : FPool(poolFor(target)), FConnection(FPool.acquire()) {}
+    explicit Lease(Pool &pool) : FPool(pool), FConnection(FPool.acquire()) {}
     ~Lease() { FPool.release(std::move(FConnection)); }
     Lease(const Lease &) = delete;
     Lease &operator=(const Lease &) = delete;
@@ -465,51 +771,93 @@ void takeIdentity(Connection &c);
 // a connection the server closed while idle is found and opened again before
 // anything is sent; one lost after that answers 503 and the client repeats
 // the request (with its request id, a write then runs at most once).
+//
+// Over a cluster, a node found unusable before anything was sent (it does
+// not answer, or it refuses as outside the primary component) makes the
+// pool choose its writer again and the request goes there. When the node
+// goes while the request runs, the request is run again whole on the new
+// writer when `again` says that is safe: a read, or a write whose request
+// id is looked up first (its recorded answer when it committed).
+enum class Again { Never, Whole };
+
 template<typename Op>
-auto withConnection(const PoolerTarget &target, Op &&op) -> decltype(op(std::declval<Connection &>()))
+auto withConnection(const PoolerTarget &target, Op &&op, Again again = Again::Whole)
+    -> decltype(op(std::declval<Connection &>()))
 {
-    const Lease lease(target);
-    Connection &c = *lease;
-    if (c.closedByServer())
-        c.close();
-    c.ensureOpen();
-    // The client may go away while the statement runs: its watcher then
-    // stops the statement through another connection.
-    struct Watched {
-        explicit Watched(const PoolerTarget &t, MYSQL *m)
-        {
-            if (!t_cancellation)
-                return;
-            std::lock_guard lock(t_cancellation->mutex);
-            t_cancellation->target = &t;
-            t_cancellation->serverThread = mysql_thread_id(m);
-            // The statement time-out bounds the whole request, however
-            // many statements it runs.
-            if (t.statementTimeout > 0 && t_cancellation->deadline.time_since_epoch().count() == 0)
-                t_cancellation->deadline = std::chrono::steady_clock::now()
-                                           + std::chrono::milliseconds(qint64(t.statementTimeout * 1000));
+    Pool &pool = poolFor(target);
+    const int tries = target.clustered() ? int(target.nodes.size()) + 1 : 1;
+    for (int attempt = 1;; ++attempt) {
+        const Lease lease(pool);
+        Connection &c = *lease;
+        if (c.closedByServer())
+            c.close();
+        try {
+            c.ensureOpen();
+        } catch (const NodeUnusable &gone) {
+            pool.failed(c.nodeIndex(), gone.message);
+            if (attempt < tries)
+                continue;
+            throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("database unreachable: ") + gone.message);
         }
-        ~Watched()
-        {
-            if (!t_cancellation)
-                return;
-            std::lock_guard lock(t_cancellation->mutex);
-            t_cancellation->serverThread = 0;
+        // The client may go away while the statement runs: its watcher then
+        // stops the statement through another connection.
+        struct Watched {
+            explicit Watched(const PoolerTarget &t, MYSQL *m, int node)
+            {
+                if (!t_cancellation)
+                    return;
+                std::lock_guard lock(t_cancellation->mutex);
+                t_cancellation->target = &t;
+                t_cancellation->node = node;
+                t_cancellation->serverThread = mysql_thread_id(m);
+                // The statement time-out bounds the whole request, however
+                // many statements it runs.
+                if (t.statementTimeout > 0 && t_cancellation->deadline.time_since_epoch().count() == 0)
+                    t_cancellation->deadline = std::chrono::steady_clock::now()
+                                               + std::chrono::milliseconds(qint64(t.statementTimeout * 1000));
+            }
+            ~Watched()
+            {
+                if (!t_cancellation)
+                    return;
+                std::lock_guard lock(t_cancellation->mutex);
+                t_cancellation->serverThread = 0;
+            }
+        } watched(pool.target(), c.handle(), c.nodeIndex());
+        t_answerBytes = 0;
+        try {
+            if (target.clustered())
+                c.syncReads(pool.syncReads());
+            takeIdentity(c);
+            auto result = op(c);
+            c.settle();
+            return result;
+        } catch (const ConnectionLost &lost) {
+            if (target.clustered()) {
+                pool.failed(c.nodeIndex(), c.node().label() + QStringLiteral(": ") + lost.message);
+                if (again == Again::Whole && attempt < tries)
+                    continue;
+            }
+            throw ServiceError(503, QStringLiteral("unavailable"),
+                               QStringLiteral("connection to the database lost: ") + lost.message);
+        } catch (const NodeUnusable &gone) {
+            // The node refused the statement: nothing of it ran, but earlier
+            // statements of the request may have.
+            pool.failed(c.nodeIndex(), gone.message);
+            if (again == Again::Whole && attempt < tries)
+                continue;
+            throw ServiceError(503, QStringLiteral("unavailable"), QStringLiteral("database unreachable: ") + gone.message);
+        } catch (...) {
+            c.settle();
+            throw;
         }
-    } watched(target, c.handle());
-    t_answerBytes = 0;
-    try {
-        takeIdentity(c);
-        auto result = op(c);
-        c.settle();
-        return result;
-    } catch (const ConnectionLost &lost) {
-        throw ServiceError(503, QStringLiteral("unavailable"),
-                           QStringLiteral("connection to the database lost: ") + lost.message);
-    } catch (...) {
-        c.settle();
-        throw;
     }
+}
+
+template<typename Op>
+auto withConnection(const PoolerTarget &target, Again again, Op &&op) -> decltype(op(std::declval<Connection &>()))
+{
+    return withConnection(target, std::forward<Op>(op), again);
 }
 
 QByteArray renderValue(const Connection &c, const QJsonValue &v)
@@ -1124,6 +1472,13 @@ bool recordAnswer(Connection &c, const RequestKey &key, const QJsonObject &answe
     return true;
 }
 
+// A write runs again whole after its node failed only when its request id
+// tells whether the first run committed.
+Again againFor(const RequestKey &key)
+{
+    return key.isEmpty() ? Again::Never : Again::Whole;
+}
+
 // Commits the write with its answer recorded, or, when the same id won the
 // race, rolls it back and answers what that one recorded.
 QJsonObject commitRecorded(Connection &c, const RequestKey &key, const QJsonObject &answer)
@@ -1220,7 +1575,7 @@ QJsonObject execute(const PoolerTarget &target, const QJsonObject &request, cons
     const SqlStatement st = parseForSharedConnection(text);
     const QJsonObject params = requireObject(request, QStringLiteral("params"));
     const RequestKey requestId = requestKeyOf(request, digest);
-    return withConnection(target, [&](Connection &c) {
+    return withConnection(target, againFor(requestId), [&](Connection &c) {
         if (const auto recorded = recordedAnswer(c, requestId))
             return *recorded;
         if (readsCarriedState(text))
@@ -1279,7 +1634,7 @@ QJsonObject apply(const PoolerTarget &target, const QJsonObject &request, const 
     }
 
     const RequestKey requestId = requestKeyOf(request, digest);
-    return withConnection(target, [&](Connection &c) {
+    return withConnection(target, againFor(requestId), [&](Connection &c) {
         if (const auto recorded = recordedAnswer(c, requestId))
             return *recorded;
         // Names are taken from the database's catalogue, never from the
@@ -1524,7 +1879,7 @@ QJsonObject batch(const PoolerTarget &target, const QJsonObject &request, const 
     }
 
     const RequestKey requestId = requestKeyOf(request, digest);
-    return withConnection(target, [&](Connection &c) {
+    return withConnection(target, againFor(requestId), [&](Connection &c) {
         if (const auto recorded = recordedAnswer(c, requestId))
             return *recorded;
         // Writers of the same rows (several settlements on one account) can
@@ -1601,7 +1956,7 @@ QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool retu
         Identity *outer;
         ~Restore() { t_identity = outer; }
     } restore{outer};
-    return withConnection(target, [&](Connection &c) {
+    return withConnection(target, Again::Never, [&](Connection &c) {
         c.query(sql);
         QJsonObject out;
         if (returnRows)
@@ -1615,9 +1970,7 @@ QJsonObject runOnce(const PoolerTarget &target, const QByteArray &sql, bool retu
 
 QByteArray quote(const PoolerTarget &target, const QString &text)
 {
-    const Lease lease(target);
-    (*lease).ensureOpen();
-    return '\'' + (*lease).escape(text.toUtf8()) + '\'';
+    return withConnection(target, [&](Connection &c) -> QByteArray { return '\'' + c.escape(text.toUtf8()) + '\''; });
 }
 
 void configure(const QList<PoolerTarget> &poolers, int connections, const Limits &limits)
@@ -1651,12 +2004,13 @@ void cancel(Cancellation &cancellation, bool timedOut)
     cancellation.timedOut = timedOut;
     // A connection of its own, never a pooled one: the pool may be all busy.
     // The service's account may stop its own statements.
-    Connection killer(*cancellation.target);
+    Connection killer(*cancellation.target, cancellation.node);
     try {
         killer.ensureOpen();
         run(killer, "KILL QUERY " + QByteArray::number(qulonglong(cancellation.serverThread)));
     } catch (...) {
-        // The statement ends by itself, or at the statement time-out.
+        // The statement ends by itself, or at the statement time-out (or
+        // its node is gone).
     }
 }
 
@@ -1697,7 +2051,7 @@ void asService(const PoolerTarget &target, const std::function<void(ServiceSql &
     Identity *const outer = t_identity;
     t_identity = &service;
     try {
-        withConnection(target, [&](Connection &c) {
+        withConnection(target, Again::Never, [&](Connection &c) {
             Sql sql(c);
             work(sql);
             return 0;

@@ -18,7 +18,17 @@
 //
 // A connection the database closed while it sat idle in the pool (restart,
 // wait_timeout) is opened again before the request sends anything; one lost
-// after a statement was sent answers 503, and nothing is sent twice. Every
+// after a statement was sent answers 503, and nothing is sent twice.
+//
+// A pooler may name the nodes of a Galera cluster: every request then goes
+// to the first node (configured order) that is ready, synced and in the
+// primary component, the same for every service instance. When that node
+// fails, the next healthy one takes over: a read in flight is run again
+// there, and so is a write that carries a request id - its record tells
+// whether it committed before the node went, and answers it if so; a write
+// without one answers 503 as above. For a while after the node changed,
+// reads wait until the node has applied every committed write
+// (wsrep_sync_wait). Every
 // request leaves its connection as it found it: no transaction, no session
 // change (reset when the server reports one or the statement may have made
 // one), every result read; a connection in doubt is closed.
@@ -71,6 +81,7 @@ void closeAll();
 struct Cancellation {
     std::mutex mutex;
     const PoolerTarget *target = nullptr;
+    int node = 0;                   // which of the target's nodes
     unsigned long serverThread = 0; // the database's id of the connection in use
     bool cancelled = false;
     bool timedOut = false;

@@ -162,6 +162,29 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
                 ok = ok && target->port > 0 && target->port < 65536;
             } else if (key == QLatin1String("socket")) {
                 target->socket = value;
+            } else if (key == QLatin1String("nodes")) {
+                // host:port, [v6]:port or /path/to/socket, comma-separated.
+                target->nodes.clear();
+                for (const QString &entry : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                    const QString e = entry.trimmed();
+                    DatabaseNode node;
+                    if (e.startsWith(QLatin1Char('/'))) {
+                        node.socket = e;
+                    } else {
+                        const qsizetype colon = e.lastIndexOf(QLatin1Char(':'));
+                        if (colon <= 0 || e.endsWith(QLatin1Char(']')))
+                            return fail(QStringLiteral("a node is host:port or a socket path, not %1").arg(e));
+                        node.host = e.left(colon);
+                        if (node.host.startsWith(QLatin1Char('[')) && node.host.endsWith(QLatin1Char(']')))
+                            node.host = node.host.mid(1, node.host.size() - 2);
+                        node.port = e.mid(colon + 1).toInt(&ok);
+                        ok = ok && node.port > 0 && node.port < 65536 && !node.host.isEmpty();
+                        if (!ok)
+                            return fail(QStringLiteral("a node is host:port or a socket path, not %1").arg(e));
+                    }
+                    target->nodes.append(node);
+                }
+                ok = !target->nodes.isEmpty();
             } else if (key == QLatin1String("database")) {
                 target->database = value;
             } else if (key == QLatin1String("user")) {
@@ -190,7 +213,9 @@ bool PoolerConfig::load(const QString &filePath, QString *error)
         *error = QStringLiteral("%1: no [pooler:NAME] section").arg(path);
         return false;
     }
-    for (const PoolerTarget &t : std::as_const(poolers)) {
+    for (PoolerTarget &t : poolers) {
+        if (t.nodes.isEmpty())
+            t.nodes.append(DatabaseNode{t.host, t.port, t.socket});
         if (t.database.isEmpty() || t.user.isEmpty()) {
             *error = QStringLiteral("%1: pooler %2 needs database and user").arg(path, t.name);
             return false;

@@ -4,12 +4,25 @@
 #include <QList>
 #include <QString>
 
+// Where one database server listens.
+struct DatabaseNode {
+    QString host = QStringLiteral("127.0.0.1");
+    int port = 3306;
+    QString socket; // unix socket; used instead of host/port when set
+    QString label() const { return socket.isEmpty() ? host + QLatin1Char(':') + QString::number(port) : socket; }
+};
+
 // One named pooler: a database the service executes statements on.
 struct PoolerTarget {
     QString name;
     QString host = QStringLiteral("127.0.0.1");
     int port = 3306;
     QString socket;          // unix socket; used instead of host/port when set
+    // The database servers, in the order of preference: one (host/port or
+    // socket above) or, with `nodes`, the nodes of a Galera cluster. Every
+    // request goes to the first healthy node (see Database.h).
+    QList<DatabaseNode> nodes;
+    bool clustered() const { return nodes.size() > 1; }
     QString database;
     QString user;
     QString password;

@@ -1,6 +1,7 @@
 // quenlora-pooler: the database service of the Quenlora client.
 //
-//   quenlora-pooler --config FILE               run the service
+//   quenlora-pooler --config FILE [--port N]    run the service (N: instead of the file's port,
+//                                               for a second instance on the same machine)
 //   quenlora-pooler --config FILE --check       check the file, the databases and their schema version
 //   quenlora-pooler --config FILE --init-admin  give the administrator a new password
 //   quenlora-pooler [--config FILE] --encipher TEXT|-
@@ -29,7 +30,7 @@ namespace {
 
 void usage()
 {
-    std::fputs("usage: quenlora-pooler --config FILE [--check | --init-admin [--force] [--pooler NAME]]\n"
+    std::fputs("usage: quenlora-pooler --config FILE [--port N | --check | --init-admin [--force] [--pooler NAME]]\n"
                "       quenlora-pooler [--config FILE] --encipher TEXT   (TEXT '-' reads a line from stdin)\n"
                "       quenlora-pooler --hash-password                   (reads a line from stdin)\n",
                stderr);
@@ -145,6 +146,7 @@ int main(int argc, char **argv)
     QString configPath;
     QString encipherText;
     QString poolerName;
+    QString portText;
     bool doEncipher = false, doHash = false, doInitAdmin = false, doCheck = false, force = false;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -171,6 +173,8 @@ int main(int argc, char **argv)
             force = true;
         else if (a == QLatin1String("--pooler"))
             poolerName = next();
+        else if (a == QLatin1String("--port"))
+            portText = next();
         else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             usage();
             return 0;
@@ -193,6 +197,14 @@ int main(int argc, char **argv)
         QString error;
         if (!config.load(configPath, &error))
             return fail(error);
+    }
+
+    if (!portText.isEmpty()) {
+        bool ok = false;
+        const uint p = portText.toUInt(&ok);
+        if (!ok || p == 0 || p > 65535)
+            return fail(QStringLiteral("--port needs a port number"));
+        config.port = quint16(p);
     }
 
     if (doEncipher) {

@@ -12,6 +12,7 @@ namespace {
 int GProfundidade = 0;
 QList<std::function<void()>> GAdiados;
 std::function<void(bool)> GIndicador;
+TRequisicaoCancelavel *GCancelavel = nullptr;
 
 bool NaThreadDaInterface()
 {
@@ -59,4 +60,31 @@ void TRequisicaoUi::QuandoLivre(std::function<void()> AProc)
 void TRequisicaoUi::SetIndicador(std::function<void(bool)> AIndicador)
 {
     GIndicador = std::move(AIndicador);
+}
+
+TRequisicaoCancelavel::TRequisicaoCancelavel()
+{
+    if (!NaThreadDaInterface())
+        return;
+    FMarcada = true;
+    FAnterior = std::exchange(GCancelavel, this);
+}
+
+TRequisicaoCancelavel::~TRequisicaoCancelavel()
+{
+    if (FMarcada)
+        GCancelavel = FAnterior;
+}
+
+TRequisicaoCancelavel *TRequisicaoCancelavel::Atual()
+{
+    return NaThreadDaInterface() ? GCancelavel : nullptr;
+}
+
+void TRequisicaoCancelavel::Cancelar()
+{
+    FCancelada = true;
+    // The abort ends the transport's wait; it is called once.
+    if (auto abortar = std::exchange(FAbortar, {}))
+        abortar();
 }

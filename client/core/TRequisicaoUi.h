@@ -35,3 +35,35 @@ public:
 private:
     bool FMarcada = false;
 };
+
+// A request the user may cancel (a list's search). While an object of this
+// class lives on the user-interface thread, the requests made there wait in a
+// loop that lets user input through, so that a cancel button can be pressed;
+// the widgets layer that opens the scope must hold back every other input
+// meanwhile (see TViewTemplate). Cancelar() aborts the request under way:
+// the transport then fails it with the code "cancelled", and every later
+// request of the same scope fails the same way before it is sent. Scopes
+// nest; the innermost one is the current one. Off the user-interface thread
+// a scope marks nothing.
+class TRequisicaoCancelavel final {
+public:
+    TRequisicaoCancelavel();
+    ~TRequisicaoCancelavel();
+    TRequisicaoCancelavel(const TRequisicaoCancelavel &) = delete;
+    TRequisicaoCancelavel &operator=(const TRequisicaoCancelavel &) = delete;
+
+    // The innermost scope of the user-interface thread; nullptr elsewhere
+    // and when none is open.
+    [[nodiscard]] static TRequisicaoCancelavel *Atual();
+    void Cancelar();
+    [[nodiscard]] bool Cancelada() const { return FCancelada; }
+    // For the transport: how to abort the request under way (empty when the
+    // request has ended).
+    void SetAbortar(std::function<void()> AAbortar) { FAbortar = std::move(AAbortar); }
+
+private:
+    bool FMarcada = false;
+    bool FCancelada = false;
+    TRequisicaoCancelavel *FAnterior = nullptr;
+    std::function<void()> FAbortar;
+};

@@ -160,35 +160,50 @@ void TQuenloraExport::Write(const TReportDocument &ADocument, QIODevice &ADevice
 {
     if (ADocument.PageCount() == 0)
         QUENLORA_RAISE(QStringLiteral("O relatório não tem páginas para exportar."));
+    Write([&ADocument](const TReportEngine::TPageSink &APage) {
+        for (int page = 0; page < ADocument.PageCount(); ++page)
+            APage(ADocument, page);
+        return ADocument;
+    }, ADevice);
+}
+
+TReportDocument TQuenloraExport::Write(const std::function<TReportDocument(const TReportEngine::TPageSink &)> &ALayout,
+                                       QIODevice &ADevice) const
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(PdfDpi);
-    // The document names itself ("Proposta Comercial 002/2025") when its
-    // template says how.
-    const QString title = ADocument.Title.isEmpty() ? Title : ADocument.Title;
-    writer.setTitle(title);
-    writer.setCreator(Author);
-    writer.setDocumentXmpMetadata(XmpMetadata(title));
-    writer.setPageLayout(ADocument.PageLayout());
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-
     QPainter painter;
-    if (!painter.begin(&writer))
-        QUENLORA_RAISE(QStringLiteral("Não foi possível iniciar o arquivo PDF."));
     const double pxPerMm = PdfDpi / 25.4;
-    for (int page = 0; page < ADocument.PageCount(); ++page) {
-        if (page > 0)
+    bool started = false;
+    const TReportDocument document = ALayout([&](const TReportDocument &ADocument, int APage) {
+        if (!started) {
+            // The document names itself ("Proposta Comercial 002/2025") when
+            // its template says how.
+            const QString title = ADocument.Title.isEmpty() ? Title : ADocument.Title;
+            writer.setTitle(title);
+            writer.setCreator(Author);
+            writer.setDocumentXmpMetadata(XmpMetadata(title));
+            writer.setPageLayout(ADocument.PageLayout());
+            writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+            if (!painter.begin(&writer))
+                QUENLORA_RAISE(QStringLiteral("Não foi possível iniciar o arquivo PDF."));
+            started = true;
+        } else {
             writer.newPage();
-        ADocument.PaintPage(painter, page, pxPerMm);
-    }
+        }
+        ADocument.PaintPage(painter, APage, pxPerMm);
+    });
+    if (!started)
+        QUENLORA_RAISE(QStringLiteral("O relatório não tem páginas para exportar."));
     painter.end();
     buffer.close();
     AddInformation(bytes, Author, Subject);
     // Signed last, so that the signature covers the whole file as written.
-    if (ADocument.Signing)
-        bytes = TReportSigner::Sign(bytes, *ADocument.Signing);
+    if (document.Signing)
+        bytes = TReportSigner::Sign(bytes, *document.Signing);
     if (ADevice.write(bytes) != bytes.size()) {
         const auto *file = qobject_cast<QFileDevice *>(&ADevice);
         QUENLORA_RAISE(file ? QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
@@ -196,6 +211,7 @@ void TQuenloraExport::Write(const TReportDocument &ADocument, QIODevice &ADevice
                                        WhyNotWritten(file->fileName(), file->error()))
                             : QStringLiteral("Não foi possível gravar o PDF na memória."));
     }
+    return document;
 }
 
 QByteArray TQuenloraExport::PDF(const TReportDocument &ADocument) const
@@ -210,6 +226,23 @@ QByteArray TQuenloraExport::PDF(const TReportDocument &ADocument) const
 
 void TQuenloraExport::ExportPDF(const TReportDocument &ADocument, const QString &AFileName) const
 {
+    Gravar(AFileName, [&](QIODevice &ADevice) { Write(ADocument, ADevice); });
+}
+
+TReportDocument TQuenloraExport::ExportPDF(const std::shared_ptr<const TReportTemplate> &ATemplate,
+                                           const TReportData &AData, const QString &AFileName) const
+{
+    TReportDocument document;
+    Gravar(AFileName, [&](QIODevice &ADevice) {
+        document = Write([&](const TReportEngine::TPageSink &APage) {
+            return TReportEngine::Stream(ATemplate, AData, APage);
+        }, ADevice);
+    });
+    return document;
+}
+
+void TQuenloraExport::Gravar(const QString &AFileName, const std::function<void(QIODevice &)> &AWrite)
+{
     if (AFileName.trimmed().isEmpty())
         QUENLORA_RAISE(QStringLiteral("Informe o nome do arquivo PDF."));
     // The PDF replaces a regular file or makes a new one; a device, a pipe or
@@ -222,7 +255,7 @@ void TQuenloraExport::ExportPDF(const TReportDocument &ADocument, const QString 
     if (!file.open(QIODevice::WriteOnly))
         QUENLORA_RAISE(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
                            .arg(QDir::toNativeSeparators(AFileName), WhyNotWritten(AFileName, file.error())));
-    Write(ADocument, file);
+    AWrite(file);
     if (!file.commit())
         QUENLORA_RAISE(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
                            .arg(QDir::toNativeSeparators(AFileName), WhyNotWritten(AFileName, file.error())));

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+
+#include "report/TReportEngine.h"
+
 #include "core/ExceptionQuenlora.h"
 #include "report/TReportDocument.h"
 
@@ -41,10 +46,23 @@ public:
     void ExportPDF(const TReportDocument &ADocument, const QString &AFileName) const;
     // The same PDF in memory.
     QByteArray PDF(const TReportDocument &ADocument) const;
+    // Lays the report out and writes it page by page (TReportEngine::Stream):
+    // the same PDF as ExportPDF of TReportEngine::Run's document, without
+    // holding every page's drawing at once (long listings). Returns the
+    // document as the layout left it (title, problems; pages empty). Fails
+    // as ExportPDF does.
+    TReportDocument ExportPDF(const std::shared_ptr<const TReportTemplate> &ATemplate, const TReportData &AData,
+                              const QString &AFileName) const;
     // Paints the document on a printer already set up by the caller.
     static void Print(const TReportDocument &ADocument, QPrinter &APrinter);
 
 private:
     void Write(const TReportDocument &ADocument, class QIODevice &ADevice) const;
+    // Writes the pages ALayout hands to its sink, in order, then the file's
+    // information and signature (from the document ALayout returns).
+    TReportDocument Write(const std::function<TReportDocument(const TReportEngine::TPageSink &)> &ALayout,
+                          class QIODevice &ADevice) const;
+    // A file to replace only once it is written whole.
+    static void Gravar(const QString &AFileName, const std::function<void(class QIODevice &)> &AWrite);
     QByteArray XmpMetadata(const QString &ATitle) const;
 };

@@ -74,8 +74,9 @@ int ExportOne(TQuenloraExport &AExporter, const QString &AName, const QList<QPai
         report->Params(param, text);
     const TReportJob job = report->Prepare();
     const auto reportTemplate = TReportTemplate::LoadFromFile(job.TemplateFile);
-    const TReportDocument document = TReportEngine::Run(reportTemplate, job.Data);
-    AExporter.ExportPDF(document, APdf);
+    // Laid out and written page by page: a year's listing never holds all
+    // of its pages at once.
+    const TReportDocument document = AExporter.ExportPDF(reportTemplate, job.Data, APdf);
     for (const TReportProblem &problem : document.Problems)
         Err(QStringLiteral("Aviso (%1): %2").arg(AName, problem.Describe()));
     return document.PageCount();

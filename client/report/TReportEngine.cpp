@@ -188,8 +188,20 @@ public:
         for (const TReportNode &node : T.Body)
             EmitNode(node);
         ClosePage();
-        ResolvePageNumbers();
+        if (FSink)
+            HandOff(PageIndex());
+        else
+            ResolvePageNumbers();
         return std::move(FDocument);
+    }
+
+    // Streamed layout: every finished page goes to ASink and is dropped;
+    // ATotal (the page count, from a first pass) fills "of N", or -1 to leave
+    // the marks (a counting pass).
+    void SetSink(const TReportEngine::TPageSink *ASink, int ATotal)
+    {
+        FSink = ASink;
+        FTotal = ATotal;
     }
 
 private:
@@ -771,6 +783,8 @@ private:
                 FDocument.Problems.append(problem);
             }
             ClosePage();
+            if (FSink)
+                HandOff(PageIndex());
         }
         FDocument.Pages.append(TReportPage());
         FPlaced.clear();
@@ -1216,19 +1230,36 @@ private:
 
     void ResolvePageNumbers()
     {
-        const QString total = QString::number(FDocument.Pages.size());
-        for (int p = 0; p < FDocument.Pages.size(); ++p) {
-            const QString number = QString::number(p + 1);
-            for (TReportOp &op : FDocument.Pages[p].Ops) {
-                if (op.Type != TReportOp::Kind::Text)
-                    continue;
-                if (op.Text.contains(PageMark))
-                    op.Text.replace(PageMark, number);
-                if (op.Text.contains(PagesMark))
-                    op.Text.replace(PagesMark, total);
-            }
+        for (int p = 0; p < FDocument.Pages.size(); ++p)
+            ResolvePage(p, int(FDocument.Pages.size()));
+    }
+
+    void ResolvePage(int APage, int ATotal)
+    {
+        const QString total = QString::number(ATotal);
+        const QString number = QString::number(APage + 1);
+        for (TReportOp &op : FDocument.Pages[APage].Ops) {
+            if (op.Type != TReportOp::Kind::Text)
+                continue;
+            if (op.Text.contains(PageMark))
+                op.Text.replace(PageMark, number);
+            if (op.Text.contains(PagesMark))
+                op.Text.replace(PagesMark, total);
         }
     }
+
+    // Nothing reads a page's drawing once the page is closed (a band that
+    // moves on is taken off the page before it closes), so it can go.
+    void HandOff(int APage)
+    {
+        if (FTotal >= 0)
+            ResolvePage(APage, FTotal);
+        (*FSink)(FDocument, APage);
+        FDocument.Pages[APage] = TReportPage();
+    }
+
+    const TReportEngine::TPageSink *FSink = nullptr;
+    int FTotal = -1;
 };
 
 } // namespace
@@ -1237,6 +1268,24 @@ TReportDocument TReportEngine::Run(const std::shared_ptr<const TReportTemplate> 
                                    const std::optional<TReportPageSetup> &APageSetup)
 {
     TLayout layout(ATemplate, AData, APageSetup);
+    TReportDocument document = layout.Run();
+    document.Signing = TReportSigner::FromSettings(AData);
+    return document;
+}
+
+TReportDocument TReportEngine::Stream(const std::shared_ptr<const TReportTemplate> &ATemplate,
+                                      const TReportData &AData, const TPageSink &APage,
+                                      const std::optional<TReportPageSetup> &APageSetup)
+{
+    int total = 0;
+    {
+        const TPageSink contar = [&total](const TReportDocument &, int) { ++total; };
+        TLayout counting(ATemplate, AData, APageSetup);
+        counting.SetSink(&contar, -1);
+        counting.Run();
+    }
+    TLayout layout(ATemplate, AData, APageSetup);
+    layout.SetSink(&APage, total);
     TReportDocument document = layout.Run();
     document.Signing = TReportSigner::FromSettings(AData);
     return document;

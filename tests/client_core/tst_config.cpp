@@ -3,6 +3,7 @@
 #include "model/config/TLocalCache.h"
 #include "model/config/TModelConfiguracao.h"
 #include "model/config/TModelCriptografia.h"
+#include "model/connection/TModelConnectionClient.h"
 
 #include "CoreTestMain.h"
 
@@ -47,6 +48,8 @@ private slots:
     void saveKeepsOtherLinesAndUpdatesInPlace();
     void loadMissingFileGivesEmptySettings();
     void loadUndoesPlainIniQuoting();
+    void serviceAddresses_data();
+    void serviceAddresses();
     void verificaPooler_data();
     void verificaPooler();
     void lembrarLogin_data();
@@ -260,6 +263,42 @@ void TestConfig::loadUndoesPlainIniQuoting()
     config->Carregar();
     QCOMPARE(config->Params().PoolerService(), u"meu host"_s);
     QCOMPARE(config->Params().PoolerName(), u"q"_s);
+}
+
+// "PoolerService" names one service or several instances of it.
+void TestConfig::serviceAddresses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected"); // host:port each, as parsed
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("one host") << u"192.168.0.10"_s << u"192.168.0.10:8082"_s << false;
+    QTest::newRow("one host, https, trailing slash") << u"https://srv.lab/"_s << u"srv.lab:8082"_s << true;
+    QTest::newRow("two, second with its port") << u"srv1.lab, srv2.lab:9000"_s << u"srv1.lab:8082 srv2.lab:9000"_s << false;
+    QTest::newRow("https on one turns it on") << u"http://a:1,https://b:2"_s << u"a:1 b:2"_s << true;
+    QTest::newRow("bare IPv6 keeps its colons") << u"::1"_s << u"::1:8082"_s << false;
+    QTest::newRow("bracketed IPv6 with port") << u"[::1]:9001, 10.0.0.2"_s << u"::1:9001 10.0.0.2:8082"_s << false;
+    QTest::newRow("empty entries skipped") << u" , srv1 ,, "_s << u"srv1:8082"_s << false;
+    QTest::newRow("nothing") << u"  "_s << u""_s << false;
+}
+
+void TestConfig::serviceAddresses()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(bool, tls);
+    TConnectionSettings s;
+    ParseServiceAddresses(text, 8082, &s);
+    QStringList got;
+    if (s.Services.isEmpty() && !s.Host.isEmpty())
+        got << s.Host + u':' + QString::number(s.Port);
+    for (const TServiceAddress &a : std::as_const(s.Services))
+        got << a.Host + u':' + QString::number(a.Port);
+    QCOMPARE(got.join(u' '), expected);
+    QCOMPARE(s.UseTls, tls);
+    if (!s.Services.isEmpty()) {
+        QCOMPARE(s.Host, s.Services.first().Host);
+        QCOMPARE(s.Port, s.Services.first().Port);
+    }
 }
 
 void TestConfig::verificaPooler_data()

@@ -3,6 +3,7 @@
 #include "model/reports/TModelRelatorio.h"
 #include "report/TQuenloraExport.h"
 #include "core/MoneyInput.h"
+#include "core/QuenloraFormat.h"
 #include "model/utils/financeiro/TModelUtilsFinanceiroParcelas.h"
 #include "model/utils/financeiro/TModelUtilsFinanceiroTransacoes.h"
 #include "view/financeiro/TViewContasBaixar.h"
@@ -52,6 +53,10 @@ private slots:
     void previaSemCondicaoAvisa();
     void previaComCondicaoSemParcelasAvisa();
     void totaisContamCadaSituacao();
+    void filtroPesquisaUmaVez();
+    void pesquisaCancelada_data();
+    void pesquisaCancelada();
+    void listagemEmPaginas();
     void editarParcelaPagaMudaSoALinha();
     void baixarDesabilitadoParaPaga();
     void faturarSolicitacao();
@@ -207,6 +212,166 @@ void TestFinanceiroJanelas::totaisContamCadaSituacao()
     janela.cbFiltro->setCurrentText(u"VENCIDO"_s);
     QCOMPARE(janela.DataSource->rowCount(), 1);
     QCOMPARE(janela.txtContasVencer->text(), u"Total vencido: R$ 30,25"_s);
+}
+
+void TestFinanceiroJanelas::filtroPesquisaUmaVez()
+{
+    TRequestRelay relay(FStack->port());
+    QVERIFY(ConfigurarCliente({{u"PoolerPort"_s, QString::number(relay.Port())}}));
+    const auto voltar = qScopeGuard([this] { ConfigurarCliente(); });
+    TViewContasReceber janela;
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QToolButton *pesquisar = janela.findChild<QToolButton *>(u"acPesquisar"_s);
+    if (!pesquisar)
+        for (auto *botao : janela.findChildren<QToolButton *>())
+            if (botao->defaultAction() == janela.acPesquisar)
+                pesquisar = botao;
+    QVERIFY(pesquisar);
+
+    // Each step, in order, and the requests it sends: only a filter that
+    // differs from the one whose rows are on the list reaches the service.
+    const QList<std::pair<QString, std::function<void()>>> passos = {
+        {u"Situação mudada: pesquisa na hora"_s, [&] { janela.cbFiltro->setCurrentText(u"TODOS"_s); }},
+        {u"Pesquisar depois: nada"_s, [&] { QTest::mouseClick(pesquisar, Qt::LeftButton); }},
+        {u"Enter na pesquisa: nada"_s, [&] { QTest::keyClick(janela.edtPesquisa, Qt::Key_Return); }},
+        {u"texto novo e Enter"_s, [&] { QTest::keyClicks(janela.edtPesquisa, u"Vale"_s);
+                                         QTest::keyClick(janela.edtPesquisa, Qt::Key_Return); }},
+        {u"Pesquisar com o mesmo texto: nada"_s, [&] { QTest::mouseClick(pesquisar, Qt::LeftButton); }},
+        {u"data mudada, Pesquisar"_s, [&] { janela.DataInicial->setDate(janela.DataInicial->date().addDays(-1));
+                                             QTest::mouseClick(pesquisar, Qt::LeftButton); }},
+        {u"a mesma situação escolhida de novo: nada"_s, [&] { janela.cbFiltro->setCurrentText(u"TODOS"_s); }},
+    };
+    const QList<int> esperadas = {1, 0, 0, 1, 0, 1, 0};
+    for (qsizetype i = 0; i < passos.size(); ++i) {
+        relay.ResetCounts();
+        passos[i].second();
+        QVERIFY2(relay.Requests() == esperadas[i],
+                 qPrintable(passos[i].first + u": "_s + QString::number(relay.Requests())));
+    }
+}
+
+void TestFinanceiroJanelas::pesquisaCancelada_data()
+{
+    QTest::addColumn<bool>("peloTeclado");
+    QTest::newRow("Cancelar pesquisa") << false;
+    QTest::newRow("Esc") << true;
+}
+
+void TestFinanceiroJanelas::pesquisaCancelada()
+{
+    QFETCH(bool, peloTeclado);
+    TGravadorMensagens mensagens;
+    TRequestRelay relay(FStack->port());
+    QVERIFY(ConfigurarCliente({{u"PoolerPort"_s, QString::number(relay.Port())}}));
+    const auto voltar = qScopeGuard([this] { ConfigurarCliente(); });
+    TViewContasReceber janela;
+    janela.resize(1100, 760);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.cbFiltro->setCurrentText(u"TODOS"_s);
+    const int todas = janela.DataSource->rowCount();
+    const QString total = janela.txtsaldo->text();
+    QVERIFY(todas > 1);
+    const int pagas = Conta(u"select count(*) from finan_contas_receber where SITUACAO = 'P' "
+                            "and DATA_VENCIMENTO between '%1 00:00:00' and '%2 23:59:59'"_s
+                                .arg(janela.DataInicial->date().toString(Qt::ISODate),
+                                     janela.DataFinal->date().toString(Qt::ISODate)));
+    QVERIFY(pagas != todas);
+
+    // The answer takes seconds; meanwhile the window shows it is searching,
+    // holds "Novo" back, and lets the search be cancelled.
+    relay.SetRoundTripMs(6000);
+    bool barraVisivel = false;
+    QTimer::singleShot(700, &janela, [&] {
+        barraVisivel = janela.LayoutPesquisando->isVisible() && janela.btnCancelarPesquisa->isVisible();
+        QTest::mouseClick(janela.btnNovo, Qt::LeftButton);
+        if (peloTeclado)
+            QTest::keyClick(janela.ListView, Qt::Key_Escape);
+        else
+            QTest::mouseClick(janela.btnCancelarPesquisa, Qt::LeftButton);
+    });
+    janela.cbFiltro->setCurrentText(u"PAGO"_s);
+    QVERIFY(barraVisivel);
+    QCOMPARE(janela.State(), TSNone);
+    QVERIFY(!janela.LayoutPesquisando->isVisible());
+    // The previous rows and totals stay, and the window says why.
+    QCOMPARE(janela.DataSource->rowCount(), todas);
+    QCOMPARE(janela.txtsaldo->text(), total);
+    QVERIFY(janela.lblAvisoPesquisa->isVisible());
+    QCOMPARE(janela.lblAvisoPesquisa->text(), u"Pesquisa cancelada: a lista mostra o resultado da pesquisa anterior."_s);
+    QVERIFY2(mensagens.Corpos().isEmpty(), qPrintable(mensagens.Textos().join(u'\n')));
+
+    // "Pesquisar" then runs the filter shown, though it did not change.
+    relay.SetRoundTripMs(0);
+    janela.acPesquisar->trigger();
+    QCOMPARE(janela.DataSource->rowCount(), pagas);
+    QVERIFY(!janela.lblAvisoPesquisa->isVisible());
+}
+
+void TestFinanceiroJanelas::listagemEmPaginas()
+{
+    // 1,234 installments due today, more than two pages of 500; the open
+    // ones alone more than one page.
+    FStack->execSql(u"delete from finan_contas_receber"_s);
+    FStack->execSql(u"insert into finan_contas_receber (DATA_VENCIMENTO, CLIENTE, VALOR, VALORTOTAL, QTDPARCELAS, SITUACAO) "
+                    "select CURRENT_DATE, 1, 1.25 + (seq mod 7), 10, '1/1', elt(1 + seq mod 4, 'A', 'A', 'V', 'P') "
+                    "from seq_1_to_1234"_s);
+    const auto esperado = [this](const QString &ASituacao) {
+        const QString soma = Um(u"select coalesce(sum(VALOR), 0) from finan_contas_receber where "_s + ASituacao);
+        return TQuenloraFormat::FormatMask(u"R$ ###,###,##0.00"_s, TMoney::FromString(soma));
+    };
+    const auto codigos = [](TViewContasReceber &AJanela) {
+        QStringList lista;
+        TDataSet &dados = AJanela.Dados();
+        for (int linha = 0; linha < dados.RecordCount(); ++linha)
+            lista.append(dados.Value(linha, dados.FieldIndex(u"CODIGO"_s)).toString());
+        return lista;
+    };
+    TRequestRelay relay(FStack->port());
+    QVERIFY(ConfigurarCliente({{u"PoolerPort"_s, QString::number(relay.Port())}}));
+    const auto voltar = qScopeGuard([this] { ConfigurarCliente(); });
+    TViewContasReceber janela;
+    janela.resize(1100, 760);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+
+    relay.ResetCounts();
+    janela.cbFiltro->setCurrentText(u"TODOS"_s);
+    // The first page and the totals of every row: one request.
+    QCOMPARE(relay.Requests(), 1);
+    QCOMPARE(janela.DataSource->rowCount(), 500);
+    const QStringList totais = {u"Total a receber: "_s + esperado(u"SITUACAO <> 'P'"_s),
+                                u"Total vencido: "_s + esperado(u"SITUACAO = 'V'"_s),
+                                u"Total aberto: "_s + esperado(u"SITUACAO = 'A'"_s),
+                                u"Total pago: "_s + esperado(u"SITUACAO = 'P'"_s)};
+    const auto confereTotais = [&] {
+        QCOMPARE(QStringList({janela.txtsaldo->text(), janela.txtContasVencer->text(), janela.txtContasAberto->text(),
+                              janela.txtValorPago->text()}),
+                 totais);
+    };
+    confereTotais();
+
+    // Scrolling to the end reads the next page, and the one after; the
+    // totals stay those of the whole filter.
+    janela.ListView->setFocus();
+    for (const int linhas : {1000, 1234, 1234}) {
+        QTest::keyClick(janela.ListView, Qt::Key_End);
+        QTRY_COMPARE(janela.DataSource->rowCount(), linhas);
+    }
+    QVERIFY(!janela.DataSource->canFetchMore({}));
+    confereTotais();
+    // Every row once, in the listing's order.
+    QCOMPARE(codigos(janela).join(u'\n'),
+             Sql(u"select CODIGO from finan_contas_receber order by DATA_VENCIMENTO, CODIGO"_s));
+
+    // Another filter starts again from its first page.
+    janela.cbFiltro->setCurrentText(u"ABERTO"_s);
+    QCOMPARE(janela.DataSource->rowCount(), 500);
+    QCOMPARE(janela.txtContasAberto->text(), u"Total aberto: "_s + esperado(u"SITUACAO = 'A'"_s));
+    QCOMPARE(janela.txtContasVencer->text(), u"Total vencido: R$ 0,00"_s);
+    QTest::keyClick(janela.ListView, Qt::Key_End);
+    QTRY_COMPARE(janela.DataSource->rowCount(), Conta(u"select count(*) from finan_contas_receber where SITUACAO = 'A'"_s));
 }
 
 void TestFinanceiroJanelas::editarParcelaPagaMudaSoALinha()

@@ -53,6 +53,7 @@ private slots:
     void cleanup();
 
     void listaEAcoesSeguemOPeriodo();
+    void listaEmPaginas();
     void novaPropostaComCliente();
     void pontoAddParametrosEVoltar();
     void valorTotalCopiadoSoEmEdicao();
@@ -125,6 +126,29 @@ void TestPropostaJanelas::listaEAcoesSeguemOPeriodo()
     QTest::keyClicks(janela->edtPesquisa, u"002/"_s);
     QTest::keyClick(janela->edtPesquisa, Qt::Key_Return);
     QCOMPARE(Coluna(janela, u"N_PROPOSTA"_s), QStringList{u"002/2025"_s});
+}
+
+void TestPropostaJanelas::listaEmPaginas()
+{
+    // 1,100 proposals of today beside the demo's two, many sharing a number
+    // and the time: pages of 500 must still neither repeat nor skip one.
+    Sql(u"insert into proposta_comercial (N_PROPOSTA, COD_CLIENTE, DATA) "
+        "select concat(lpad(seq mod 300, 3, '0'), '/2026'), 1, now() - interval 1 hour from seq_1_to_1100"_s);
+    TViewPropostaComercial *janela = AbrirProposta({});
+    QCOMPARE(janela->DataSource->rowCount(), 500);
+    janela->ListView->setFocus();
+    for (const int linhas : {1000, 1102}) {
+        QTest::keyClick(janela->ListView, Qt::Key_End);
+        QTRY_COMPARE(janela->DataSource->rowCount(), linhas);
+    }
+    QCOMPARE(Coluna(janela, u"CODIGO"_s).join(u'\n'),
+             Sql(u"select CODIGO from proposta_comercial order by N_PROPOSTA desc, DATA desc, CODIGO desc"_s));
+
+    // A new search starts again from its first page.
+    QTest::keyClicks(janela->edtPesquisa, u"/2026"_s);
+    QTest::keyClick(janela->edtPesquisa, Qt::Key_Return);
+    QCOMPARE(janela->DataSource->rowCount(), 500);
+    QCOMPARE(Coluna(janela, u"N_PROPOSTA"_s).first(), u"299/2026"_s);
 }
 
 void TestPropostaJanelas::novaPropostaComCliente()

@@ -84,6 +84,7 @@ private slots:
     void unknownDataSetOrColumn();
     void masterDetailWithTotals();
     void longTableRepeatsHeaderOnEveryPage();
+    void streamedPdfIsTheSame();
     void pageSetupLaysOutAgain();
     void shrinkKeepsOneLine();
     void textGrowsAndPushesDown();
@@ -279,6 +280,49 @@ void TestReportEngine::longTableRepeatsHeaderOnEveryPage()
     // No row lost or printed twice at a page break.
     QCOMPARE(rows, 150);
     QVERIFY(Squeezed(pages.last()).contains(QStringLiteral("Total R$ 1.537,50")));
+}
+
+void TestReportEngine::streamedPdfIsTheSame()
+{
+    // A listing of many pages with headers repeated, rows kept together and
+    // "Página N de M": written page by page it is the same PDF, while the
+    // layout never holds more than the page being written.
+    const auto reportTemplate =
+        TReportTemplate::LoadFromText(QString::fromUtf8(ProposalTemplate), FTemp.path(), QStringLiteral("p.qrt"));
+    const TReportData data = SampleData(7, 90);
+    const TReportDocument whole = TReportEngine::Run(reportTemplate, data);
+    QVERIFY(whole.PageCount() >= 10);
+
+    QList<int> handed;
+    int heldMost = 0;
+    const TReportDocument streamed = TReportEngine::Stream(reportTemplate, data, [&](const TReportDocument &ADoc, int APage) {
+        handed.append(APage);
+        QVERIFY(!ADoc.Pages.at(APage).Ops.isEmpty());
+        int held = 0;
+        for (const TReportPage &page : ADoc.Pages)
+            held += page.Ops.isEmpty() ? 0 : 1;
+        heldMost = std::max(heldMost, held);
+        // The page as the whole layout has it, its numbers filled in.
+        QCOMPARE(ADoc.Pages.at(APage).Ops.size(), whole.Pages.at(APage).Ops.size());
+        for (qsizetype i = 0; i < whole.Pages.at(APage).Ops.size(); ++i)
+            QCOMPARE(ADoc.Pages.at(APage).Ops.at(i).Text, whole.Pages.at(APage).Ops.at(i).Text);
+    });
+    QList<int> expected;
+    for (int page = 0; page < whole.PageCount(); ++page)
+        expected.append(page);
+    QCOMPARE(handed, expected);
+    QCOMPARE(heldMost, 1);
+    QCOMPARE(streamed.PageCount(), whole.PageCount());
+    QCOMPARE(streamed.Problems.size(), whole.Problems.size());
+
+    const QString wholeFile = QDir(FOut).filePath(QStringLiteral("engine-whole.pdf"));
+    const QString streamedFile = QDir(FOut).filePath(QStringLiteral("engine-streamed.pdf"));
+    TQuenloraExport().ExportPDF(whole, wholeFile);
+    QCOMPARE(TQuenloraExport().ExportPDF(reportTemplate, data, streamedFile).PageCount(), whole.PageCount());
+    const QStringList pages = PdfPages(streamedFile);
+    QCOMPARE(pages.size(), whole.PageCount());
+    QCOMPARE(pages, PdfPages(wholeFile));
+    QVERIFY(pages.last().contains(QStringLiteral("Página %1 de %1").arg(whole.PageCount())));
 }
 
 void TestReportEngine::pageSetupLaysOutAgain()

@@ -12,9 +12,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 class TestPoolerClientRetry : public QObject {
     Q_OBJECT
@@ -81,6 +84,48 @@ private slots:
         QVERIFY(timer.elapsed() >= 2000);
         QCOMPARE(stack().scalar(QStringLiteral("select count(*) from cad_bancos where banco = '%1'").arg(mark)),
                  QStringLiteral("1"));
+    }
+
+    // The client file names two instances of the service. The first does
+    // not take the write, or takes it and loses its answer: the same
+    // request, with the same request id, goes to the second, and the write
+    // lands once.
+    void nextServiceInstance_data()
+    {
+        QTest::addColumn<bool>("loseAnswer");
+        QTest::newRow("first refuses the connection") << false;
+        QTest::newRow("first loses the answer") << true;
+    }
+
+    void nextServiceInstance()
+    {
+        QFETCH(bool, loseAnswer);
+        stack().restartPooler();
+        std::unique_ptr<FaultProxy> proxy;
+        quint16 first = 0;
+        if (loseAnswer) {
+            proxy = std::make_unique<FaultProxy>(stack().port());
+            proxy->arm("codCOMPE = '996'");
+            first = proxy->port();
+        } else {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+            first = closed.serverPort(); // nobody listens once it goes
+        }
+        const QString services = QStringLiteral("127.0.0.1:%1, 127.0.0.1:%2").arg(first).arg(stack().port());
+        const QString hex = TModelCriptografia::New()->Cryptography(stack().password());
+        QVERIFY(stack().writeAppConfig(QuenloraPaths::ConfigFilePath(), hex,
+                                       {{QStringLiteral("PoolerService"), services},
+                                        {QStringLiteral("Compression"), QStringLiteral("False")}}));
+
+        auto query = TModelConnectionQueryRDW::New();
+        const QString mark = QStringLiteral("NEXT ") + QString::fromLatin1(QTest::currentDataTag()).toUpper();
+        query->Params(QStringLiteral("b"), mark).ExecuteSQL(QStringLiteral("INSERT INTO cad_bancos SET codCOMPE = '996', banco = :b"));
+        if (proxy)
+            QVERIFY(proxy->fired());
+        QCOMPARE(stack().scalar(QStringLiteral("select count(*) from cad_bancos where banco = '%1'").arg(mark)),
+                 QStringLiteral("1"));
+        query->OpenSQL(QStringLiteral("select 1")); // later requests go on there
     }
 };
 

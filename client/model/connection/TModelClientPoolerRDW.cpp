@@ -12,20 +12,11 @@ std::shared_ptr<iModelClientPoolerRDW> TModelClientPoolerRDW::New()
 QStringList TModelClientPoolerRDW::Poolers()
 {
     TConnectionSettings s;
-    QString host = FHost.trimmed();
-    if (host.startsWith(u"https://", Qt::CaseInsensitive)) {
-        s.UseTls = true;
-        host = host.mid(8);
-    } else if (host.startsWith(u"http://", Qt::CaseInsensitive)) {
-        host = host.mid(7);
-    }
-    while (host.endsWith(u'/'))
-        host.chop(1);
-    s.Host = host;
     bool ok = false;
-    s.Port = FPort.trimmed().toInt(&ok);
+    int port = FPort.trimmed().toInt(&ok);
     if (!ok)
-        s.Port = 8082;
+        port = 8082;
+    ParseServiceAddresses(FHost, port, &s);
     // Unlike query connections, an unknown option means no authentication.
     if (FAuthOption == u"rdwAOBasic")
         s.Auth = TConnectionSettings::TAuth::Basic;

@@ -17,6 +17,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QHash>
+#include <QMutex>
 #include <QUuid>
 
 #include <zlib.h>
@@ -26,6 +28,7 @@
 namespace {
 
 constexpr int DefaultTimeoutMs = 120000;
+const QString CancelledText = QStringLiteral("Pesquisa cancelada pelo usuário.");
 // A host that does not take the connection is reported after this, not
 // after the whole request's time-out.
 constexpr int DefaultConnectTimeoutMs = 5000;
@@ -234,7 +237,8 @@ QJsonObject TModelConnectionClient::PoolerCall(const QString &AOperation, const 
     // tried again with the same id. A time-out is not repeated: the
     // request may still be running.
     const auto lost = [](const TTransportError &e) {
-        return (e.Status == 0 && e.Code != u"timeout") || (e.Status == 503 && e.Code == u"unavailable");
+        return (e.Status == 0 && e.Code != u"timeout" && e.Code != u"cancelled")
+            || (e.Status == 503 && e.Code == u"unavailable");
     };
     try {
         return Post(path, body);
@@ -267,17 +271,105 @@ QJsonObject TModelConnectionClient::PoolerCall(const QString &AOperation, const 
     }
 }
 
+void ParseServiceAddresses(const QString &AText, int ADefaultPort, TConnectionSettings *AOut)
+{
+    AOut->Services.clear();
+    AOut->UseTls = false;
+    const QStringList entries = AText.split(u',', Qt::SkipEmptyParts);
+    for (const QString &entry : entries) {
+        QString host = entry.trimmed();
+        if (host.startsWith(u"https://", Qt::CaseInsensitive)) {
+            AOut->UseTls = true;
+            host = host.mid(8);
+        } else if (host.startsWith(u"http://", Qt::CaseInsensitive)) {
+            host = host.mid(7);
+        }
+        while (host.endsWith(u'/'))
+            host.chop(1);
+        int port = ADefaultPort;
+        // "host:port" and "[v6]:port"; a bare v6 address has several colons.
+        const qsizetype colon = host.lastIndexOf(u':');
+        if (colon > 0 && (host.count(u':') == 1 || host.at(colon - 1) == u']')) {
+            bool ok = false;
+            const int p = host.mid(colon + 1).toInt(&ok);
+            if (ok) {
+                port = p;
+                host.truncate(colon);
+            }
+        }
+        if (host.startsWith(u'[') && host.endsWith(u']'))
+            host = host.mid(1, host.size() - 2);
+        if (!host.isEmpty())
+            AOut->Services.append(TServiceAddress{host, port});
+    }
+    if (AOut->Services.isEmpty()) {
+        AOut->Host.clear();
+        AOut->Port = ADefaultPort;
+        return;
+    }
+    AOut->Host = AOut->Services.first().Host;
+    AOut->Port = AOut->Services.first().Port;
+    if (AOut->Services.size() == 1)
+        AOut->Services.clear();
+}
+
+namespace {
+// The instance that answered last, per list of addresses: connections made
+// later start there instead of waiting on one that is gone.
+QMutex PreferredMutex;
+QHash<QString, int> Preferred;
+
+QString AddressesKey(const QList<TServiceAddress> &AAddresses)
+{
+    QString key;
+    for (const TServiceAddress &a : AAddresses)
+        key += a.Host + u':' + QString::number(a.Port) + u',';
+    return key;
+}
+}
+
 QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &ABody, bool AWithAuth,
                                         int *AStatus)
+{
+    if (FSettings.Services.size() < 2)
+        return SendTo(TServiceAddress{FSettings.Host, FSettings.Port}, APath, ABody, AWithAuth, AStatus);
+    const QList<TServiceAddress> &all = FSettings.Services;
+    const QString key = AddressesKey(all);
+    int start = 0;
+    {
+        QMutexLocker lock(&PreferredMutex);
+        start = Preferred.value(key, 0);
+    }
+    for (int k = 0;; ++k) {
+        const int index = int((start + k) % all.size());
+        try {
+            QByteArray answer = SendTo(all.at(index), APath, ABody, AWithAuth, AStatus);
+            if (index != start) {
+                QMutexLocker lock(&PreferredMutex);
+                Preferred.insert(key, index);
+            }
+            return answer;
+        } catch (const TTransportError &e) {
+            // Not reached, or gone before answering: the next instance gets
+            // the same request (a write keeps its request id, so it never
+            // lands twice). An answer, even an error, is the service's.
+            if (e.Status != 0 || e.Code == u"timeout" || k + 1 >= all.size())
+                throw;
+        }
+    }
+}
+
+QByteArray TModelConnectionClient::SendTo(const TServiceAddress &AAddress, const QString &APath,
+                                          const QByteArray &ABody, bool AWithAuth, int *AStatus)
 {
     *AStatus = 0;
     QUrl url;
     url.setScheme(FSettings.UseTls ? QStringLiteral("https") : QStringLiteral("http"));
-    url.setHost(FSettings.Host);
-    url.setPort(FSettings.Port);
+    url.setHost(AAddress.Host);
+    url.setPort(AAddress.Port);
     url.setPath(QStringLiteral("/api/v1/") + APath, QUrl::TolerantMode);
     if (!url.isValid())
-        throw TTransportError(0, QString(), QStringLiteral("Endereço do servidor inválido: ") + FSettings.Host + u'.');
+        throw TTransportError(0, QString(), QStringLiteral("Endereço do servidor inválido: ") + AAddress.Host + u'.');
 
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
@@ -340,6 +432,9 @@ QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &
     // On the user-interface thread the wait shows the busy indicator and
     // holds the program's deferred work back (see TRequisicaoUi).
     const TRequisicaoUi ocupada;
+    TRequisicaoCancelavel *cancelavel = TRequisicaoCancelavel::Atual();
+    if (cancelavel && cancelavel->Cancelada())
+        throw TTransportError(0, QStringLiteral("cancelled"), CancelledText);
     QNetworkReply *reply = SharedManager().post(request, payload);
     QEventLoop loop;
     QTimer timer;
@@ -348,6 +443,12 @@ QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &
     connectTimer.setSingleShot(true);
     bool timedOut = false;
     bool notConnected = false;
+    bool cancelled = false;
+    if (cancelavel)
+        cancelavel->SetAbortar([&] {
+            cancelled = true;
+            reply->abort();
+        });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::requestSent, &connectTimer, &QTimer::stop);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
@@ -362,10 +463,18 @@ QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &
     connectTimer.start(connectTimeout);
     if (reply->isRunning())
         // User input waits: a second click on "Salvar" must not start a second
-        // request while the first one is under way.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // request while the first one is under way. A cancellable request lets
+        // it through: the scope's owner lets only its cancel control act.
+        loop.exec(cancelavel ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    if (cancelavel)
+        cancelavel->SetAbortar({});
     timer.stop();
     connectTimer.stop();
+    // Even when aborted after the head arrived (the status may read 200).
+    if (cancelled) {
+        delete reply;
+        throw TTransportError(0, QStringLiteral("cancelled"), CancelledText);
+    }
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError netError = reply->error();
@@ -378,11 +487,11 @@ QByteArray TModelConnectionClient::Send(const QString &APath, const QByteArray &
     if (status == 0) {
         if (notConnected)
             throw TTransportError(0, QString(),
-                                  NetworkErrorText(QNetworkReply::UnknownNetworkError, FSettings.Host, FSettings.Port,
+                                  NetworkErrorText(QNetworkReply::UnknownNetworkError, AAddress.Host, AAddress.Port,
                                                    QString()));
         throw TTransportError(0, timedOut ? QStringLiteral("timeout") : QString(),
                               NetworkErrorText(timedOut ? QNetworkReply::TimeoutError : netError,
-                                               FSettings.Host, FSettings.Port, qtText));
+                                               AAddress.Host, AAddress.Port, qtText));
     }
     if (encoding == "deflate" && !answer.isEmpty())
         answer = Inflate(answer);

@@ -2,11 +2,18 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <memory>
 
 class QNetworkAccessManager;
+
+// Where one instance of the service listens.
+struct TServiceAddress {
+    QString Host;
+    int Port = 0;
+};
 
 // Settings of one connection to the service, as read from "appConfig.ini".
 struct TConnectionSettings {
@@ -15,6 +22,9 @@ struct TConnectionSettings {
 
     QString Host;
     int Port = 0;
+    // Every instance of the service, in the order given (see
+    // ParseServiceAddresses); empty: Host and Port only.
+    QList<TServiceAddress> Services;
     QString PoolerName;
     TAuth Auth = TAuth::Basic;
     QString UserName;
@@ -28,6 +38,12 @@ struct TConnectionSettings {
     bool UseTls = false;     // https when the environment asks for it
     int TimeoutMs = 0;       // 0: QUENLORA_HTTP_TIMEOUT_MS or 120000
 };
+
+// Reads the "PoolerService" text into AOut: one service address, or several
+// instances of the service separated by commas, each "host" (on ADefaultPort,
+// the "PoolerPort" setting) or "host:port" ("[v6 address]:port"); a leading
+// "https://" on any of them turns TLS on. Host and Port become the first one.
+void ParseServiceAddresses(const QString &AText, int ADefaultPort, TConnectionSettings *AOut);
 
 // Failure of one request, with the text the user sees after "Retorno do
 // servidor: " (the service's own message when it answered one).
@@ -80,7 +96,12 @@ public:
     void Deactivate();
 
     // POSTs ABody to APath (relative to /api/v1/) with authentication and
-    // compression, and returns the answer's JSON object. Throws
+    // compression, and returns the answer's JSON object. With several
+    // service addresses, one that does not take the request (refused, no
+    // connection, or the connection dropped before an answer) is left for
+    // the next, in turn, with the same body; the process keeps sending to
+    // the one that answered. A time-out is not sent elsewhere: the request
+    // may still be running. Throws
     // TTransportError for an unreachable service, a non-200 answer or a body
     // that is not a JSON object. A 401 in bearer/token mode fetches a new
     // token and retries once.
@@ -97,6 +118,8 @@ public:
 
 private:
     QByteArray Send(const QString &APath, const QByteArray &ABody, bool AWithAuth, int *AStatus);
+    QByteArray SendTo(const TServiceAddress &AAddress, const QString &APath, const QByteArray &ABody, bool AWithAuth,
+                      int *AStatus);
     void FetchToken();
     bool UsesTokenEvent() const;
 

@@ -1,6 +1,7 @@
 #include "model/connection/TModelConnectionQueryRDW.h"
 
 #include "core/QuenloraFormat.h"
+#include "core/TRequisicaoUi.h"
 #include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/connection/TModelConnectionClient.h"
 #include "model/connection/TModelConnectionRDW.h"
@@ -265,11 +266,20 @@ void TModelConnectionQueryRDW::FetchRows(const QString &ASQL, const QJsonObject 
 
 void TModelConnectionQueryRDW::Open(const QString &ASQL, const QString &APrefix)
 {
-    FDataSet->Close();
-    const QJsonObject params = TakeParams(APrefix);
+    QJsonObject params;
     QList<TFieldDef> fields;
     QList<QVariantList> rows;
-    FetchRows(ASQL, params, APrefix, fields, rows);
+    try {
+        params = TakeParams(APrefix);
+        FetchRows(ASQL, params, APrefix, fields, rows);
+    } catch (...) {
+        // A search the user cancelled leaves the rows shown before it; any
+        // other failure leaves the data set closed, as a failed open does.
+        const TRequisicaoCancelavel *cancelavel = TRequisicaoCancelavel::Atual();
+        if (!cancelavel || !cancelavel->Cancelada())
+            FDataSet->Close();
+        throw;
+    }
     FLastSelect = ASQL;
     FLastSelectParams = params;
     FDataSet->Load(fields, std::move(rows));

@@ -4,23 +4,6 @@
 
 #include <QUrl>
 
-namespace {
-// "PoolerService" may carry a scheme ("https://host"), which turns TLS on.
-void SplitHost(const QString &AText, QString *AHost, bool *ATls)
-{
-    QString host = AText.trimmed();
-    *ATls = false;
-    if (host.startsWith(u"https://", Qt::CaseInsensitive)) {
-        *ATls = true;
-        host = host.mid(8);
-    } else if (host.startsWith(u"http://", Qt::CaseInsensitive)) {
-        host = host.mid(7);
-    }
-    while (host.endsWith(u'/'))
-        host.chop(1);
-    *AHost = host;
-}
-}
 
 std::shared_ptr<iModelConnection> TModelConnectionRDW::New()
 {
@@ -43,14 +26,14 @@ TConnectionSettings TModelConnectionRDW::SettingsFrom(iModelConfiguracaoParams &
 {
     TConnectionSettings s;
     QString error;
-    SplitHost(AParams.PoolerService(), &s.Host, &s.UseTls);
     s.PoolerName = AParams.PoolerName();
 
     bool ok = false;
     const QString portText = AParams.PoolerPort().trimmed();
-    s.Port = portText.toInt(&ok);
+    const int port = portText.toInt(&ok);
     if (!ok)
         error = QStringLiteral("'") + AParams.PoolerPort() + QStringLiteral("' não é um número de porta válido.");
+    ParseServiceAddresses(AParams.PoolerService(), port, &s);
 
     bool compressionOk = false;
     s.Compression = QuenloraStrToBool(AParams.Compression(), &compressionOk);

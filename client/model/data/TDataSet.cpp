@@ -100,6 +100,32 @@ void TDataSet::LoadInternal(const QList<TFieldDef> &AFields, QList<QVariantList>
     }
 }
 
+void TDataSet::AppendLoaded(QList<QVariantList> ARows)
+{
+    if (ARows.isEmpty())
+        return;
+    if (FState != TDataSetState::dsBrowse)
+        throw ExceptionQuenlora(QStringLiteral("Conjunto de dados não está em modo de navegação."));
+    const int first = int(FRows.size());
+    const int last = first + int(ARows.size()) - 1;
+    if (!Quiet())
+        emit rowsAboutToBeAppended(first, last);
+    const int columns = int(FFields.size());
+    FRows.reserve(FRows.size() + size_t(ARows.size()));
+    for (auto &values : ARows) {
+        values.resize(columns);
+        TRow row;
+        row.Values = std::move(values);
+        row.Id = FNextId++;
+        FRows.push_back(std::move(row));
+    }
+    // Rows after the last one: the current row stays, but it is no longer
+    // the last.
+    FEof = FRows.empty();
+    if (!Quiet())
+        emit rowsAppended();
+}
+
 TDataSet &TDataSet::AddFieldDef(const TFieldDef &ADef)
 {
     FPendingDefs.append(ADef);

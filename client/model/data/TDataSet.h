@@ -81,6 +81,10 @@ public:
     // As Load, but the same statement again: when the columns are the same,
     // field flags, masks, labels and update settings are kept (refresh).
     void Reload(const QList<TFieldDef> &AFields, QList<QVariantList> ARows);
+    // Adds rows read later by the same statement (the next page of a
+    // listing) after the last row, as loaded: unchanged, the current row and
+    // the change log untouched. Only while browsing; each row as for Load.
+    void AppendLoaded(QList<QVariantList> ARows);
     // For in-memory tables: declare columns, then CreateDataSet opens the
     // table empty.
     TDataSet &AddFieldDef(const TFieldDef &ADef);
@@ -204,6 +208,8 @@ signals:
     void wasReset();                      // columns and/or rows replaced
     void rowAboutToBeInserted(int ARow);
     void rowInserted(int ARow);
+    void rowsAboutToBeAppended(int AFirst, int ALast);
+    void rowsAppended();
     void rowAboutToBeRemoved(int ARow);
     void rowRemoved(int ARow);
     void rowChanged(int ARow);            // whole row may differ (post, cancel, key written back)

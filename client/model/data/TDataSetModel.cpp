@@ -3,6 +3,8 @@
 #include "core/ExceptionQuenlora.h"
 #include "model/data/TDataSet.h"
 
+#include <QScopeGuard>
+
 TDataSetModel::TDataSetModel(QObject *AParent)
     : QAbstractTableModel(AParent)
 {
@@ -38,6 +40,9 @@ void TDataSetModel::SetDataSet(TDataSet *ADataSet)
                  << connect(ADataSet, &TDataSet::rowAboutToBeInserted, this,
                             [this](int ARow) { beginInsertRows({}, ARow, ARow); })
                  << connect(ADataSet, &TDataSet::rowInserted, this, [this] { endInsertRows(); })
+                 << connect(ADataSet, &TDataSet::rowsAboutToBeAppended, this,
+                            [this](int AFirst, int ALast) { beginInsertRows({}, AFirst, ALast); })
+                 << connect(ADataSet, &TDataSet::rowsAppended, this, [this] { endInsertRows(); })
                  << connect(ADataSet, &TDataSet::rowAboutToBeRemoved, this,
                             [this](int ARow) { beginRemoveRows({}, ARow, ARow); })
                  << connect(ADataSet, &TDataSet::rowRemoved, this, [this] { endRemoveRows(); })
@@ -57,6 +62,27 @@ void TDataSetModel::SetDataSet(TDataSet *ADataSet)
                         FColumns.clear();
                         endResetModel();
                     });
+}
+
+void TDataSetModel::SetPaginas(std::function<bool()> ATem, std::function<void()> ABuscar)
+{
+    FTemPagina = std::move(ATem);
+    FBuscarPagina = std::move(ABuscar);
+}
+
+bool TDataSetModel::canFetchMore(const QModelIndex &AParent) const
+{
+    return !AParent.isValid() && !FBuscando && FTemPagina && FBuscarPagina && FTemPagina();
+}
+
+void TDataSetModel::fetchMore(const QModelIndex &AParent)
+{
+    if (!canFetchMore(AParent))
+        return;
+    // A view may ask again while the page is on its way.
+    FBuscando = true;
+    const auto fim = qScopeGuard([this] { FBuscando = false; });
+    FBuscarPagina();
 }
 
 void TDataSetModel::SetColumns(const QStringList &AFieldNames)

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 #include "model/data/TDataSet.h"
 
 // A table model over a TDataSet for list views. Columns are the data set's
@@ -37,6 +39,12 @@ public:
     bool setData(const QModelIndex &AIndex, const QVariant &AValue, int ARole = Qt::EditRole) override;
     QVariant headerData(int ASection, Qt::Orientation AOrientation, int ARole = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &AIndex) const override;
+    // A listing read in pages: views ask for the next page when scrolled to
+    // the end. ATem says whether one is left; ABuscar appends it to the data
+    // set (and must not throw: views call it from their own frames).
+    void SetPaginas(std::function<bool()> ATem, std::function<void()> ABuscar);
+    bool canFetchMore(const QModelIndex &AParent) const override;
+    void fetchMore(const QModelIndex &AParent) override;
 
 public slots:
     // Moves the data set's current row to AIndex's row.
@@ -49,4 +57,7 @@ private:
     QStringList FWanted;
     QList<int> FColumns;   // model column -> field index
     QList<QMetaObject::Connection> FConnections;
+    std::function<bool()> FTemPagina;
+    std::function<void()> FBuscarPagina;
+    bool FBuscando = false;
 };

@@ -54,4 +54,14 @@ public:
     virtual IModelEntidade &ApplyUpdates() = 0;
     // Runs the last select again.
     virtual IModelEntidade &Refresh() = 0;
+
+    // A listing that can grow without bound is read in pages (the catalogue
+    // gives the page size): true while rows of the last search are left.
+    virtual bool TemMaisLinhas() = 0;
+    // Appends the next page of the last search to the data set; nothing when
+    // none is left or a row is being inserted or edited. Raises as OpenParams.
+    virtual IModelEntidade &BuscarMaisLinhas() = 0;
+    // The totals of the last search over all of its rows, computed by the
+    // database with its first page; nullptr for entities without totals.
+    virtual const TDataSet *Totais() = 0;
 };

@@ -2,6 +2,7 @@
 #include "core/ExceptionQuenloraAviso.h"
 #include "model/connection/ExceptionQuenloraInstrucao.h"
 #include "model/connection/TModelConnectionFactory.h"
+#include "model/connection/TModelConnectionQueryRDW.h"
 #include "model/data/TDataSetModel.h"
 #include "model/entities/TEntidadeAmbiente.h"
 #include "model/utils/TCodIdentificador.h"
@@ -295,8 +296,68 @@ IModelEntidade &TModelEntidade::OpenParams()
     const auto params = std::exchange(*FParamsList, {});
     for (const auto &[name, value] : params)
         FQuery->Params(name, value);
-    FQuery->OpenSQL(FDef.SqlPesquisa);
+    if (FDef.Pagina <= 0) {
+        FQuery->OpenSQL(FDef.SqlPesquisa);
+        return *this;
+    }
+    if (FDef.SqlTotais.isEmpty()) {
+        FQuery->OpenSQL(SqlPagina(0));
+    } else {
+        if (!FQueryTotais)
+            FQueryTotais = TModelConnectionFactory::New()->Query();
+        for (const auto &[name, value] : params)
+            FQueryTotais->Params(name, value);
+        TModelConnectionQueryRDW::OpenSeveral({{FQuery.get(), SqlPagina(0)}, {FQueryTotais.get(), FDef.SqlTotais}});
+    }
+    FParamsPaginas = params;
+    FLinhasLidas = FSQl.RecordCount();
+    FTemMais = FLinhasLidas == FDef.Pagina;
     return *this;
+}
+
+QString TModelEntidade::SqlPagina(int AOffset) const
+{
+    // Numbers of our own, never typed by the user: they go into the text.
+    return FDef.SqlPesquisa + QStringLiteral(" limit ") + QString::number(FDef.Pagina) + QStringLiteral(" offset ")
+        + QString::number(AOffset);
+}
+
+bool TModelEntidade::TemMaisLinhas()
+{
+    return FDef.Pagina > 0 && FTemMais && FSQl.Active();
+}
+
+IModelEntidade &TModelEntidade::BuscarMaisLinhas()
+{
+    if (!TemMaisLinhas() || FSQl.State() != TDataSetState::dsBrowse)
+        return *this;
+    if (!FQueryPagina)
+        FQueryPagina = TModelConnectionFactory::New()->Query();
+    for (const auto &[name, value] : std::as_const(FParamsPaginas))
+        FQueryPagina->Params(name, value);
+    FQueryPagina->OpenSQL(SqlPagina(FLinhasLidas));
+    TDataSet &pagina = FQueryPagina->DataSet();
+    const int lidas = pagina.RecordCount();
+    QList<QVariantList> linhas;
+    linhas.reserve(lidas);
+    for (int linha = 0; linha < lidas; ++linha) {
+        QVariantList valores;
+        valores.reserve(pagina.FieldCount());
+        for (int campo = 0; campo < pagina.FieldCount(); ++campo)
+            valores.append(pagina.Value(linha, campo));
+        linhas.append(std::move(valores));
+    }
+    // The page's copy is not kept: the listing holds its rows once.
+    pagina.Close();
+    FSQl.AppendLoaded(std::move(linhas));
+    FLinhasLidas += lidas;
+    FTemMais = lidas == FDef.Pagina;
+    return *this;
+}
+
+const TDataSet *TModelEntidade::Totais()
+{
+    return FQueryTotais && FQueryTotais->DataSet().Active() ? &FQueryTotais->DataSet() : nullptr;
 }
 
 IModelEntidade &TModelEntidade::DataSet(TDataSetModel &ADataSource)
@@ -570,8 +631,12 @@ TBatchStatement TModelEntidade::GuardaExclusao()
 IModelEntidade &TModelEntidade::Refresh()
 {
     // A save that brought its rows back already is the refresh.
-    if (!FSQl.TakeFreshFromApply())
+    if (!FSQl.TakeFreshFromApply()) {
         FSQl.Refresh();
+        // A paged search comes back with its first page.
+        FLinhasLidas = FSQl.RecordCount();
+        FTemMais = FDef.Pagina > 0 && FLinhasLidas == FDef.Pagina;
+    }
     if (FDef.RefreshPrimeiro)
         FSQl.First();
     return *this;

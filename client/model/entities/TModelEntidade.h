@@ -46,6 +46,13 @@ struct TEntidadeDef {
     // instead of the generic save message.
     QString PrefixoExclusao = {};
     bool RefreshPrimeiro = false;        // Refresh moves to the first row
+    // Searches read in pages of this many rows (0: every row at once); the
+    // search statement's order must be total (end with the key) so that
+    // pages neither repeat nor skip a row.
+    int Pagina = 0;
+    // Run with the first page, in the same request and with the same
+    // parameters: one row of totals over every row of the search.
+    QString SqlTotais = {};
 };
 
 // The one implementation of IModelEntidade. A concrete entity is this class
@@ -69,6 +76,9 @@ public:
     IModelEntidade &Cancel() override;
     IModelEntidade &ApplyUpdates() override;
     IModelEntidade &Refresh() override;
+    bool TemMaisLinhas() override;
+    IModelEntidade &BuscarMaisLinhas() override;
+    const TDataSet *Totais() override;
 
     [[nodiscard]] const TEntidadeDef &Def() const { return FDef; }
 
@@ -116,6 +126,15 @@ private:
     TEntidadeDef FDef;
     // Ordered: parameters reach the query in the order they were collected.
     std::unique_ptr<QList<QPair<QString, QString>>> FParamsList;
+    // Paged searches: the last search's parameters, the rows read of it so
+    // far, whether more are left, and the queries of the totals and of the
+    // later pages (made on first use).
+    QList<QPair<QString, QString>> FParamsPaginas;
+    int FLinhasLidas = 0;
+    bool FTemMais = false;
+    std::shared_ptr<iModelConnectionQuery> FQueryTotais;
+    std::shared_ptr<iModelConnectionQuery> FQueryPagina;
+    [[nodiscard]] QString SqlPagina(int AOffset) const;
     QList<TBatchStatement> FAposGravar;
     QList<QString> FMensagensApos;   // per statement of FAposGravar
 };

@@ -37,6 +37,21 @@ QString FiltroParcela()
                           " and (C.Razao_Social like :CONSULTA or C.CNPJ like :CONSULTA)");
 }
 
+// Rows per page of the listings that grow with the years.
+constexpr int kPagina = 500;
+
+// The four totals of an installment listing over every row of its filter,
+// as the window shows them: owed (not paid), overdue, open and paid.
+QString TotaisParcela(const QString &ATabela, const QString &APessoa, const QString &AJuncao)
+{
+    return u"select count(*) LINHAS, "
+           "coalesce(sum(case when R.SITUACAO <> 'P' then R.VALOR end), 0) A_RECEBER, "
+           "coalesce(sum(case when R.SITUACAO = 'V' then R.VALOR end), 0) VENCIDO, "
+           "coalesce(sum(case when R.SITUACAO = 'A' then R.VALOR end), 0) ABERTO, "
+           "coalesce(sum(case when R.SITUACAO = 'P' then R.VALOR end), 0) PAGO "
+           "from "_s + ATabela + u" R left join "_s + AJuncao + u" C on C.Codigo = R."_s + APessoa + FiltroParcela();
+}
+
 } // namespace
 
 #define QUENLORA_ENTIDADE_DEF(TClass, ...)                                                           \
@@ -163,13 +178,14 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeProposta,
                    // The period first, through the date index; then the text.
                    "where p.DATA between :DataInicial and :Datafinal "
                    "and (C.Razao_Social like :Consulta or C.CNPJ like :Consulta or P.N_PROPOSTA like :Consulta) "
-                   "order by P.N_Proposta desc, P.Data desc"_s,
+                   "order by P.N_Proposta desc, P.Data desc, P.CODIGO desc"_s,
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"COD_INTERNO"_s)},
     .Mascaras = {u"VLOR_PROPOSTA"_s},
     .Dependentes = {u"delete from proposta_consideracao where COD_PROPOSTA = :CODIGO"_s,
                     u"delete from proposta_parametro where COD_PROPOSTA_COMERCIAL = :CODIGO"_s,
                     u"delete from proposta_ponto_coleta where COD_PROPOSTA_COMERCIAL = :CODIGO"_s},
-    .PrefixoExclusao = u"Erro ao deletar proposta. Retorno do servidor: "_s)
+    .PrefixoExclusao = u"Erro ao deletar proposta. Retorno do servidor: "_s,
+    .Pagina = kPagina)
 
 QUENLORA_ENTIDADE_DEF(TModelEntidadePropostaPontoColeta,
     .ClassName = u"TModelEntidadePropostaPontoColeta"_s, .UnitName = kUnit + u"Proposta.Ponto.Coleta"_s,
@@ -214,7 +230,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacao,
                    "where (C.Razao_Social like :Consulta and P.Data between :DataInicial and :DataFinal) "
                    "or (C.CNPJ like :Consulta and P.Data between :DataInicial and :DataFinal) "
                    "or (P.NUMERO_SOLICIT like :Consulta and P.Data between :DataInicial and :DataFinal) "
-                   "order by P.NUMERO_SOLICIT desc, P.Data desc"_s,
+                   "order by P.NUMERO_SOLICIT desc, P.Data desc, P.CODIGO desc"_s,
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"ENDERECO"_s), Leitura(u"NUMERO"_s),
                  Leitura(u"CIDADE"_s), Leitura(u"UF"_s), {u"COD_INTERNO"_s}, Leitura(u"BAIRRO"_s),
                  Leitura(u"TELEFONE"_s), Leitura(u"CEP"_s), Leitura(u"COMPLEMENTO"_s),
@@ -224,7 +240,8 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacao,
                     u"DELETE FROM solicitacao_parametro where COD_SOLICITACAO_ENSAIO = :CODIGO"_s,
                     u"DELETE FROM solicitacao_ponto_coleta where COD_SOLICITACAO_ENSAIO = :CODIGO"_s},
     .PrefixoExclusao = u"Erro ao deletar solicitação. Retorno do servidor: "_s,
-    .RefreshPrimeiro = true)
+    .RefreshPrimeiro = true,
+    .Pagina = kPagina)
 
 QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacaoPontoColeta,
     .ClassName = u"TModelEntidadeSolicitacaoPontoColeta"_s, .UnitName = kUnit + u"Solicitacao.Ponto.Coleta"_s,
@@ -309,7 +326,9 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeContasPagar,
                    + FiltroParcela() + u" order by R.DATA_VENCIMENTO, R.codigo"_s,
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), {u"desc_Condicao_Pagamento"_s},
                  {u"desc_Forma_Pagamento"_s}, Leitura(u"ICONE"_s), {u"DESC_SITUACAO"_s}},
-    .Mascaras = {u"VALOR"_s, u"JUROSMULTA"_s, u"VALORTOTAL"_s})
+    .Mascaras = {u"VALOR"_s, u"JUROSMULTA"_s, u"VALORTOTAL"_s},
+    .Pagina = kPagina,
+    .SqlTotais = TotaisParcela(u"FINAN_CONTAS_PAGAR"_s, u"fornecedor"_s, u"cad_fornecedor"_s))
 
 QUENLORA_ENTIDADE_DEF(TModelEntidadeContasPagarBaixar,
     .ClassName = u"TModelEntidadeContasPagarBaixar"_s, .UnitName = kUnit + u"Contas.Pagar.Baixar"_s,
@@ -340,7 +359,9 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeContasReceber,
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"NUMERO_SOLICIT"_s),
                  {u"desc_Condicao_Pagamento"_s}, {u"desc_Forma_Pagamento"_s},
                  Leitura(u"ICONE"_s), {u"DESC_SITUACAO"_s}},
-    .Mascaras = {u"VALOR"_s, u"JUROSMULTA"_s, u"VALORTOTAL"_s})
+    .Mascaras = {u"VALOR"_s, u"JUROSMULTA"_s, u"VALORTOTAL"_s},
+    .Pagina = kPagina,
+    .SqlTotais = TotaisParcela(u"FINAN_CONTAS_RECEBER"_s, u"CLIENTE"_s, u"cad_clientes"_s))
 
 QUENLORA_ENTIDADE_DEF(TModelEntidadeContasReceberBaixar,
     .ClassName = u"TModelEntidadeContasReceberBaixar"_s, .UnitName = kUnit + u"Contas.Receber.Baixar"_s,

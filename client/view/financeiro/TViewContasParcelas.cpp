@@ -156,14 +156,24 @@ void TViewContasParcelas::AtualizarBotoes()
 void TViewContasParcelas::AtualizarTotais()
 {
     TMoney aReceber, vencido, aberto, pago;
+    const auto dinheiro = [](const QVariant &ABruto) {
+        return ABruto.canConvert<TMoney>() ? ABruto.value<TMoney>() : TMoney::FromString(ABruto.toString());
+    };
     TDataSet &dados = Entidade()->DataSet();
     const int situacao = dados.FieldIndex(u"SITUACAO"_s);
     const int valor = dados.FieldIndex(u"VALOR"_s);
-    if (situacao >= 0 && valor >= 0) {
+    // The list holds only the pages read so far: the totals of the whole
+    // filter come from the database, read with the first page.
+    if (const TDataSet *totais = Entidade()->Totais(); totais && !totais->IsEmpty()) {
+        const auto total = [&](const QString &AColuna) { return dinheiro(totais->Value(0, totais->FieldIndex(AColuna))); };
+        aReceber = total(u"A_RECEBER"_s);
+        vencido = total(u"VENCIDO"_s);
+        aberto = total(u"ABERTO"_s);
+        pago = total(u"PAGO"_s);
+    } else if (situacao >= 0 && valor >= 0) {
         for (int linha = 0; linha < dados.RecordCount(); ++linha) {
             const QString s = dados.Value(linha, situacao).toString();
-            const QVariant bruto = dados.Value(linha, valor);
-            const TMoney v = bruto.canConvert<TMoney>() ? bruto.value<TMoney>() : TMoney::FromString(bruto.toString());
+            const TMoney v = dinheiro(dados.Value(linha, valor));
             if (s != u"P"_s)
                 aReceber += v;
             if (s == u"V"_s)

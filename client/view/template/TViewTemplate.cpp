@@ -15,6 +15,7 @@
 #include "view/tema/TTema.h"
 #include "dialogs/TDialogoAlteracoes.h"
 #include "dialogs/TVKMessageDlg.h"
+#include "core/TRequisicaoUi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -33,6 +35,8 @@
 #include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTimer>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QShortcut>
@@ -48,6 +52,101 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kSemData = u"__/__/____"_s;
+
+// A search's parameters as one text: equal texts, equal queries.
+QString Assinatura(const QList<QPair<QString, QString>> &AParametros)
+{
+    QString texto = u"?"_s;
+    for (const auto &[nome, valor] : AParametros)
+        texto += nome.toLower() + QChar(0x1f) + valor + QChar(0x1e);
+    return texto;
+}
+
+// Holds back user input while a search runs, except what reaches the cancel
+// button; Esc anywhere cancels. Events reach a window's QWindow first and its
+// widgets after: only the widgets' are filtered, so a click can still find
+// the button.
+class TEntradaDuranteBusca final : public QObject {
+public:
+    explicit TEntradaDuranteBusca(QWidget *ACancelar)
+        : FCancelar(ACancelar)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TEntradaDuranteBusca() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *AObjeto, QEvent *AEvento) override
+    {
+        switch (AEvento->type()) {
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+            return true;
+        case QEvent::KeyPress:
+            if (!AObjeto->isWidgetType())
+                return false;
+            if (static_cast<QKeyEvent *>(AEvento)->key() == Qt::Key_Escape)
+                if (auto *cancelavel = TRequisicaoCancelavel::Atual())
+                    cancelavel->Cancelar();
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+            return AObjeto->isWidgetType() && AObjeto != FCancelar;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QPointer<QWidget> FCancelar;
+};
+
+} // namespace
+
+// The parameters a window's search would send, collected without sending
+// (to compare a filter with the last search's). Nothing else is asked of it.
+class TViewTemplate::TParametrosDaPesquisa final : public IModelEntidade {
+public:
+    IModelEntidade &Params(const QString &AParam, const QString &AValue) override
+    {
+        Lista.append({AParam, AValue});
+        return *this;
+    }
+    IModelEntidade &Open() override { return *this; }
+    IModelEntidade &OpenParams() override { return *this; }
+    IModelEntidade &DataSet(TDataSetModel &) override { return *this; }
+    TDataSet &DataSet() override { return FVazio; }
+    IModelEntidade &SetConfig() override { return *this; }
+    bool VerificaParams() override { return !Lista.isEmpty(); }
+    IModelEntidade &Insert() override { return *this; }
+    IModelEntidade &Edit() override { return *this; }
+    IModelEntidade &Post() override { return *this; }
+    IModelEntidade &Delete() override { return *this; }
+    IModelEntidade &Cancel() override { return *this; }
+    IModelEntidade &ApplyUpdates() override { return *this; }
+    IModelEntidade &Refresh() override { return *this; }
+    bool TemMaisLinhas() override { return false; }
+    IModelEntidade &BuscarMaisLinhas() override { return *this; }
+    const TDataSet *Totais() override { return nullptr; }
+
+    QList<QPair<QString, QString>> Lista;
+
+private:
+    TDataSet FVazio;
+};
+
+namespace {
 
 // Draws a list item as its text lines (the first bold, the others muted)
 // after the picture of an icon column, when the window declares one. Model
@@ -144,6 +243,11 @@ TViewTemplate::TViewTemplate(QWidget *AParent) : QWidget(AParent)
     CriarAcoes();
     CriarTela();
     CriarAtalhos();
+    // A search that answers at once shows no bar.
+    FTimerPesquisando = new QTimer(this);
+    FTimerPesquisando->setSingleShot(true);
+    FTimerPesquisando->setInterval(300);
+    connect(FTimerPesquisando, &QTimer::timeout, LayoutPesquisando, &QWidget::show);
 }
 
 TViewTemplate::~TViewTemplate()
@@ -327,7 +431,7 @@ void TViewTemplate::CriarAcoes()
     connect(acSalvar, &QAction::triggered, this, QuenloraGuard([this] { acSalvarExecute(); }));
     connect(acExcluir, &QAction::triggered, this, QuenloraGuard([this] { acExcluirExecute(); }));
     connect(acCancelar, &QAction::triggered, this, QuenloraGuard([this] { acCancelarExecute(); }));
-    connect(acPesquisar, &QAction::triggered, this, QuenloraGuard([this] { Search(); }));
+    connect(acPesquisar, &QAction::triggered, this, QuenloraGuard([this] { Pesquisar(); }));
     connect(acVoltar, &QAction::triggered, this, QuenloraGuard([this] { acVoltarExecute(); }));
     connect(acVoltarForm, &QAction::triggered, this, QuenloraGuard([this] { acVoltarFormExecute(); }));
     connect(acImprimir, &QAction::triggered, this, QuenloraGuard([this] { acImprimirExecute(); }));
@@ -552,6 +656,37 @@ void TViewTemplate::CriarTela()
     navegacao->addWidget(lyFiltroData);
     lista->addWidget(LayoutListaNavegacao);
 
+    // Shown while a search has been running for a moment: the list stays as
+    // it was until the new rows arrive, and the search can be cancelled.
+    LayoutPesquisando = new QWidget(TabLista);
+    LayoutPesquisando->setObjectName(u"LayoutPesquisando"_s);
+    auto *pesquisando = new QHBoxLayout(LayoutPesquisando);
+    pesquisando->setContentsMargins(0, 0, 0, 0);
+    auto *barra = new QProgressBar(LayoutPesquisando);
+    barra->setObjectName(u"pbPesquisando"_s);
+    barra->setRange(0, 0);
+    barra->setTextVisible(false);
+    barra->setMaximumHeight(8);
+    pesquisando->addWidget(new QLabel(u"Pesquisando..."_s, LayoutPesquisando));
+    pesquisando->addWidget(barra, 1);
+    btnCancelarPesquisa = new QToolButton(LayoutPesquisando);
+    btnCancelarPesquisa->setObjectName(u"btnCancelarPesquisa"_s);
+    btnCancelarPesquisa->setText(u"Cancelar pesquisa"_s);
+    btnCancelarPesquisa->setToolTip(u"Cancelar pesquisa (Esc)"_s);
+    btnCancelarPesquisa->setProperty("estilo", u"perigo"_s);
+    pesquisando->addWidget(btnCancelarPesquisa);
+    LayoutPesquisando->hide();
+    lista->addWidget(LayoutPesquisando);
+    lblAvisoPesquisa = new QLabel(TabLista);
+    lblAvisoPesquisa->setObjectName(u"lblAvisoPesquisa"_s);
+    lblAvisoPesquisa->setWordWrap(true);
+    lblAvisoPesquisa->hide();
+    lista->addWidget(lblAvisoPesquisa);
+    connect(btnCancelarPesquisa, &QToolButton::clicked, this, [] {
+        if (auto *cancelavel = TRequisicaoCancelavel::Atual())
+            cancelavel->Cancelar();
+    });
+
     LayoutBotoesLista = new QWidget(TabLista);
     LayoutBotoesLista->setObjectName(u"LayoutBotoesLista"_s);
     auto *botoesLista = new QHBoxLayout(LayoutBotoesLista);
@@ -613,7 +748,7 @@ void TViewTemplate::CriarTela()
 
     TabControl->setCurrentWidget(TabLista);
 
-    connect(edtPesquisa, &QLineEdit::returnPressed, this, QuenloraGuard([this] { Search(); }));
+    connect(edtPesquisa, &QLineEdit::returnPressed, this, QuenloraGuard([this] { Pesquisar(); }));
     connect(chkStatus, &QCheckBox::toggled, this, QuenloraGuard([this](bool AChecked) { SetStatus(AChecked); }));
     connect(ListView, &QListView::doubleClicked, this, [this] {
         if (ChekRecord())
@@ -1091,14 +1226,68 @@ void TViewTemplate::ColetarParametros(IModelEntidade &AEntidade)
         AEntidade.Params(FFiltroCombo.Parametro, ValorFiltro());
 }
 
+QList<QPair<QString, QString>> TViewTemplate::ParametrosDaPesquisa()
+{
+    TParametrosDaPesquisa coletados;
+    ColetarParametros(coletados);
+    return coletados.Lista;
+}
+
+bool TViewTemplate::AbrirPesquisa(IModelEntidade &AEntidade, bool ACancelavel)
+{
+    const auto parametros = ParametrosDaPesquisa();
+    for (const auto &[nome, valor] : parametros)
+        AEntidade.Params(nome, valor);
+    if (ACancelavel) {
+        TRequisicaoCancelavel cancelavel;
+        const TEntradaDuranteBusca entrada(btnCancelarPesquisa);
+        FTimerPesquisando->start();
+        const auto fim = qScopeGuard([this] {
+            FTimerPesquisando->stop();
+            LayoutPesquisando->hide();
+        });
+        try {
+            AEntidade.OpenParams();
+        } catch (const ExceptionQuenlora &) {
+            if (!cancelavel.Cancelada())
+                throw;
+            // The rows of the last search stay; "Pesquisar" runs again even
+            // with the same filter.
+            FUltimaPesquisa.clear();
+            lblAvisoPesquisa->setText(u"Pesquisa cancelada: a lista mostra o resultado da pesquisa anterior."_s);
+            lblAvisoPesquisa->show();
+            return false;
+        }
+    } else {
+        AEntidade.OpenParams();
+    }
+    FUltimaPesquisa = Assinatura(parametros);
+    lblAvisoPesquisa->hide();
+    return true;
+}
+
+void TViewTemplate::Pesquisar()
+{
+    // A filter that changed has already searched (the combo searches at
+    // once); the same query again would only send the same rows again.
+    if (!FUltimaPesquisa.isEmpty() && Assinatura(ParametrosDaPesquisa()) == FUltimaPesquisa)
+        return;
+    Search();
+}
+
 void TViewTemplate::SetEntidade()
 {
     auto entidade = Entidade();
     ListView->setUpdatesEnabled(false);
     const auto reativar = qScopeGuard([this] { ListView->setUpdatesEnabled(true); });
     entidade->DataSet(*DataSource);
-    ColetarParametros(*entidade);
-    entidade->OpenParams();
+    // Scrolled to its end, the list reads the search's next page.
+    DataSource->SetPaginas([this] { return Entidade()->TemMaisLinhas(); },
+                           QuenloraGuard([this] {
+                               Entidade()->BuscarMaisLinhas();
+                               AoLerPagina();
+                           }));
+    AbrirPesquisa(*entidade, false);
     entidade->SetConfig();
     LigarCampos();
     SeguirLinhaAtual(entidade->DataSet().CurrentRow());
@@ -1108,10 +1297,11 @@ void TViewTemplate::SetEntidade()
 void TViewTemplate::Search()
 {
     auto entidade = Entidade();
+    // The list keeps painting its rows while the search runs.
+    if (!AbrirPesquisa(*entidade, true))
+        return;
     ListView->setUpdatesEnabled(false);
     const auto reativar = qScopeGuard([this] { ListView->setUpdatesEnabled(true); });
-    ColetarParametros(*entidade);
-    entidade->OpenParams();
     entidade->SetConfig();
     SeguirLinhaAtual(entidade->DataSet().CurrentRow());
     HabilitarAcoesDoRegistro();

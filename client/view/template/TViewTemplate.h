@@ -25,6 +25,7 @@ class QLineEdit;
 class QListView;
 class QShortcut;
 class QStackedWidget;
+class QTimer;
 class QTabWidget;
 class QToolButton;
 class IModelEntidade;
@@ -248,10 +249,24 @@ public:
     QToolButton *btnSalvar = nullptr;
     QToolButton *btnVoltar = nullptr;
     QWidget *LayoutBotoesLista = nullptr;   // where windows add buttons for the spare actions
+    // Shown while a search has run for a moment, with its cancel button;
+    // the notice says when a cancelled search left the previous rows.
+    QWidget *LayoutPesquisando = nullptr;
+    QToolButton *btnCancelarPesquisa = nullptr;
+    QLabel *lblAvisoPesquisa = nullptr;
     QWidget *LayoutBotoesCadastro = nullptr;
 
 public:
+    // "Pesquisar" and Enter in the search box: Search, unless the filter is
+    // the one of the last search that ended (its rows are on the list).
+    void Pesquisar();
+
     // --- the edit cycle (each runs the entity's part, then the template's)
+    // Search reloads the list whatever the filter (after a save, a delete,
+    // a changed combo). While it runs the list keeps its rows, the window
+    // paints, a busy bar shows after a moment, and "Cancelar pesquisa" or Esc
+    // cancels it: the previous rows stay and a notice says so. Other input
+    // waits until the search ends.
     virtual void Search();
     virtual void SetEntidade();
     virtual void acNovoExecute();
@@ -272,6 +287,8 @@ protected:
     // search text between "%"; FParamStatus gets FStatus; with the date
     // filter, "DataInicial" and "DataFinal" get the two dates.
     virtual void ColetarParametros(IModelEntidade &AEntidade);
+    // After the list read the next page of a paged search.
+    virtual void AoLerPagina() {}
     // Window-specific column copies, after the required-field check and
     // before the entity's Post.
     virtual void AntesDePostar() {}
@@ -358,6 +375,13 @@ protected:
     bool focusNextPrevChild(bool ANext) override;
 
 private:
+    class TParametrosDaPesquisa;
+    // The parameters ColetarParametros gives now, in order.
+    QList<QPair<QString, QString>> ParametrosDaPesquisa();
+    // Collects the parameters into AEntidade and opens it; ACancelavel lets
+    // the user cancel (false then, with the previous rows kept). Other
+    // failures raise.
+    bool AbrirPesquisa(IModelEntidade &AEntidade, bool ACancelavel);
     void CriarTela();
     void CriarAcoes();
     // The keyboard of every window: Ctrl+S saves, Ctrl+N starts a new
@@ -389,6 +413,8 @@ private:
     QPointer<QWidget> FAbaDestino;
     QList<QPointer<QShortcut>> FAtalhos;
     bool FGravando = false;
+    QString FUltimaPesquisa;   // the parameters of the last search that ended ("" after a cancel)
+    QTimer *FTimerPesquisando = nullptr;
 };
 
 // A child window: a page inside its parent window that works on the parent

@@ -1,0 +1,93 @@
+// Peak memory and time of the year's receivables report ("Contas a Receber",
+// every situation) written to PDF, laid out whole (every page held, then
+// written) or streamed (each page written as soon as it is laid out and
+// dropped). Peak memory is per process, so each way runs in a process of its
+// own: run it twice.
+//
+// Usage: bench_report_memory whole|streamed [rows]
+#include "model/config/TModelCriptografia.h"
+#include "model/reports/TModelRelatorio.h"
+#include "report/TQuenloraExport.h"
+#include "report/TReportEngine.h"
+
+#include "QuenloraTestStack.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// Resident memory now and at its peak, in MiB.
+double Status(const char *AField)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(AField))
+            return line.mid(qstrlen(AField)).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const bool streamed = argc > 1 && qstrcmp(argv[1], "streamed") == 0;
+    const int rows = argc > 2 ? QByteArray(argv[2]).toInt() : 20000;
+
+    QTemporaryDir temp;
+    auto &stack = QuenloraTestStack::instance();
+    stack.resetDatabase();
+    stack.execSql(QStringLiteral(
+        "insert into finan_contas_receber (DATA_LANCAMENTO, DATA_VENCIMENTO, CLIENTE, DESCRICAO, NUMERO_NFSE, "
+        "SOLICITACAO, FORMA_PAGAMENTO, CONDICAO_PAGAMENTO, VALOR, JUROSMULTA, VALORTOTAL, QTDPARCELAS, OBSERVACAO, "
+        "SITUACAO, ID_USUARIO, DATA_ALTERACAO) "
+        "select '2026-01-01', date_add('2026-01-01', interval (seq mod 365) day), 1 + seq mod 4, "
+        "concat('Referente: parcela ', seq), concat('NF', seq), 1 + seq mod 3, 1, 1, "
+        "100 + (seq mod 1000) / 100, 0, 100 + (seq mod 1000) / 100, concat(1 + seq mod 12, '/12'), "
+        "'Parcela Gerada pelo sistema', elt(1 + seq mod 3, 'A', 'V', 'P'), 1, now() "
+        "from seq_1_to_%1").arg(rows));
+    qputenv("QUENLORA_CONFIG_DIR", temp.path().toLocal8Bit());
+    stack.writeAppConfig(temp.filePath(QStringLiteral("appConfig.ini")),
+                         TModelCriptografia::New()->Cryptography(stack.password()));
+    TModelRelatorio::SetReportsDir(QDir(QStringLiteral(QUENLORA_BENCH_SOURCE_DIR)).absoluteFilePath(QStringLiteral("reports")));
+
+    auto report = TModelRelatoriosFactory::New()->RelatorioFinanContasReceber();
+    report->Params(QStringLiteral("DataInicial"), QStringLiteral("01/01/2026"))
+        .Params(QStringLiteral("DataFinal"), QStringLiteral("31/12/2026"))
+        .Params(QStringLiteral("Situacao"), QStringLiteral("%%"));
+    QElapsedTimer timer;
+    timer.start();
+    const TReportJob job = report->Prepare();
+    const double tQuery = timer.nsecsElapsed() / 1e9;
+    const double before = Status("VmRSS:");
+    const auto reportTemplate = TReportTemplate::LoadFromFile(job.TemplateFile);
+    const QString file = temp.filePath(QStringLiteral("receber.pdf"));
+    TQuenloraExport exporter;
+    int pages = 0;
+    if (streamed) {
+        pages = exporter.ExportPDF(reportTemplate, job.Data, file).PageCount();
+    } else {
+        const TReportDocument document = TReportEngine::Run(reportTemplate, job.Data);
+        pages = document.PageCount();
+        exporter.ExportPDF(document, file);
+    }
+    const double tAll = timer.nsecsElapsed() / 1e9;
+    std::printf("%s: %d rows, %d pages, %lld KiB; queries %.2f s, layout + pdf %.2f s; "
+                "resident before the layout %.1f MiB, peak %.1f MiB\n",
+                streamed ? "streamed" : "whole", rows, pages, QFileInfo(file).size() / 1024, tQuery, tAll - tQuery,
+                before, Status("VmHWM:"));
+    return 0;
+}
