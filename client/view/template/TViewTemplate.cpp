@@ -459,9 +459,11 @@ void TViewTemplate::CriarAtalhos()
         if (FTStateTabela == TSNone && oferecida(acNovo, btnNovo))
             acNovo->trigger();
     });
+    // A reload asked for by key reads the list again even when its filters
+    // did not change ("Pesquisar" skips that case): others may have saved.
     const auto recarregar = [this] {
         if (FTStateTabela == TSNone && TabControl->currentWidget() == TabLista && acPesquisar->isEnabled())
-            acPesquisar->trigger();
+            Search();
     };
     atalho(QKeySequence(Qt::Key_F5), recarregar);
     atalho(QKeySequence(Qt::CTRL | Qt::Key_R), recarregar);
