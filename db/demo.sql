@@ -1,11 +1,17 @@
 -- Demo laboratory: loaded once, into an empty database, right after
 -- schema.sql. Dates are relative to the day of loading so that the lists
--- (which open on the last days) show data at once.
+-- (which open on the last days or on the current month) and the home page
+-- show data at once: installments fall due this week and are overdue, a
+-- request is out collecting, proposals and a receipt fall in this month.
 --
 -- The administrator's password is not here: it is generated at first start
 -- (quenlora-pooler --init-admin) and shown once.
 
 SET NAMES utf8mb4;
+
+-- What must land in the current month never goes before its first day
+-- (nor after the moment of loading).
+SET @inicio_mes = CAST(DATE_FORMAT(NOW(), '%Y-%m-01') AS DATETIME);
 
 INSERT INTO cad_emitente (CODIGO, NOME_FANTASIA, RAZAO_SOCIAL, CNPJ, I_E, I_E_M, CEP, ENDERECO, Numero, Complemento, Bairro, CIDADE, UF, TELEFONE, CELULAR, EMIAL) VALUES
 (1, 'Aqualab Análises Ambientais', 'Aqualab Laboratório de Análises Ambientais Ltda.', '12.345.678/0001-90', '123.456.789.110', '45.678-9', '80230-010', 'Rua Desembargador Westphalen', '1450', 'Sala 3', 'Rebouças', 'Curitiba', 'PR', '(41) 3333-4455', '(41) 99876-5432', 'contato@aqualab.com.br');
@@ -146,8 +152,8 @@ INSERT INTO cad_patrimonio (CODIGO, COD_INTERNO, SERIE, OBJETO, CATEGORIA, MODEL
 
 -- Proposals: one with two points and their parameters, one simpler.
 INSERT INTO proposta_comercial (CODIGO, N_PROPOSTA, COD_CLIENTE, DATA, DIST_LABORATORIO, MOTIVO_SOLICITA, QTD_PONTO, OBS, VLOR_PROPOSTA, ID_USUARIO) VALUES
-(1, '001/2025', 1, NOW() - INTERVAL 3 DAY, '35 km', 'Monitoramento semestral da licença de operação', 2, 'Coletas a montante e a jusante do lançamento.', 1075.00, 1),
-(2, '002/2025', 2, NOW() - INTERVAL 1 DAY, '28 km', 'Avaliação da qualidade da água do Rio Itaqui', 1, '', 445.00, 1);
+(1, '001/2025', 1, GREATEST(NOW() - INTERVAL 3 DAY, @inicio_mes), '35 km', 'Monitoramento semestral da licença de operação', 2, 'Coletas a montante e a jusante do lançamento.', 1075.00, 1),
+(2, '002/2025', 2, GREATEST(NOW() - INTERVAL 1 DAY, @inicio_mes), '28 km', 'Avaliação da qualidade da água do Rio Itaqui', 1, '', 445.00, 1);
 
 INSERT INTO proposta_ponto_coleta (CODIGO, COD_PROPOSTA_COMERCIAL, LOCAL_COLETA, COD_MATRIZ, COD_PORTARIA, COD_IDENTIFICADOR, ADD_PARAMETRO, ID_FRASCO, VLR_UNITARIO, VLR_TOTAL, ID_USUARIO) VALUES
 (1, 1, 'Rio Barigui - Montante', 1, 1, 'A7K2Q9', 'S', 'F01', 445.00, 445.00, 1),
@@ -205,8 +211,8 @@ INSERT INTO finan_faturamento (CODIGO, DATA, COD_CLIENTE, COD_SOLICITACAO, NUMER
 (1, NOW() - INTERVAL 15 DAY, 3, 3, '2025/000187', 630.00, 'Solicitação SE-0095/2025\r\nAmostra AM-2025-0290 - Caixa de passagem final', '', 2, 3, CURRENT_DATE - INTERVAL 10 DAY, 1);
 
 INSERT INTO finan_contas_receber (DATA_LANCAMENTO, DATA_VENCIMENTO, CLIENTE, DESCRICAO, NUMERO_NFSE, SOLICITACAO, FORMA_PAGAMENTO, CONDICAO_PAGAMENTO, VALOR, JUROSMULTA, VALORTOTAL, QTDPARCELAS, OBSERVACAO, SITUACAO, DATA_PAGAMENTO, ID_CONTA, ID_USUARIO) VALUES
-(CURRENT_DATE - INTERVAL 15 DAY, CURRENT_DATE - INTERVAL 10 DAY, 3, 'Referente: \rSolicitação SE-0095/2025', '2025/000187', 3, 2, 3, 210.00, 0.00, 210.00, '1/3', 'Parcela Gerada pelo sistema', 'P', CURRENT_DATE - INTERVAL 9 DAY, 2, 1),
-(CURRENT_DATE - INTERVAL 15 DAY, CURRENT_DATE + INTERVAL 20 DAY, 3, 'Referente: \rSolicitação SE-0095/2025', '2025/000187', 3, 2, 3, 210.00, 0.00, 210.00, '2/3', 'Parcela Gerada pelo sistema', 'A', NULL, NULL, 1),
+(CURRENT_DATE - INTERVAL 15 DAY, CURRENT_DATE - INTERVAL 10 DAY, 3, 'Referente: \rSolicitação SE-0095/2025', '2025/000187', 3, 2, 3, 210.00, 0.00, 210.00, '1/3', 'Parcela Gerada pelo sistema', 'P', DATE(LEAST(NOW(), GREATEST(NOW() - INTERVAL 9 DAY, @inicio_mes))), 2, 1),
+(CURRENT_DATE - INTERVAL 15 DAY, CURRENT_DATE + INTERVAL 4 DAY, 3, 'Referente: \rSolicitação SE-0095/2025', '2025/000187', 3, 2, 3, 210.00, 0.00, 210.00, '2/3', 'Parcela Gerada pelo sistema', 'A', NULL, NULL, 1),
 (CURRENT_DATE - INTERVAL 15 DAY, CURRENT_DATE + INTERVAL 50 DAY, 3, 'Referente: \rSolicitação SE-0095/2025', '2025/000187', 3, 2, 3, 210.00, 0.00, 210.00, '3/3', 'Parcela Gerada pelo sistema', 'A', NULL, NULL, 1),
 (CURRENT_DATE - INTERVAL 40 DAY, CURRENT_DATE - INTERVAL 5 DAY, 4, 'Referente: \rAnálise de água de poço', '2025/000150', 0, 3, 2, 180.00, 0.00, 180.00, '1/1', 'Parcela Gerada pelo sistema', 'V', NULL, NULL, 1);
 
@@ -215,13 +221,13 @@ INSERT INTO finan_contas_pagar (DATA_LANCAMENTO, DATA_VENCIMENTO, TIPO_DESPESA, 
 (CURRENT_DATE - INTERVAL 20 DAY, CURRENT_DATE + INTERVAL 18 DAY, 'REAGENTES', 'Reagentes para DBO e DQO', 'NF 45871', 1, 2, 3, 420.00, 0.00, 420.00, '2/3', '', 'A', NULL, NULL, 1),
 (CURRENT_DATE - INTERVAL 20 DAY, CURRENT_DATE + INTERVAL 48 DAY, 'REAGENTES', 'Reagentes para DBO e DQO', 'NF 45871', 1, 2, 3, 420.00, 0.00, 420.00, '3/3', '', 'A', NULL, NULL, 1),
 (CURRENT_DATE - INTERVAL 35 DAY, CURRENT_DATE - INTERVAL 3 DAY, 'ENERGIA ELÉTRICA', 'Fatura de energia do laboratório', '0009876543', 3, 2, 1, 1280.00, 0.00, 1280.00, '1/1', '', 'V', NULL, NULL, 1),
-(CURRENT_DATE - INTERVAL 8 DAY, CURRENT_DATE + INTERVAL 7 DAY, 'VIDRARIA', 'Balões volumétricos e pipetas', 'NF 10233', 2, 3, 2, 865.50, 0.00, 865.50, '1/1', '', 'A', NULL, NULL, 1);
+(CURRENT_DATE - INTERVAL 8 DAY, CURRENT_DATE + INTERVAL 5 DAY, 'VIDRARIA', 'Balões volumétricos e pipetas', 'NF 10233', 2, 3, 2, 865.50, 0.00, 865.50, '1/1', '', 'A', NULL, NULL, 1);
 
 INSERT INTO finan_transacoes (REALIZADA_EM, TIPO, DESCRICAO, ID_CONTA, ID_CLIENTE, ID_FORNECEDOR, SALDO_ANTERIOR, VALOR_TRANSACAO, SALDO_ATUAL, ID_USUARIO) VALUES
 (NOW() - INTERVAL 12 DAY, 'D', 'Pagamento NF 45871 parcela 1/3 - Química Paraná', 2, 0, 1, 28000.00, 420.00, 27580.00, 1),
-(NOW() - INTERVAL 9 DAY, 'C', 'Recebimento NFS-e 2025/000187 parcela 1/3 - Metalúrgica Iguaçu', 2, 3, 0, 27580.00, 210.00, 27790.00, 1),
-(NOW() - INTERVAL 6 DAY, 'D', 'Transferência para o Caixa Interno', 2, 0, 0, 27790.00, 310.00, 27480.00, 1),
-(NOW() - INTERVAL 6 DAY, 'C', 'Transferência do Banco do Brasil', 1, 0, 0, 1040.00, 310.00, 1350.00, 1);
+(LEAST(NOW(), GREATEST(NOW() - INTERVAL 9 DAY, @inicio_mes)), 'C', 'Recebimento NFS-e 2025/000187 parcela 1/3 - Metalúrgica Iguaçu', 2, 3, 0, 27580.00, 210.00, 27790.00, 1),
+(LEAST(NOW(), GREATEST(NOW() - INTERVAL 6 DAY, @inicio_mes + INTERVAL 1 MINUTE)), 'D', 'Transferência para o Caixa Interno', 2, 0, 0, 27790.00, 310.00, 27480.00, 1),
+(LEAST(NOW(), GREATEST(NOW() - INTERVAL 6 DAY, @inicio_mes + INTERVAL 1 MINUTE)), 'C', 'Transferência do Banco do Brasil', 1, 0, 0, 1040.00, 310.00, 1350.00, 1);
 
 INSERT INTO finan_trans_contas (DATA_TRANS, DESCRICAO, VALOR_TRANS, ID_CONTA_SAI, ID_CONTA_ENTRA, ID_USUARIO) VALUES
-(NOW() - INTERVAL 6 DAY, 'Suprimento do caixa para despesas de coleta', 310.00, 2, 1, 1);
+(LEAST(NOW(), GREATEST(NOW() - INTERVAL 6 DAY, @inicio_mes + INTERVAL 1 MINUTE)), 'Suprimento do caixa para despesas de coleta', 310.00, 2, 1, 1);

@@ -28,6 +28,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -57,6 +60,8 @@ private slots:
     void editarParcelaPagaMudaSoALinha();
     void baixarDesabilitadoParaPaga();
     void faturarSolicitacao();
+    void faturarNaoPrendeAJanela();
+    void faturamentoEmTelaPequena();
     void baixarPeloDialogo();
     void cancelarBaixaNaoMudaNada();
     void transferenciaMesmaContaRecusada();
@@ -145,7 +150,8 @@ void TestFinanceiroJanelas::novaContaReceberEmTresParcelas()
     Foto(&janela, u"receber_novo"_s);
 
     QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
-    QCOMPARE(mensagens.Corpos(), QStringList{u"Parcelas geradas com Sucesso! Verifique Contas a Receber."_s});
+    // The series is stored by a background task; its end brings the message.
+    QTRY_COMPARE(mensagens.Corpos(), QStringList{u"Parcelas geradas com Sucesso! Verifique Contas a Receber."_s});
     QCOMPARE(janela.State(), TSNone);
     QCOMPARE(Conta(u"select count(*) from finan_contas_receber"_s), antes + 3);
     // The last installment takes the remainder: the series adds up to the total.
@@ -435,7 +441,7 @@ void TestFinanceiroJanelas::faturarSolicitacao()
     Foto(&janela, u"faturamento_fatura"_s);
     QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
 
-    QCOMPARE(mensagens.Corpos(), QStringList{u"Parcelas geradas com Sucesso! Verifique Contas a Receber."_s});
+    QTRY_COMPARE(mensagens.Corpos(), QStringList{u"Parcelas geradas com Sucesso! Verifique Contas a Receber."_s});
     // The first installment falls due on the invoice's first due date, now + 5 days.
     QCOMPARE(FStack->execSql(u"select VALOR, QTDPARCELAS, NUMERO_NFSE, DATA_VENCIMENTO = CURRENT_DATE + INTERVAL 5 DAY "
                              "from finan_contas_receber where SOLICITACAO = 1 order by CODIGO"_s).section(u'\n', 0, 0),
@@ -445,6 +451,81 @@ void TestFinanceiroJanelas::faturarSolicitacao()
     QCOMPARE(Conta(u"select count(*) from finan_faturamento where COD_SOLICITACAO = 1"_s), 1);
     QCOMPARE(janela.State(), TSNone);
     QCOMPARE(janela.DataSource->rowCount(), 1);
+}
+
+// Over a slow link the invoice is stored by a background task: the window
+// keeps answering, cannot save twice and does not close under the save.
+void TestFinanceiroJanelas::faturarNaoPrendeAJanela()
+{
+    TGravadorMensagens mensagens;
+    TRequestRelay relay(FStack->port());
+    QVERIFY(ConfigurarCliente({{u"PoolerPort"_s, QString::number(relay.Port())}}));
+    const auto voltarAoServico = qScopeGuard([this] { ConfigurarCliente(); });
+    TViewFaturamento janela;
+    janela.resize(1200, 800);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.DataInicial->setDate(QDate::currentDate().addDays(-30));
+    QTest::mouseClick(janela.findChild<QToolButton *>(u"btnPesquisar"_s), Qt::LeftButton);
+    SelecionarLinha(janela.ListView, 0);
+    QTest::keyClick(janela.ListView, Qt::Key_Return);
+    QCOMPARE(janela.State(), TSInsert);
+    QTest::mouseClick(janela.btnCopiar, Qt::LeftButton);
+    janela.EscolherCondicao(u"3"_s, u"3X MENSAL - BOLETO"_s, u"2"_s, u"BOLETO BANCÁRIO"_s);
+    Digitar(janela.edtNFSe, u"2026/000402"_s);
+    Digitar(janela.edtValor, u"900,00"_s);
+
+    relay.SetRoundTripMs(1500);
+    int voltas = 0;
+    QTimer relogio;
+    connect(&relogio, &QTimer::timeout, &janela, [&voltas] { ++voltas; });
+    relogio.start(20);
+    QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
+    QVERIFY(janela.Gravando());
+    QVERIFY(!janela.acSalvar->isEnabled());
+    QVERIFY(!janela.LayoutCadastroEdit->isEnabled());
+    // A second click starts nothing.
+    QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
+    // Closing is refused with a word to the user while the save runs.
+    QVERIFY(janela.TemAlteracoes());
+    QVERIFY(!janela.PodeFechar());
+    const QString aguarde = u"Aguarde o término da gravação para fechar esta janela."_s;
+    QCOMPARE(mensagens.Corpos(), QStringList{aguarde});
+    QTRY_COMPARE_WITH_TIMEOUT(mensagens.Corpos().size(), 2, 60000);
+    QCOMPARE(mensagens.Corpos().last(), u"Parcelas geradas com Sucesso! Verifique Contas a Receber."_s);
+    // About 50 turns a second meanwhile; a loop held by the save would give one or two.
+    QVERIFY2(voltas >= 20, qPrintable(QString::number(voltas)));
+    QVERIFY(!janela.Gravando());
+    QCOMPARE(janela.State(), TSNone);
+    QCOMPARE(Conta(u"select count(*) from finan_faturamento where COD_SOLICITACAO = 1"_s), 1);
+    QCOMPARE(Conta(u"select count(*) from finan_contas_receber where NUMERO_NFSE = '2026/000402'"_s), 3);
+    relay.SetRoundTripMs(0);
+    QVERIFY(janela.PodeFechar());
+}
+
+// On a 1024 x 700 screen the window gets about 790 x 620: the form must
+// keep every field whole (no sideways scrolling), the points going below it.
+void TestFinanceiroJanelas::faturamentoEmTelaPequena()
+{
+    TViewFaturamento janela;
+    janela.resize(790, 620);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.DataInicial->setDate(QDate::currentDate().addDays(-30));
+    QTest::mouseClick(janela.findChild<QToolButton *>(u"btnPesquisar"_s), Qt::LeftButton);
+    SelecionarLinha(janela.ListView, 0);
+    QTest::keyClick(janela.ListView, Qt::Key_Return);
+    QCOMPARE(janela.State(), TSInsert);
+    auto *rolagem = janela.TabCadastro->findChild<QScrollArea *>();
+    QVERIFY(rolagem);
+    QTRY_VERIFY(!rolagem->horizontalScrollBar()->isVisible());
+    QVERIFY(janela.ListPontos->mapTo(&janela, QPoint()).y() > rolagem->mapTo(&janela, QPoint()).y());
+    Foto(&janela, u"faturamento_1024"_s);
+    // With room, the points stand beside the form again.
+    janela.resize(1400, 800);
+    QTRY_VERIFY(janela.ListPontos->mapTo(&janela, QPoint()).x() > rolagem->mapTo(&janela, QPoint()).x());
+    QVERIFY(!rolagem->horizontalScrollBar()->isVisible());
+    janela.acCancelar->trigger();
 }
 
 void TestFinanceiroJanelas::baixarPeloDialogo()
@@ -508,7 +589,7 @@ void TestFinanceiroJanelas::transferenciaMesmaContaRecusada()
     Digitar(janela.Campo(u"VALOR_TRANS"_s), u"100,00"_s);
     Foto(&janela, u"transferencia_nova"_s);
     QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
-    QCOMPARE(janela.State(), TSNone);
+    QTRY_COMPARE(janela.State(), TSNone);
     QCOMPARE(Um(u"select SALDO_ATUAL from cad_contas where CODIGO = 1"_s), u"1450.00"_s);
     QCOMPARE(Um(u"select SALDO_ATUAL from cad_contas where CODIGO = 2"_s), u"27380.00"_s);
     QCOMPARE(Conta(u"select count(*) from finan_trans_contas where DESCRICAO = 'Suprimento do caixa'"_s), 1);
@@ -613,7 +694,7 @@ void TestFinanceiroJanelas::valorInvalidoEhMensagemComALegenda()
     // Corrected, it goes through.
     Digitar(janela.Campo(u"VALOR_TRANS"_s), u"1.000,00"_s);
     QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
-    QCOMPARE(janela.State(), TSNone);
+    QTRY_COMPARE(janela.State(), TSNone);
     QCOMPARE(Um(u"select SALDO_ATUAL from cad_contas where CODIGO = 1"_s), u"2350.00"_s);
 }
 
@@ -677,7 +758,7 @@ void TestFinanceiroJanelas::transferenciaQueDeixaNegativoPergunta()
     QCOMPARE(mensagens.Mensagens.first().Type, TyQuestion);
     if (resposta) {
         // Negative balances stay allowed once the user said so.
-        QCOMPARE(janela.State(), TSNone);
+        QTRY_COMPARE(janela.State(), TSNone);
         QCOMPARE(Um(u"select SALDO_ATUAL from cad_contas where CODIGO = 1"_s), u"-650.00"_s);
     } else {
         QCOMPARE(janela.State(), TSInsert);

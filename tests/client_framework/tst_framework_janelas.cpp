@@ -212,6 +212,10 @@ private slots:
     void sairComAlteracoesPergunta();
     void registroSalvoFicaSelecionado();
     void teclado();
+    void cadastroSoPeloTeclado();
+    void tabGiraNaPaginaEmOrdemVisual_data();
+    void tabGiraNaPaginaEmOrdemVisual();
+    void atalhosDaJanelaDeDentro();
     void folhaComPapeis_data();
     void folhaComPapeis();
     void janelasSemPapelPorResolver();
@@ -537,6 +541,151 @@ void TestJanelas::teclado()
     outra->setFocus();
     QTest::keyClick(outra, Qt::Key_F4, Qt::ControlModifier);
     QVERIFY(!principal.FindPage(u"Outra"_s));
+}
+
+// The keys of a real registration window docked in the main window, as a
+// user without a mouse meets them.
+void TestJanelas::cadastroSoPeloTeclado()
+{
+    TViewMain principal;
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+    principal.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&principal));
+    auto *janela = new TViewBancos();
+    principal.AddPage(u"Bancos"_s, janela->windowTitle(), janela);
+    janela->edtPesquisa->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), janela->edtPesquisa);
+    const auto tecla = [](Qt::Key ATecla, Qt::KeyboardModifiers AModificador = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), ATecla, AModificador);
+    };
+    const auto digitar = [](const QString &ATexto) { QTest::keyClicks(QApplication::focusWidget(), ATexto); };
+
+    // Ctrl+S outside an edit does nothing; Ctrl+N opens a new record on its
+    // first field.
+    tecla(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(janela->State(), TSNone);
+    tecla(Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(janela->State(), TSInsert);
+    QCOMPARE(QApplication::focusWidget(), janela->Campo(u"edtCodCompe"_s));
+
+    // A save with a required field empty is refused by its name and keeps
+    // what was typed.
+    digitar(u"998"_s);
+    tecla(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(janela->State(), TSInsert);
+    QVERIFY2(Corpos().join(u' ').contains(u"Nome do Banco"_s), qPrintable(Corpos().join(u" | "_s)));
+    QCOMPARE(qobject_cast<QLineEdit *>(janela->Campo(u"edtCodCompe"_s))->text(), u"998"_s);
+
+    // Enter moves on to the next field; Ctrl+S saves and the list shows the
+    // new bank selected.
+    janela->Campo(u"edtCodCompe"_s)->setFocus();
+    tecla(Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), janela->Campo(u"edtBanco"_s));
+    digitar(u"BANCO DO TECLADO"_s);
+    tecla(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(janela->State(), TSNone);
+    QCOMPARE(janela->TabControl->currentWidget(), janela->TabLista);
+    QCOMPARE(ClienteTeste::Escalar(u"select codCOMPE from cad_bancos where banco = 'BANCO DO TECLADO'"_s), u"998"_s);
+    QCOMPARE(janela->ListView->currentIndex().data().toString(), u"BANCO DO TECLADO"_s);
+
+    // F5 and Ctrl+R bring in what another user saved meanwhile.
+    const int linhas = janela->DataSource->rowCount();
+    ClienteTeste::Executar(u"insert into cad_bancos (codCOMPE, banco) values ('996', 'BANCO DE OUTRO USUARIO')"_s);
+    janela->ListView->setFocus();
+    tecla(Qt::Key_F5);
+    QCOMPARE(janela->DataSource->rowCount(), linhas + 1);
+    ClienteTeste::Executar(u"insert into cad_bancos (codCOMPE, banco) values ('995', 'BANCO DE MAIS UM')"_s);
+    tecla(Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(janela->DataSource->rowCount(), linhas + 2);
+}
+
+void TestJanelas::tabGiraNaPaginaEmOrdemVisual_data()
+{
+    QTest::addColumn<bool>("edicao");
+    QTest::addColumn<bool>("paraTras");
+    QTest::newRow("lista, Tab") << false << false;
+    QTest::newRow("lista, Shift+Tab") << false << true;
+    QTest::newRow("edição, Tab") << true << false;
+    QTest::newRow("edição, Shift+Tab") << true << true;
+}
+
+// Tab never leaves the page (the old fault: focus went on into the main
+// window and another tab became active), and it meets the fields as the eye
+// reads them, whatever order they were created in.
+void TestJanelas::tabGiraNaPaginaEmOrdemVisual()
+{
+    QFETCH(bool, edicao);
+    QFETCH(bool, paraTras);
+    TViewMain principal;
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+    principal.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&principal));
+    auto *janela = new JanelaBancos();
+    principal.AddPage(u"Bancos"_s, janela->windowTitle(), janela);
+    QWidget *pagina = janela->TabLista;
+    QWidget *inicio = janela->edtPesquisa;
+    if (edicao) {
+        janela->acNovo->trigger();
+        pagina = janela->TabCadastro;
+        inicio = janela->Campo(u"edtCodCompe"_s);
+        // Created after the name field, drawn before it: the eye's order wins.
+        QWidget::setTabOrder(janela->Campo(u"edtBanco"_s), janela->Campo(u"edtCodCompe"_s));
+    }
+    inicio->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), inicio);
+    const QList<QWidget *> ordem = janela->OrdemDeFoco(pagina);
+    QVERIFY(ordem.size() >= 3);
+    if (edicao)
+        QVERIFY(ordem.indexOf(janela->Campo(u"edtCodCompe"_s)) + 1 == ordem.indexOf(janela->Campo(u"edtBanco"_s)));
+
+    QList<QWidget *> visitados;
+    for (int i = 0; i < ordem.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), paraTras ? Qt::Key_Backtab : Qt::Key_Tab,
+                        paraTras ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY2(foco && pagina->isAncestorOf(foco), qPrintable(foco ? foco->objectName() : u"nenhum"_s));
+        visitados.append(foco);
+    }
+    QCOMPARE(principal.ActivePageKey(), u"Bancos"_s);
+    // Round the page once, back where it started.
+    QCOMPARE(visitados.last(), inicio);
+    QList<QWidget *> esperado;
+    const qsizetype de = ordem.indexOf(inicio);
+    for (qsizetype i = 1; i <= ordem.size(); ++i)
+        esperado.append(ordem.at((de + (paraTras ? -i : i) + ordem.size() * 2) % ordem.size()));
+    QCOMPARE(visitados, esperado);
+}
+
+// A window docked inside another (a child page) answers the keys while its
+// page shows; the outer window neither steals them nor makes them ambiguous.
+void TestJanelas::atalhosDaJanelaDeDentro()
+{
+    JanelaBancos pai;
+    pai.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pai));
+    pai.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&pai));
+    auto *filha = new JanelaBancos();
+    filha->setObjectName(u"filha"_s);
+    pai.TabControlMain->addTab(filha, u"Filha"_s);
+    pai.TabControlMain->setCurrentWidget(filha);
+    filha->edtPesquisa->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), filha->edtPesquisa);
+    QTest::keyClick(filha->edtPesquisa, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(filha->State(), TSInsert);
+    QCOMPARE(pai.State(), TSNone);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(filha->State(), TSNone);
+
+    // Back on its own page, the outer window has its keys again.
+    pai.TabControlMain->setCurrentWidget(pai.TabItemMain);
+    pai.edtPesquisa->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), pai.edtPesquisa);
+    QTest::keyClick(pai.edtPesquisa, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(pai.State(), TSInsert);
+    QCOMPARE(filha->State(), TSNone);
 }
 
 void TestJanelas::folhaComPapeis_data()

@@ -22,6 +22,7 @@
 #include "view/usuario/TViewUsuarioPermissoes.h"
 
 #include <QAction>
+#include <QImage>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -674,6 +675,21 @@ void TestUsuario::usuarioAbertoSemSenha() {
     QCOMPARE(janela->TabControl->currentWidget(), janela->TabCadastro);
     QCOMPARE(janela->edtSenha->text(), QString());
     QCOMPARE(janela->CheckBoxStatus->text(), u"Ativado"_s);
+    // The show-password button stands out from the white field (it was
+    // once drawn white on white) and shows what is typed.
+    auto *mostrar = janela->findChild<QAction *>(u"acMostrarSenha"_s);
+    QVERIFY(mostrar);
+    const QImage icone = mostrar->icon().pixmap(18, 18).toImage();
+    int tracos = 0;
+    for (int y = 0; y < icone.height(); ++y)
+        for (int x = 0; x < icone.width(); ++x)
+            if (qAlpha(icone.pixel(x, y)) > 128 && qGray(icone.pixel(x, y)) < 200)
+                ++tracos;
+    QVERIFY2(tracos > 10, qPrintable(QString::number(tracos)));
+    mostrar->toggle();
+    QCOMPARE(janela->edtSenha->echoMode(), QLineEdit::Normal);
+    mostrar->toggle();
+    QCOMPARE(janela->edtSenha->echoMode(), QLineEdit::Password);
 
     // Saved without touching the password: the stored one stays.
     Clicar(janela, u"acEditar"_s);

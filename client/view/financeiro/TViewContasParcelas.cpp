@@ -355,20 +355,18 @@ void TViewContasParcelas::acSalvarExecute()
     // one batch, and the typed row is dropped only once that succeeded, so a
     // refused series leaves the user's entry on screen.
     // Read from the row here, on the UI thread; stored in the background.
-    FControllerThread->Mesage(u"Geração de parcelas"_s).OnFinalyProc([] {}).Thread(PrepararParcelas());
-    FControllerThread->WaitFor();
-    if (FControllerThread->GetErroThread())
-        return;
-    TVKMessageDlg::New()
-        ->MsgTitle(u"Sistema"_s)
-        .MsgQuestion(u"Geração de parcelas"_s)
-        .MsgBody(FConfig.Receber ? u"Parcelas geradas com Sucesso! Verifique Contas a Receber."_s
-                                 : u"Parcelas geradas com Sucesso! Verifique Contas a Pagar."_s)
-        .MsgIcon(TiLike)
-        .MsgType(TyOK)
-        .DisplayMessage();
-    entidade->Cancel();
-    FinalizarGravacao();
+    EmSegundoPlano(u"Geração de parcelas"_s, PrepararParcelas(), [this] {
+        TVKMessageDlg::New()
+            ->MsgTitle(u"Sistema"_s)
+            .MsgQuestion(u"Geração de parcelas"_s)
+            .MsgBody(FConfig.Receber ? u"Parcelas geradas com Sucesso! Verifique Contas a Receber."_s
+                                     : u"Parcelas geradas com Sucesso! Verifique Contas a Pagar."_s)
+            .MsgIcon(TiLike)
+            .MsgType(TyOK)
+            .DisplayMessage();
+        Entidade()->Cancel();
+        FinalizarGravacao();
+    });
 }
 
 void TViewContasParcelas::acImprimirExecute()

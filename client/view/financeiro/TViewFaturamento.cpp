@@ -199,11 +199,20 @@ void TViewFaturamento::CriarFormulario()
     // list goes to the right of the scroll area.
     auto *pagina = static_cast<QVBoxLayout *>(TabCadastro->layout());
     QLayoutItem *rolagem = pagina->takeAt(pagina->count() - 1);
-    auto *lado = new QHBoxLayout();
-    lado->addWidget(rolagem->widget(), 2);
-    lado->addWidget(pontos, 1);
+    FLadoPontos = new QHBoxLayout();
+    FLadoPontos->addWidget(rolagem->widget(), 2);
+    FLadoPontos->addWidget(pontos, 1);
     delete rolagem;
-    pagina->addLayout(lado, 1);
+    pagina->addLayout(FLadoPontos, 1);
+}
+
+void TViewFaturamento::resizeEvent(QResizeEvent *AEvent)
+{
+    TViewTemplate::resizeEvent(AEvent);
+    // Two columns of fields with their search buttons need about 700 px;
+    // the points take 300 beside them.
+    if (FLadoPontos)
+        FLadoPontos->setDirection(width() < 1080 ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 std::shared_ptr<IModelEntidade> TViewFaturamento::Entidade()
@@ -349,21 +358,17 @@ void TViewFaturamento::acSalvarExecute()
         .Obs(Texto(dados, u"OBS"_s))
         .IdFormaPag(Texto(dados, u"FORMA_PAGAMENTO"_s))
         .IdCondicaoPag(Texto(dados, u"CONDICAO_PAGAMENTO"_s));
-    FControllerThread->Mesage(u"Geração de parcelas - Contas a Receber"_s)
-        .OnFinalyProc([] {})
-        .Thread([faturar] { faturar->Faturar(); });
-    FControllerThread->WaitFor();
     // A refused invoice keeps the form as typed; nothing was written.
-    if (FControllerThread->GetErroThread())
-        return;
-    TVKMessageDlg::New()
-        ->MsgTitle(u"Sistema"_s)
-        .MsgQuestion(u"Geração de parcelas"_s)
-        .MsgBody(u"Parcelas geradas com Sucesso! Verifique Contas a Receber."_s)
-        .MsgIcon(TiLike)
-        .MsgType(TyOK)
-        .DisplayMessage();
-    // The invoice row went with the batch; the typed row is only a form.
-    Fatura()->Cancel();
-    Voltar();
+    EmSegundoPlano(u"Geração de parcelas - Contas a Receber"_s, [faturar] { faturar->Faturar(); }, [this] {
+        TVKMessageDlg::New()
+            ->MsgTitle(u"Sistema"_s)
+            .MsgQuestion(u"Geração de parcelas"_s)
+            .MsgBody(u"Parcelas geradas com Sucesso! Verifique Contas a Receber."_s)
+            .MsgIcon(TiLike)
+            .MsgType(TyOK)
+            .DisplayMessage();
+        // The invoice row went with the batch; the typed row is only a form.
+        Fatura()->Cancel();
+        Voltar();
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "view/template/TViewTemplate.h"
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -43,6 +44,9 @@ public:
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    // On a narrow screen the request's points go below the form instead of
+    // beside it, so the form keeps its width and never scrolls sideways.
+    void resizeEvent(QResizeEvent *AEvent) override;
 
 private:
     void CriarFormulario();
@@ -50,4 +54,5 @@ private:
     void Voltar();
     TDataBinder *FBinderFatura = nullptr;
     QString FNumeroSolicitacao;
+    QBoxLayout *FLadoPontos = nullptr;
 };

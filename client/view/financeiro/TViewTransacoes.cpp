@@ -193,18 +193,15 @@ void TViewTransferenciaContas::acSalvarExecute()
     if (!TModelUtilsFinanceiroSaldo::ConfirmarDebito(Texto(dados, u"ID_CONTA_SAI"_s), Texto(dados, u"CONTASAI"_s),
                                                      dados.FieldByName(u"VALOR_TRANS"_s).AsMoney()))
         return;
-    FControllerThread->Mesage(u"Automação do financeiro: Geração de transações."_s)
-        .OnFinalyProc([] {})
-        .Thread([transferir] { transferir->Transferir(); });
-    FControllerThread->WaitFor();
-    if (FControllerThread->GetErroThread())
-        return;
-    // The transfer row went with the batch; the typed row is only a form.
-    entidade->Cancel();
-    SetStatusBTN(true);
-    ChangeTab(TabLista);
-    FTStateTabela = TSNone;
-    Search();
+    EmSegundoPlano(u"Automação do financeiro: Geração de transações."_s, [transferir] { transferir->Transferir(); },
+                   [this] {
+                       // The transfer row went with the batch; the typed row is only a form.
+                       Entidade()->Cancel();
+                       SetStatusBTN(true);
+                       ChangeTab(TabLista);
+                       FTStateTabela = TSNone;
+                       Search();
+                   });
 }
 
 void TViewTransferenciaContas::acImprimirExecute()

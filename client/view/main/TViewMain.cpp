@@ -6,13 +6,16 @@
 #include "controller/financeiro/TControllerUpdateFinanceiro.h"
 #include "controller/forms/TControllerForms.h"
 #include "core/TQuenloraUtilsGlobal.h"
+#include "model/config/ConfigPaths.h"
 #include "utils/TQuenloraExceptions.h"
+#include "view/main/TViewPainelInicio.h"
 #include "view/template/TViewTemplate.h"
 #include "view/tema/TTema.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
@@ -124,6 +128,9 @@ TViewMain::~TViewMain()
 {
     if (GViewMain == this)
         GViewMain = nullptr;
+    // Pages that go with the window change the current tab; the summary
+    // must not be asked for then.
+    disconnect(FTabControlForms, nullptr, this, nullptr);
 }
 
 TViewMain *TViewMain::Current()
@@ -435,7 +442,20 @@ void TViewMain::CreateHomePage()
 {
     FTabHome = new QWidget(FTabControlForms);
     FTabHome->setObjectName(QStringLiteral("TabHome"));
-    auto *layout = new QVBoxLayout(FTabHome);
+    // On a small screen the home page scrolls rather than squeezing its
+    // cards.
+    auto *rolagem = new QScrollArea(FTabHome);
+    rolagem->setObjectName(QStringLiteral("homeRolagem"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *conteudo = new QWidget();
+    conteudo->setObjectName(QStringLiteral("homeConteudo"));
+    rolagem->setWidget(conteudo);
+    auto *externo = new QVBoxLayout(FTabHome);
+    externo->setContentsMargins(0, 0, 0, 0);
+    externo->addWidget(rolagem);
+    auto *layout = new QVBoxLayout(conteudo);
     layout->setContentsMargins(28, 24, 28, 16);
     layout->setSpacing(18);
 
@@ -490,18 +510,22 @@ void TViewMain::CreateHomePage()
     LyUpdate->setVisible(false);
     layout->addWidget(update);
 
+    FPainel = new TViewPainelInicio(FTabHome);
+    FPainel->SetAcessos([this] { return AcessosDoPainel(); });
+    FPainel->SetAbrir([this](const QString &AKey) { OpenForm(AKey); });
+    layout->addWidget(FPainel);
+
     auto *shortcutsTitle = new QLabel(QStringLiteral("Acesso rápido"), FTabHome);
     shortcutsTitle->setObjectName(QStringLiteral("lblShortcuts"));
     layout->addWidget(shortcutsTitle);
     auto *grid = new QGridLayout;
     grid->setSpacing(14);
-    int column = 0;
-    int row = 0;
     const QString cardSheet = TTema::Folha(QStringLiteral(
         "QToolButton { background: @Branco; border: 1px solid @BordaCartao; border-radius: 12px;"
         " color: @Texto; padding: 14px 8px; font-size: 10pt; }"
         "QToolButton:hover { border-color: @Primaria; background: @PrimariaFundo; }"
         "QToolButton:disabled { color: @MenuDesativado; }"));
+    QList<QToolButton *> cards;
     for (QAction *action : std::as_const(FActionList)) {
         auto *card = new QToolButton(FTabHome);
         card->setDefaultAction(action);
@@ -513,12 +537,26 @@ void TViewMain::CreateHomePage()
         card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         card->setCursor(Qt::PointingHandCursor);
         FollowVisibility(card, action);
-        grid->addWidget(card, row, column);
-        if (++column == 4) {
-            column = 0;
-            ++row;
-        }
+        cards.append(card);
     }
+    // The cards the user may open fill the grid from its start: a hidden
+    // card leaves no hole.
+    const auto arrange = [grid, cards] {
+        for (QToolButton *card : cards)
+            grid->removeWidget(card);
+        int position = 0;
+        for (QToolButton *card : cards) {
+            if (card->isHidden())
+                continue;
+            grid->addWidget(card, position / 4, position % 4);
+            ++position;
+        }
+        for (int column = 0; column < 4; ++column)
+            grid->setColumnStretch(column, 1);
+    };
+    arrange();
+    for (QAction *action : std::as_const(FActionList))
+        connect(action, &QAction::changed, FTabHome, arrange);
     layout->addLayout(grid);
     layout->addStretch(1);
 
@@ -528,6 +566,10 @@ void TViewMain::CreateHomePage()
     layout->addWidget(txtVersion);
 
     FTabControlForms->addTab(FTabHome, Icon(QStringLiteral("inicio")), QStringLiteral("Inicio"));
+    connect(FTabControlForms, &QTabWidget::currentChanged, this, [this] {
+        if (isVisible() && FTabControlForms->currentWidget() == FTabHome)
+            AtualizarPainel();
+    });
 }
 
 void TViewMain::FormCreate()
@@ -561,6 +603,7 @@ void TViewMain::FormShow()
     // once they passed.
     if (!FUpdateFinanceiro)
         FUpdateFinanceiro = TControllerUpdateFinanceiro::IniciarParaJanela();
+    AtualizarPainel();
     TClearMemory::Instance()->ClearResidualMemory();
 }
 
@@ -774,6 +817,29 @@ void TViewMain::SetRemoveForm(std::function<void(const QString &)> AProc)
 void TViewMain::SetFormOpener(std::function<void(const QString &)> AProc)
 {
     FFormOpener = std::move(AProc);
+}
+
+TPainelAcessos TViewMain::AcessosDoPainel() const
+{
+    const auto visivel = [this](const QString &AName) {
+        const QAction *action = findChild<QAction *>(AName);
+        return action && action->isVisible();
+    };
+    TPainelAcessos acessos;
+    acessos.ContasReceber = acContasReceber->isVisible();
+    acessos.ContasPagar = acContasPagar->isVisible();
+    acessos.Solicitacao = acSolicitacao->isVisible();
+    acessos.Expedicao = acExpedicaoSaida->isVisible();
+    acessos.Proposta = acPropostaComercial->isVisible();
+    acessos.Financeiro = visivel(QStringLiteral("Financeiro"));
+    return acessos;
+}
+
+void TViewMain::AtualizarPainel()
+{
+    // Without a configuration file nobody has logged in: no server to ask.
+    if (QFile::exists(QuenloraPaths::ConfigFilePath()))
+        FPainel->Atualizar();
 }
 
 void TViewMain::OpenForm(const QString &AKey)

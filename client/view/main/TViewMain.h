@@ -21,6 +21,8 @@ class QTabWidget;
 class QToolButton;
 class QWidget;
 class iController;
+class TViewPainelInicio;
+struct TPainelAcessos;
 
 // The main window: the main menu, the side menu with the eight shared
 // actions, "LogOff" and "Sair", and the tab control TabControlForms whose
@@ -107,6 +109,14 @@ public:
 
     // The window's own controller (created with the window).
     [[nodiscard]] std::shared_ptr<iController> Controller() const { return FController; }
+
+    // The office summary on the home page. It is read when the window is
+    // first shown, whenever the home page comes back to the front, and on
+    // its own "Atualizar" button; each figure follows the permission of the
+    // window it opens (the actions' visibility).
+    [[nodiscard]] TViewPainelInicio *Painel() const { return FPainel; }
+    [[nodiscard]] TPainelAcessos AcessosDoPainel() const;
+    void AtualizarPainel();
 
 signals:
     // The user asked to log off; every page has been closed already.
@@ -197,4 +207,5 @@ private:
     QWidget *LyUpdate = nullptr;
     QPushButton *BtnAtualizar = nullptr;
     QToolButton *BtnMudarSenha = nullptr;
+    TViewPainelInicio *FPainel = nullptr;
 };

@@ -146,7 +146,11 @@ QString FolhaCadastro()
         border: none; background: transparent; }
     QComboBox::down-arrow, QDateEdit::down-arrow, QDateTimeEdit::down-arrow {
         image: url(:/icons/seta-baixo.svg); width: 12px; height: 12px; }
-    QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QDateEdit:focus, QDateTimeEdit:focus { border-color: @Primaria; }
+    QComboBox QAbstractItemView { background: @Branco; color: @Texto; outline: none;
+        selection-background-color: @Selecao; selection-color: @Texto; }
+    QLineEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QDateEdit:focus, QDateTimeEdit:focus {
+        border-color: @Primaria; background: @PrimariaFundo; }
+    QCheckBox:focus { background: @PrimariaFundo; color: @PrimariaProfunda; border-radius: 4px; }
     QLineEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled, QDateEdit:disabled, QDateTimeEdit:disabled {
         background: @FundoDesativado; color: @Rotulo; }
     QToolButton[estilo="primario"] { background: @Primaria; color: white; border: 2px solid @Primaria; border-radius: 5px; padding: 6px 15px; }
@@ -161,7 +165,7 @@ QString FolhaCadastro()
     QToolButton:disabled { background: @FundoDesativado; color: @TextoDesativado; border: 1px solid @Linha; }
     QToolButton:focus { border: 2px solid @Titulo; }
     QListView { border: 1px solid @Linha; border-radius: 6px; outline: none; background: @Branco; }
-    QListView:focus { border-color: @Primaria; }
+    QListView:focus { border: 2px solid @Primaria; }
 )"_s);
     return folha;
 }

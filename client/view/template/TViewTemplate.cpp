@@ -14,9 +14,11 @@
 #include "utils/validation/TUtilsFactory.h"
 #include "view/tema/TTema.h"
 #include "dialogs/TDialogoAlteracoes.h"
+#include "dialogs/TVKMessageDlg.h"
 #include "core/TRequisicaoUi.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QPointer>
 #include <QSignalBlocker>
@@ -37,6 +39,7 @@
 #include <QTimer>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -239,6 +242,7 @@ TViewTemplate::TViewTemplate(QWidget *AParent) : QWidget(AParent)
     FController = TController::New();
     CriarAcoes();
     CriarTela();
+    CriarAtalhos();
     // A search that answers at once shows no bar.
     FTimerPesquisando = new QTimer(this);
     FTimerPesquisando->setSingleShot(true);
@@ -248,6 +252,10 @@ TViewTemplate::TViewTemplate(QWidget *AParent) : QWidget(AParent)
 
 TViewTemplate::~TViewTemplate()
 {
+    // The pages of docked child windows go after this object's own parts
+    // (the key shortcuts among them), and each page that goes changes the
+    // current tab.
+    disconnect(TabControlMain, nullptr, this, nullptr);
     if (!FChaveRegistrada.isEmpty())
         TExecuteOnClose::Default().UnRegisterEventToBack(FChaveRegistrada, this);
 }
@@ -428,6 +436,125 @@ void TViewTemplate::CriarAcoes()
     connect(acVoltarForm, &QAction::triggered, this, QuenloraGuard([this] { acVoltarFormExecute(); }));
     connect(acImprimir, &QAction::triggered, this, QuenloraGuard([this] { acImprimirExecute(); }));
     connect(acHistorico, &QAction::triggered, this, QuenloraGuard([this] { acHistoricoExecute(); }));
+}
+
+void TViewTemplate::CriarAtalhos()
+{
+    const auto atalho = [this](const QKeySequence &ATecla, std::function<void()> AFazer) {
+        auto *tecla = new QShortcut(ATecla, this);
+        tecla->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(tecla, &QShortcut::activated, this, QuenloraGuard(std::move(AFazer)));
+        FAtalhos.append(tecla);
+    };
+    // An action the window does not offer (its button hidden) is not
+    // reachable by key either.
+    const auto oferecida = [](QAction *AAcao, QToolButton *ABotao) {
+        return AAcao->isEnabled() && ABotao && !ABotao->isHidden();
+    };
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_S), [this, oferecida] {
+        if (FTStateTabela != TSNone && oferecida(acSalvar, btnSalvar))
+            acSalvar->trigger();
+    });
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_N), [this, oferecida] {
+        if (FTStateTabela == TSNone && oferecida(acNovo, btnNovo))
+            acNovo->trigger();
+    });
+    // A reload asked for by key reads the list again even when its filters
+    // did not change ("Pesquisar" skips that case): others may have saved.
+    const auto recarregar = [this] {
+        if (FTStateTabela == TSNone && TabControl->currentWidget() == TabLista && acPesquisar->isEnabled())
+            Search();
+    };
+    atalho(QKeySequence(Qt::Key_F5), recarregar);
+    atalho(QKeySequence(Qt::CTRL | Qt::Key_R), recarregar);
+    connect(TabControlMain, &QTabWidget::currentChanged, this, [this] {
+        const bool propria = TabControlMain->currentWidget() == TabItemMain;
+        for (const QPointer<QShortcut> &tecla : std::as_const(FAtalhos))
+            if (tecla)
+                tecla->setEnabled(propria);
+    });
+}
+
+QList<QWidget *> TViewTemplate::OrdemDeFoco(QWidget *APagina) const
+{
+    struct TItem {
+        QWidget *Controle;
+        QRect Area;
+    };
+    QList<TItem> itens;
+    if (!APagina)
+        return {};
+    const auto children = APagina->findChildren<QWidget *>();
+    for (QWidget *controle : children) {
+        if (!controle->isVisible() || !controle->isEnabled() || !(controle->focusPolicy() & Qt::TabFocus)
+            || controle->focusProxy())
+            continue;
+        // A docked child window walks its own controls.
+        const TViewTemplate *dono = nullptr;
+        for (QWidget *acima = controle->parentWidget(); acima && !dono; acima = acima->parentWidget())
+            dono = qobject_cast<const TViewTemplate *>(acima);
+        if (dono != this)
+            continue;
+        itens.append({controle, QRect(controle->mapTo(APagina, QPoint(0, 0)), controle->size())});
+    }
+    std::stable_sort(itens.begin(), itens.end(), [](const TItem &A, const TItem &B) {
+        return A.Area.top() != B.Area.top() ? A.Area.top() < B.Area.top() : A.Area.left() < B.Area.left();
+    });
+    // A row is what sits beside its first control: controls whose middle
+    // is level with it, whatever their heights.
+    QList<QWidget *> ordem;
+    ordem.reserve(itens.size());
+    for (qsizetype inicio = 0; inicio < itens.size();) {
+        const QRect primeira = itens.at(inicio).Area;
+        qsizetype fim = inicio + 1;
+        while (fim < itens.size() && itens.at(fim).Area.center().y() <= primeira.bottom())
+            ++fim;
+        std::stable_sort(itens.begin() + inicio, itens.begin() + fim,
+                         [](const TItem &A, const TItem &B) { return A.Area.left() < B.Area.left(); });
+        for (qsizetype i = inicio; i < fim; ++i)
+            ordem.append(itens.at(i).Controle);
+        inicio = fim;
+    }
+    return ordem;
+}
+
+bool TViewTemplate::MoverFoco(QWidget *APagina, QWidget *AAtual, bool ANext)
+{
+    const QList<QWidget *> ordem = OrdemDeFoco(APagina);
+    if (ordem.isEmpty())
+        return false;
+    qsizetype posicao = ordem.indexOf(AAtual);
+    if (posicao < 0) {
+        // Focus on an inner part of a control (a spin box's editor): start
+        // from the control that holds it.
+        for (qsizetype i = 0; i < ordem.size() && posicao < 0; ++i)
+            if (AAtual && ordem.at(i)->isAncestorOf(AAtual))
+                posicao = i;
+    }
+    qsizetype proximo = 0;
+    if (posicao < 0)
+        proximo = ANext ? 0 : ordem.size() - 1;
+    else
+        proximo = (posicao + (ANext ? 1 : ordem.size() - 1)) % ordem.size();
+    QWidget *alvo = ordem.at(proximo);
+    alvo->setFocus(ANext ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    // A control below the fold of a scrolled edit area is brought into view.
+    for (QWidget *acima = alvo->parentWidget(); acima && acima != this; acima = acima->parentWidget())
+        if (auto *rolagem = qobject_cast<QScrollArea *>(acima)) {
+            rolagem->ensureWidgetVisible(alvo);
+            break;
+        }
+    return true;
+}
+
+bool TViewTemplate::focusNextPrevChild(bool ANext)
+{
+    QWidget *atual = QApplication::focusWidget();
+    QWidget *pagina = TabControl->currentWidget();
+    if (TabControlMain->currentWidget() == TabItemMain && pagina && atual && pagina->isAncestorOf(atual)
+        && MoverFoco(pagina, atual, ANext))
+        return true;
+    return QWidget::focusNextPrevChild(ANext);
 }
 
 void TViewTemplate::CriarTela()
@@ -982,17 +1109,13 @@ bool TViewTemplate::eventFilter(QObject *AWatched, QEvent *AEvent)
             }
             if (AWatched->isWidgetType()) {
                 // Enter acts as Tab and is swallowed. It stays among the
-                // visible controls of the edit area (with their buttons), so
-                // typed text never lands on a control the user cannot see.
+                // visible controls of the edit area (with their buttons), in
+                // visual order, so typed text never lands on a control the
+                // user cannot see.
                 auto *atual = static_cast<QWidget *>(AWatched);
-                QWidget *area = LayoutCadastroEdit->isAncestorOf(atual) ? LayoutCadastroEdit : this;
-                QWidget *proximo = atual->nextInFocusChain();
-                while (proximo && proximo != atual
-                       && !(proximo->isVisible() && proximo->isEnabled()
-                            && (proximo->focusPolicy() & Qt::TabFocus) && area->isAncestorOf(proximo)))
-                    proximo = proximo->nextInFocusChain();
-                if (proximo)
-                    proximo->setFocus(Qt::TabFocusReason);
+                QWidget *area = LayoutCadastroEdit->isAncestorOf(atual) ? LayoutCadastroEdit : TabControl->currentWidget();
+                if (area && area->isAncestorOf(atual))
+                    MoverFoco(area, atual, !(static_cast<QKeyEvent *>(AEvent)->modifiers() & Qt::ShiftModifier));
                 return true;
             }
         }
@@ -1023,6 +1146,33 @@ void TViewTemplate::keyPressEvent(QKeyEvent *AEvent)
         }
     }
     QWidget::keyPressEvent(AEvent);
+}
+
+void TViewTemplate::EmSegundoPlano(const QString &AMensagem, std::function<void()> AProc,
+                                   std::function<void()> ADepois)
+{
+    QList<QPointer<QAction>> desligadas;
+    for (QAction *acao : actions())
+        if (acao->isEnabled()) {
+            acao->setEnabled(false);
+            desligadas.append(acao);
+        }
+    const bool editavel = LayoutCadastroEdit->isEnabled();
+    LayoutCadastroEdit->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    FGravando = true;
+    FControllerThread->Mesage(AMensagem)
+        .OnFinalyProc([this, desligadas, editavel, depois = std::move(ADepois)] {
+            FGravando = false;
+            unsetCursor();
+            LayoutCadastroEdit->setEnabled(editavel);
+            for (const QPointer<QAction> &acao : desligadas)
+                if (acao)
+                    acao->setEnabled(true);
+            if (!FControllerThread->GetErroThread() && depois)
+                QuenloraRun(depois);
+        })
+        .Thread(std::move(AProc));
 }
 
 bool TViewTemplate::Executar(const std::function<void()> &AProc)
@@ -1270,6 +1420,8 @@ void TViewTemplate::acVoltarFormExecute()
 
 bool TViewTemplate::TemAlteracoes() const
 {
+    if (FGravando)
+        return true;
     if (FTStateTabela == TSNone)
         return false;
     if (FBinder)
@@ -1280,6 +1432,18 @@ bool TViewTemplate::TemAlteracoes() const
 
 bool TViewTemplate::PodeFechar()
 {
+    if (FGravando) {
+        // The task's end belongs to this window (success message, list
+        // reload): it is not left to end unseen.
+        TVKMessageDlg::New()
+            ->MsgTitle(u"Sistema"_s)
+            .MsgQuestion(u"Gravação em andamento"_s)
+            .MsgBody(u"Aguarde o término da gravação para fechar esta janela."_s)
+            .MsgIcon(TiAttention)
+            .MsgType(TyOK)
+            .DisplayMessage();
+        return false;
+    }
     if (!TemAlteracoes())
         return true;
     switch (TDialogoAlteracoes::Perguntar(this, windowTitle())) {

@@ -23,6 +23,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QShortcut;
 class QStackedWidget;
 class QTimer;
 class QTabWidget;
@@ -172,6 +173,11 @@ public:
     void ChekButtonsAdditional();
     // Makes Enter in AControl move the focus on as Tab does.
     void SetKeyDown(QWidget *AControl);
+    // The controls Tab and Enter walk through on APagina (a page of this
+    // window or its edit area), in the order the eye reads them: rows from
+    // top to bottom, left to right within a row. Only controls the user
+    // can see and reach; child windows docked in this one are left out.
+    [[nodiscard]] QList<QWidget *> OrdemDeFoco(QWidget *APagina) const;
 
     [[nodiscard]] TStateTabela State() const { return FTStateTabela; }
     [[nodiscard]] QString Status() const { return FStatus; }
@@ -181,12 +187,17 @@ public:
     // The value the date-filter combo sends (its SemEscolha when none).
     [[nodiscard]] QString ValorFiltro() const;
 
-    // True while an insert or edit holds typed values not yet saved.
+    // True while an insert or edit holds typed values not yet saved, and
+    // while a save runs in the background (EmSegundoPlano).
     [[nodiscard]] bool TemAlteracoes() const;
     // Before the window goes away (tab closed, log-off, exit): with unsaved
     // changes asks whether to save them; false when the user cancels or the
-    // save fails, and the window is then left exactly as it was.
+    // save fails, and the window is then left exactly as it was. While a
+    // save runs in the background it tells the user to wait for it and
+    // answers false.
     bool PodeFechar();
+    // True while a task started by EmSegundoPlano runs.
+    [[nodiscard]] bool Gravando() const { return FGravando; }
     // Runs the declared picker of AColuna (nothing when none is declared).
     void Escolher(const QString &AColuna);
 
@@ -338,6 +349,15 @@ protected:
                              std::function<void()> AExecutar);
     // Runs AProc, swallowing a silent stop.
     static bool Executar(const std::function<void()> &AProc);
+    // Runs AProc (service work only, no widgets) as this window's background
+    // task with the busy indicator, so the window keeps answering over a slow
+    // link: until it ends the window's actions and edit area are disabled
+    // (a second click or Ctrl+S cannot start it twice, the typed values cannot
+    // change under it) and closing is refused (PodeFechar). Then everything
+    // is put back as it was and, when the task succeeded, ADepois runs on the
+    // user-interface thread. A failure is shown by the task runner and leaves
+    // the page as typed.
+    void EmSegundoPlano(const QString &AMensagem, std::function<void()> AProc, std::function<void()> ADepois);
     // Makes the row whose AColuna holds AValor the current one (list and
     // edit page follow); false when the list has no such row.
     bool SelecionarRegistro(const QString &AColuna, const QVariant &AValor);
@@ -351,6 +371,8 @@ protected:
 
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
+    // Tab and Shift+Tab go round the current page and never leave it.
+    bool focusNextPrevChild(bool ANext) override;
 
 private:
     class TParametrosDaPesquisa;
@@ -362,6 +384,14 @@ private:
     bool AbrirPesquisa(IModelEntidade &AEntidade, bool ACancelavel);
     void CriarTela();
     void CriarAcoes();
+    // The keyboard of every window: Ctrl+S saves, Ctrl+N starts a new
+    // record, F5 and Ctrl+R reload the list (Escape is keyPressEvent's).
+    // A window docked inside another answers them while its page shows; the
+    // outer window's keys wait meanwhile, so one key never means two things.
+    void CriarAtalhos();
+    // Moves the focus from AAtual to the next (or previous) control of
+    // APagina in OrdemDeFoco, going round at the ends.
+    bool MoverFoco(QWidget *APagina, QWidget *AAtual, bool ANext);
     QToolButton *Botao(QAction *AAction, const QString &AEstilo, QWidget *AParent);
     void LigarCampos();
     void SeguirLinhaAtual(int ARow);
@@ -381,6 +411,8 @@ private:
     QList<QAction *> FAcoesLaterais;
     QString FChaveRegistrada;
     QPointer<QWidget> FAbaDestino;
+    QList<QPointer<QShortcut>> FAtalhos;
+    bool FGravando = false;
     QString FUltimaPesquisa;   // the parameters of the last search that ended ("" after a cancel)
     QTimer *FTimerPesquisando = nullptr;
 };

@@ -1,4 +1,6 @@
 #include "view/usuario/TViewUsuario.h"
+#include "view/login/TLoginIcons.h"
+#include "view/tema/TTema.h"
 
 #include "controller/TController.h"
 #include "controller/events/iControllerEvents.h"
@@ -75,13 +77,18 @@ TViewUsuario::TViewUsuario(QWidget *AParent)
     edtSenha = qobject_cast<QLineEdit *>(Campo(u"edtSenha"_s));
     edtSenha->setEchoMode(QLineEdit::Password);
     edtSenha->setMaxLength(128);
+    // Drawn in the field-picture colour: the light key of the banner would
+    // be white on the white field.
+    const QColor corIcone = TTema::Cor(TTema::TCor::IconeCampo);
     QAction *mostrar =
-        edtSenha->addAction(QIcon(u":/icons/senha.svg"_s), QLineEdit::TrailingPosition);
+        edtSenha->addAction(TLoginIcons::Icon(TLoginIcons::TKind::Eye, corIcone, 18), QLineEdit::TrailingPosition);
     mostrar->setObjectName(u"acMostrarSenha"_s);
     mostrar->setToolTip(u"Mostrar senha"_s);
     mostrar->setCheckable(true);
-    connect(mostrar, &QAction::toggled, edtSenha, [this](bool AVer) {
+    connect(mostrar, &QAction::toggled, edtSenha, [this, mostrar, corIcone](bool AVer) {
         edtSenha->setEchoMode(AVer ? QLineEdit::Normal : QLineEdit::Password);
+        mostrar->setIcon(TLoginIcons::Icon(AVer ? TLoginIcons::TKind::EyeOff : TLoginIcons::TKind::Eye, corIcone, 18));
+        mostrar->setToolTip(AVer ? u"Ocultar senha"_s : u"Mostrar senha"_s);
     });
     CheckBoxStatus = qobject_cast<QCheckBox *>(Campo(u"CheckBoxStatus"_s));
     connect(CheckBoxStatus, &QCheckBox::toggled, this,
