@@ -119,8 +119,12 @@ void TestLogin::cleanup()
 {
     if (auto *login = TQuenloraViewLogin::Current())
         delete login;
-    if (auto *main = TViewMain::Current())
+    if (auto *main = TViewMain::Current()) {
+        // As a log-off does: the window's overdue refresh must not end, and
+        // report, in the middle of the next case.
+        main->AguardarTarefas();
         delete main;
+    }
     FlushDeletes();
     QFile::remove(ConfigPath());
 }
