@@ -11,6 +11,7 @@
 #include "report/TReportEngine.h"
 
 #include "QuenloraTestStack.h"
+#include "YearOfReceivables.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,15 +51,7 @@ int main(int argc, char **argv)
     QTemporaryDir temp;
     auto &stack = QuenloraTestStack::instance();
     stack.resetDatabase();
-    stack.execSql(QStringLiteral(
-        "insert into finan_contas_receber (DATA_LANCAMENTO, DATA_VENCIMENTO, CLIENTE, DESCRICAO, NUMERO_NFSE, "
-        "SOLICITACAO, FORMA_PAGAMENTO, CONDICAO_PAGAMENTO, VALOR, JUROSMULTA, VALORTOTAL, QTDPARCELAS, OBSERVACAO, "
-        "SITUACAO, ID_USUARIO, DATA_ALTERACAO) "
-        "select '2026-01-01', date_add('2026-01-01', interval (seq mod 365) day), 1 + seq mod 4, "
-        "concat('Referente: parcela ', seq), concat('NF', seq), 1 + seq mod 3, 1, 1, "
-        "100 + (seq mod 1000) / 100, 0, 100 + (seq mod 1000) / 100, concat(1 + seq mod 12, '/12'), "
-        "'Parcela Gerada pelo sistema', elt(1 + seq mod 3, 'A', 'V', 'P'), 1, now() "
-        "from seq_1_to_%1").arg(rows));
+    InsertYearOfReceivables(stack, rows);
     qputenv("QUENLORA_CONFIG_DIR", temp.path().toLocal8Bit());
     stack.writeAppConfig(temp.filePath(QStringLiteral("appConfig.ini")),
                          TModelCriptografia::New()->Cryptography(stack.password()));
