@@ -118,10 +118,15 @@ write_pooler_config() {
   db_password="$(random_secret 24)"
   basic_password="$1"
   sql -e "CREATE OR REPLACE USER 'quenlora'@'localhost' IDENTIFIED BY '$db_password';"
+  write_pooler_file "$CONF" "$basic_password" "$db_password" "socket = $SOCKET"
+}
+
+# write_pooler_file FILE BASIC_PASSWORD DB_PASSWORD "socket = …"|"nodes = …"
+write_pooler_file() {
   local hash
-  hash="$(printf '%s\n' "$basic_password" | "$POOLER" --hash-password)"
+  hash="$(printf '%s\n' "$2" | "$POOLER" --hash-password)"
   umask 077
-  cat >"$CONF" <<CONF
+  cat >"$1" <<CONF
 # Written by run.sh; see server/quenlora-pooler.example.conf for every key.
 [server]
 address = $ADDRESS
@@ -135,12 +140,12 @@ basicUser = quenlora
 basicPasswordHash = $hash
 
 [pooler:quenlora]
-socket = $SOCKET
+$4
 database = quenlora
 user = quenlora
-password = $db_password
+password = $3
 CONF
-  chmod 600 "$CONF"
+  chmod 600 "$1"
 }
 
 write_app_config() {
@@ -256,34 +261,13 @@ start_cluster() {
   local conf="$HOME_DIR/quenlora-pooler-cluster.conf" basic_password=""
   if [ ! -f "$conf" ] || [ ! -f "$APPCONFIG" ] || ! grep -q '^PoolerService=.*,' "$APPCONFIG"; then
     basic_password="$(random_secret 20)"
-    local db_password hash nodes="" n
+    local db_password nodes="" n
     db_password="$(random_secret 24)"
     # The nodes see the service over TCP from 127.0.0.1.
     sql -e "CREATE OR REPLACE USER 'quenlora'@'localhost' IDENTIFIED BY '$db_password';
             CREATE OR REPLACE USER 'quenlora'@'127.0.0.1' IDENTIFIED BY '$db_password';"
-    hash="$(printf '%s\n' "$basic_password" | "$POOLER" --hash-password)"
     for n in 1 2 3; do nodes="$nodes${nodes:+, }127.0.0.1:$("$CLUSTER_TOOL" port "$dir" "$n")"; done
-    umask 077
-    cat >"$conf" <<CONF
-# Written by run.sh cluster; see server/quenlora-pooler.example.conf.
-[server]
-address = $ADDRESS
-port = $PORT
-workers = 0
-maxBodyBytes = 16777216
-
-[auth]
-mode = basic
-basicUser = quenlora
-basicPasswordHash = $hash
-
-[pooler:quenlora]
-nodes = $nodes
-database = quenlora
-user = quenlora
-password = $db_password
-CONF
-    chmod 600 "$conf"
+    write_pooler_file "$conf" "$basic_password" "$db_password" "nodes = $nodes"
     CONF="$conf"
     write_app_config "$basic_password"
     # Both instances of the service, the client tries them in turn.
