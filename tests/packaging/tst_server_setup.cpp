@@ -239,6 +239,7 @@ void TestServerSetup::clusterRequestsRefused_data()
                                 << notAddress;
     QTest::newRow("IPv6 two ::") << QStringList{start, node, QStringLiteral("fd00::1::2")} << notAddress;
     QTest::newRow("IPv6 unclosed") << QStringList{start, node, QStringLiteral("[fd00::1:4567")} << notAddress;
+    QTest::newRow("any address") << QStringList{start, node, QStringLiteral("0.0.0.0")} << QStringLiteral("this node's own address");
     QTest::newRow("joins itself") << QStringList{join, QStringLiteral("10.0.0.12:4567"), node, QStringLiteral("10.0.0.12")}
                                   << QStringLiteral("is this node");
     QTest::newRow("cluster name") << QStringList{start, node, QStringLiteral("10.0.0.11"), QStringLiteral("--cluster-name"),
@@ -280,13 +281,13 @@ void TestServerSetup::clusterNode_data()
     QTest::addColumn<QString>("nodes");
     QTest::addColumn<QString>("accountHost");
     QTest::addColumn<bool>("migrates");
-    QTest::newRow("join") << QStringList{QStringLiteral("--cluster-join"), QStringLiteral("10.0.0.11, [fd00::13]:4567"),
+    QTest::newRow("join") << QStringList{QStringLiteral("--cluster-join"), QStringLiteral("10.0.0.11, [fd00::13]:4567,fd00::14"),
                                          QStringLiteral("--node-address"), QStringLiteral("10.0.0.12"),
                                          QStringLiteral("--restart-mariadb")}
                           << QStringList{QStringLiteral("wsrep_cluster_name       = quenlora"),
-                                         QStringLiteral("wsrep_cluster_address    = gcomm://10.0.0.11,[fd00::13]:4567,10.0.0.12"),
+                                         QStringLiteral("wsrep_cluster_address    = gcomm://10.0.0.11,[fd00::13]:4567,[fd00::14],10.0.0.12"),
                                          QStringLiteral("wsrep_node_address       = 10.0.0.12")}
-                          << QStringLiteral("10.0.0.11:3306, [fd00::13]:3306, 10.0.0.12:3306") << QStringLiteral("10.0.0.12")
+                          << QStringLiteral("10.0.0.11:3306, [fd00::13]:3306, [fd00::14]:3306, 10.0.0.12:3306") << QStringLiteral("10.0.0.12")
                           << false;
     QTest::newRow("start") << QStringList{QStringLiteral("--cluster-start"), QStringLiteral("--node-address"),
                                           QStringLiteral("db1.lab:4567"), QStringLiteral("--cluster-name"),
