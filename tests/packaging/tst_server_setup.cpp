@@ -221,8 +221,8 @@ void TestServerSetup::clusterRequestsRefused_data()
     QTest::newRow("start and join") << QStringList{start, join, QStringLiteral("10.0.0.11"), node, QStringLiteral("10.0.0.12")}
                                     << QStringLiteral("one or the other");
     QTest::newRow("join without node address") << QStringList{join, QStringLiteral("10.0.0.11")}
-                                               << QStringLiteral("--node-address is needed with --cluster-join");
-    QTest::newRow("start without node address") << QStringList{start} << QStringLiteral("--node-address is needed with --cluster-start");
+                                               << QStringLiteral("--node-address is needed with --cluster-join: this node");
+    QTest::newRow("start without node address") << QStringList{start} << QStringLiteral("--node-address is needed with --cluster-start: this node");
     QTest::newRow("node address alone") << QStringList{node, QStringLiteral("10.0.0.12")} << QStringLiteral("go with --cluster-start");
     QTest::newRow("own instance") << QStringList{QStringLiteral("--own-instance"), start, node, QStringLiteral("10.0.0.11")}
                                   << QStringLiteral("--own-instance and a cluster");
@@ -284,7 +284,8 @@ void TestServerSetup::clusterNode_data()
     QTest::newRow("join") << QStringList{QStringLiteral("--cluster-join"), QStringLiteral("10.0.0.11, [fd00::13]:4567,fd00::14"),
                                          QStringLiteral("--node-address"), QStringLiteral("10.0.0.12"),
                                          QStringLiteral("--restart-mariadb")}
-                          << QStringList{QStringLiteral("wsrep_cluster_name       = quenlora"),
+                          << QStringList{QStringLiteral("# Written by quenlora-server-setup --cluster-join: this server is a node of"),
+                                         QStringLiteral("wsrep_cluster_name       = quenlora"),
                                          QStringLiteral("wsrep_cluster_address    = gcomm://10.0.0.11,[fd00::13]:4567,[fd00::14],10.0.0.12"),
                                          QStringLiteral("wsrep_node_address       = 10.0.0.12")}
                           << QStringLiteral("10.0.0.11:3306, [fd00::13]:3306, [fd00::14]:3306, 10.0.0.12:3306") << QStringLiteral("10.0.0.12")
