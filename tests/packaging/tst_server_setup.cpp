@@ -224,6 +224,9 @@ void TestServerSetup::clusterRequestsRefused_data()
                                                << QStringLiteral("--node-address is needed with --cluster-join: this node");
     QTest::newRow("start without node address") << QStringList{start} << QStringLiteral("--node-address is needed with --cluster-start: this node");
     QTest::newRow("node address alone") << QStringList{node, QStringLiteral("10.0.0.12")} << QStringLiteral("go with --cluster-start");
+    QTest::newRow("demo on a joining node") << QStringList{join, QStringLiteral("10.0.0.11"), node, QStringLiteral("10.0.0.12"),
+                                                           QStringLiteral("--demo")}
+                                            << QStringLiteral("--demo and --cluster-join");
     QTest::newRow("own instance") << QStringList{QStringLiteral("--own-instance"), start, node, QStringLiteral("10.0.0.11")}
                                   << QStringLiteral("--own-instance and a cluster");
     QTest::newRow("line break into the file") << QStringList{start, node, QStringLiteral("10.0.0.11\nwsrep_on = OFF")} << notAddress;
