@@ -90,6 +90,8 @@ set(CPACK_COMPONENT_SERVER_DESCRIPTION
     "Environmental testing laboratory management - database service\nThe Quenlora service (quenlora-pooler) in front of MariaDB, with its\nsystemd unit and the first-start helper quenlora-server-setup.")
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser, mariadb-client, systemd | systemd-sysv")
 set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "mariadb-server (>= 1:10.11)")
+# A node of a Galera cluster (quenlora-server-setup --cluster-start/--cluster-join).
+set(CPACK_DEBIAN_SERVER_PACKAGE_SUGGESTS "galera-4, rsync")
 set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_EXTRA
     ${QUENLORA_PACKAGING_DIR}/debian/server/postinst
     ${QUENLORA_PACKAGING_DIR}/debian/server/prerm
