@@ -173,11 +173,22 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeEmitente,
 QUENLORA_ENTIDADE_DEF(TModelEntidadeProposta,
     .ClassName = u"TModelEntidadeProposta"_s, .UnitName = kUnit + u"Proposta"_s,
     .Tabela = u"proposta_comercial"_s, .SqlLista = Lista(u"proposta_comercial"_s),
-    .SqlPesquisa = u"select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from proposta_comercial p "
-                   "left join cad_clientes C on C.Codigo = P.Cod_Cliente "
-                   // The period first, through the date index; then the text.
+    // The keys first, each way from its own index: the period's numbers
+    // from the (DATA, N_PROPOSTA) index alone, and the proposals of the
+    // clients whose name or CNPJ matches from the clients (a few thousand
+    // rows) through the client index. OR'ed in one WHERE, these made the
+    // database read every proposal of the period and filter the client's
+    // name afterwards. An empty search takes the whole period.
+    .SqlPesquisa = u"select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from ("
+                   "select p.CODIGO from proposta_comercial p "
                    "where p.DATA between :DataInicial and :Datafinal "
-                   "and (C.Razao_Social like :Consulta or C.CNPJ like :Consulta or P.N_PROPOSTA like :Consulta) "
+                   "and (:Consulta in ('%', '%%') or p.N_PROPOSTA like :Consulta) "
+                   "union "
+                   "select p.CODIGO from cad_clientes C straight_join proposta_comercial p on p.COD_CLIENTE = C.Codigo "
+                   "where :Consulta not in ('%', '%%') and (C.Razao_Social like :Consulta or C.CNPJ like :Consulta) "
+                   "and p.DATA between :DataInicial and :Datafinal"
+                   ") k straight_join proposta_comercial p on p.CODIGO = k.CODIGO "
+                   "left join cad_clientes C on C.Codigo = P.Cod_Cliente "
                    "order by P.N_Proposta desc, P.Data desc, P.CODIGO desc"_s,
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"COD_INTERNO"_s)},
     .Mascaras = {u"VLOR_PROPOSTA"_s},
