@@ -40,7 +40,9 @@ prop_new="select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from proposta_comerc
 # The window's statement now: the keys first, the numbers of the period from
 # the (DATA, N_PROPOSTA) index and the proposals of the matching clients from
 # the clients, then the rows by key (first page of 500, as the window reads).
-prop_keys="select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from (select p.CODIGO from proposta_comercial p where p.DATA between @de and @ate and (@consulta in ('%', '%%') or p.N_PROPOSTA like @consulta) union select p.CODIGO from cad_clientes C straight_join proposta_comercial p on p.COD_CLIENTE = C.Codigo where @consulta not in ('%', '%%') and (C.Razao_Social like @consulta or C.CNPJ like @consulta) and p.DATA between @de and @ate) k straight_join proposta_comercial p on p.CODIGO = k.CODIGO left join cad_clientes C on C.Codigo = P.Cod_Cliente order by P.N_Proposta desc, P.Data desc, P.CODIGO desc limit 500"
+prop_keys="select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from (select p.CODIGO from proposta_comercial p where p.DATA between @de and @ate and p.N_PROPOSTA like @consulta union select p.CODIGO from cad_clientes C straight_join proposta_comercial p on p.COD_CLIENTE = C.Codigo where (C.Razao_Social like @consulta or C.CNPJ like @consulta) and p.DATA between @de and @ate) k straight_join proposta_comercial p on p.CODIGO = k.CODIGO left join cad_clientes C on C.Codigo = P.Cod_Cliente order by P.N_Proposta desc, P.Data desc, P.CODIGO desc limit 500"
+# Without a text the window lists the period alone, in its order.
+prop_period="select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from proposta_comercial p left join cad_clientes C on C.Codigo = P.Cod_Cliente where p.DATA between @de and @ate order by P.N_Proposta desc, P.Data desc, P.CODIGO desc limit 500"
 # The rows a client-name search shows, read from the clients through the
 # client index: the least any plan can read for them.
 prop_client_floor="select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from cad_clientes C straight_join proposta_comercial p on p.COD_CLIENTE = C.Codigo where (C.Razao_Social like @consulta or C.CNPJ like @consulta) and p.DATA between @de and @ate order by P.N_Proposta desc, P.Data desc, P.CODIGO desc limit 500"
@@ -74,14 +76,14 @@ searches() { # DB TITLE: the listings with the old and new statements
   echo "== $2"
   measure "$db" "proposals, this month (old statement)" "SET @de='$month', @ate='$today 23:59:59', @consulta='%'" "$prop_old"
   measure "$db" "proposals, this month (period first)" "SET @de='$month', @ate='$today 23:59:59', @consulta='%'" "$prop_new"
-  measure "$db" "proposals, this month (keys first, page 1)" "SET @de='$month', @ate='$today 23:59:59', @consulta='%%'" "$prop_keys"
+  measure "$db" "proposals, this month (period alone: the window's)" "SET @de='$month', @ate='$today 23:59:59'" "$prop_period"
   measure "$db" "proposals since $wide_from by client name (old)" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%Ambiental Alfa%'" "$prop_old"
   measure "$db" "proposals since $wide_from by client name (period first)" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%Ambiental Alfa%'" "$prop_new"
-  measure "$db" "proposals since $wide_from by client name (keys first)" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%Ambiental Alfa%'" "$prop_keys"
+  measure "$db" "proposals since $wide_from by client name (keys first: the window's)" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%Ambiental Alfa%'" "$prop_keys"
   measure "$db" "  floor: same rows through the date index" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%Ambiental Alfa%'" "$prop_floor"
   measure "$db" "  floor: the clients' rows through the client index" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%Ambiental Alfa%'" "$prop_client_floor"
-  measure "$db" "proposals since $wide_from, no text (keys first, page 1)" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%%'" "$prop_keys"
   measure "$db" "proposals since $wide_from, no text (period first)" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%'" "$prop_new"
+  measure "$db" "proposals since $wide_from, no text (period alone: the window's)" "SET @de='$wide_from', @ate='$today 23:59:59'" "$prop_period"
   measure "$db" "receivables, this month (old statement)" "SET @de='$month', @ate='$today', @consulta='%', @situacao='%'" "$cr_old"
   measure "$db" "receivables, this month" "SET @de='$month', @ate='$today', @consulta='%', @situacao='%'" "$cr_new"
   measure "$db" "receivables of $year_ago's year (old statement)" "SET @de='$year_ago', @ate='$year_end', @consulta='%', @situacao='%'" "$cr_old"
