@@ -29,7 +29,10 @@ const QString kDescSituacao = QStringLiteral(
 // A finance search starts from its period, read through the due-date index;
 // the text matches either name or CNPJ within it. The columns compare
 // without regard to case (utf8mb4_unicode_ci), so no UPPER() hides them from
-// their indexes.
+// their indexes. The statements are straight joins: a condition on the
+// client's columns lets the optimizer start from the clients, and it then
+// reads every installment of every client and sorts them all for one page
+// (seconds for a year of ten); from the period, a page reads its own rows.
 QString FiltroParcela()
 {
     return QStringLiteral(" where R.DATA_VENCIMENTO between :DataInicial AND :DataFinal"
@@ -91,7 +94,7 @@ constexpr int kPagina = 500;
 // as the window shows them: owed (not paid), overdue, open and paid.
 QString TotaisParcela(const QString &ATabela, const QString &APessoa, const QString &AJuncao)
 {
-    return u"select count(*) LINHAS, "
+    return u"select straight_join count(*) LINHAS, "
            "coalesce(sum(case when R.SITUACAO <> 'P' then R.VALOR end), 0) A_RECEBER, "
            "coalesce(sum(case when R.SITUACAO = 'V' then R.VALOR end), 0) VENCIDO, "
            "coalesce(sum(case when R.SITUACAO = 'A' then R.VALOR end), 0) ABERTO, "
@@ -351,7 +354,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeExpedicaoSolicitacao,
 QUENLORA_ENTIDADE_DEF(TModelEntidadeContasPagar,
     .ClassName = u"TModelEntidadeContasPagar"_s, .UnitName = kUnit + u"Contas.Pagar"_s,
     .Tabela = u"FINAN_CONTAS_PAGAR"_s, .SqlLista = Lista(u"FINAN_CONTAS_PAGAR"_s),
-    .SqlPesquisa = u"select R.*, C.Razao_Social, C.CNPJ, cp.condicao_pagamento desc_Condicao_Pagamento, "
+    .SqlPesquisa = u"select straight_join R.*, C.Razao_Social, C.CNPJ, cp.condicao_pagamento desc_Condicao_Pagamento, "
                    "fp.forma_pagamento desc_Forma_Pagamento, "_s + kIconeSituacao + u", "_s + kDescSituacao +
                    u" from FINAN_CONTAS_PAGAR R "
                    "left join cad_fornecedor C on C.Codigo = R.fornecedor "
@@ -382,7 +385,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeContasPagarBaixar,
 QUENLORA_ENTIDADE_DEF(TModelEntidadeContasReceber,
     .ClassName = u"TModelEntidadeContasReceber"_s, .UnitName = kUnit + u"Contas.Receber"_s,
     .Tabela = u"FINAN_CONTAS_RECEBER"_s, .SqlLista = Lista(u"FINAN_CONTAS_RECEBER"_s),
-    .SqlPesquisa = u"select R.*, C.Razao_Social, C.CNPJ, se.NUMERO_SOLICIT, cp.condicao_pagamento desc_Condicao_Pagamento, "
+    .SqlPesquisa = u"select straight_join R.*, C.Razao_Social, C.CNPJ, se.NUMERO_SOLICIT, cp.condicao_pagamento desc_Condicao_Pagamento, "
                    "fp.forma_pagamento desc_Forma_Pagamento, "_s + kIconeSituacao + u", "_s + kDescSituacao +
                    u" from FINAN_CONTAS_RECEBER R "
                    "left join solicitacao_ensaio se on se.CODIGO = R.SOLICITACAO "
