@@ -29,11 +29,12 @@ const QString kDescSituacao = QStringLiteral(
 // A finance search starts from its period, read through the due-date index;
 // the text matches either name or CNPJ within it. The columns compare
 // without regard to case (utf8mb4_unicode_ci), so no UPPER() hides them from
-// their indexes.
+// their indexes. The situation is a pattern ("%%" is every one); "AV" asks
+// for what is still owed, open or overdue, which no pattern can say.
 QString FiltroParcela()
 {
     return QStringLiteral(" where R.DATA_VENCIMENTO between :DataInicial AND :DataFinal"
-                          " and R.SITUACAO like :SITUACAO"
+                          " and (R.SITUACAO like :SITUACAO or (:SITUACAO = 'AV' and R.SITUACAO <> 'P'))"
                           " and (C.Razao_Social like :CONSULTA or C.CNPJ like :CONSULTA)");
 }
 
@@ -227,9 +228,11 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacao,
                    "from solicitacao_ensaio p "
                    "left join cad_clientes C on C.CODIGO = P.SOLICIT_CLIENTE "
                    "left join cad_engenheiro CE on CE.CODIGO = P.ID_ENGENHEIRO "
-                   "where (C.Razao_Social like :Consulta and P.Data between :DataInicial and :DataFinal) "
+                   "where ((C.Razao_Social like :Consulta and P.Data between :DataInicial and :DataFinal) "
                    "or (C.CNPJ like :Consulta and P.Data between :DataInicial and :DataFinal) "
-                   "or (P.NUMERO_SOLICIT like :Consulta and P.Data between :DataInicial and :DataFinal) "
+                   "or (P.NUMERO_SOLICIT like :Consulta and P.Data between :DataInicial and :DataFinal)) "
+                   // "%%" every request, "1" those a dispatch holds.
+                   "and P.EM_COLETA like :EmColeta "
                    "order by P.NUMERO_SOLICIT desc, P.Data desc, P.CODIGO desc"_s,
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"ENDERECO"_s), Leitura(u"NUMERO"_s),
                  Leitura(u"CIDADE"_s), Leitura(u"UF"_s), {u"COD_INTERNO"_s}, Leitura(u"BAIRRO"_s),

@@ -50,6 +50,8 @@ TViewSolicitacao::TViewSolicitacao(QWidget *AParent) : TViewTemplate(AParent)
     lblTitulo->setText(u"Solicitação de Ensaios"_s);
     FParamsPesquisa = {u"Consulta"_s};
     UsarFiltroData(true);
+    UsarFiltroCombo({.Legenda = u"Coleta"_s, .Parametro = u"EmColeta"_s,
+                     .Opcoes = {{u"TODAS"_s, u"%%"_s}, {u"EM COLETA"_s, u"1"_s}}});
     SetTextosLista({{.Coluna = u"Razao_Social"_s},
                     {.Coluna = u"CNPJ"_s},
                     {.Coluna = u"NUMERO_SOLICIT"_s},

@@ -1268,6 +1268,27 @@ bool TViewTemplate::AbrirPesquisa(IModelEntidade &AEntidade, bool ACancelavel)
     return true;
 }
 
+bool TViewTemplate::MostrarFiltrado(const TFiltroLista &AFiltro)
+{
+    if (FTStateTabela != TSNone || FGravando)
+        return false;
+    if (TabControl->currentWidget() != TabLista)
+        ChangeTab(TabLista);
+    edtPesquisa->setText(AFiltro.Texto);
+    if (AFiltro.DataInicial)
+        DataInicial->setDate(*AFiltro.DataInicial);
+    if (AFiltro.DataFinal)
+        DataFinal->setDate(*AFiltro.DataFinal);
+    if (AFiltro.Filtro) {
+        // The combo searches on every change; the one search comes below.
+        const QSignalBlocker bloqueio(cbFiltro);
+        if (const int item = cbFiltro->findData(*AFiltro.Filtro); item >= 0)
+            cbFiltro->setCurrentIndex(item);
+    }
+    Search();
+    return true;
+}
+
 void TViewTemplate::Pesquisar()
 {
     // A filter that changed has already searched (the combo searches at
