@@ -226,6 +226,11 @@ void TestSolicitacaoJanelas::novaSolicitacaoImportaPontosEParametros()
     auto *pontos = janela->findChild<TViewSolicitacaoPontoColeta *>();
     QVERIFY(pontos);
     QCOMPARE(pontos->IDSolicitacao(), codigo);
+    // The page says which request it belongs to; its parameters page, which
+    // request and which point.
+    const QString solicitacao =
+        u"Solicitação "_s + Um(u"select NUMERO_SOLICIT from solicitacao_ensaio where codigo = %1"_s.arg(codigo));
+    QVERIFY2(pontos->lblTitulo->text().endsWith(u" — "_s + solicitacao), qPrintable(pontos->lblTitulo->text()));
     QCOMPARE(Coluna(pontos, u"LOCAL_COLETA"_s), (QStringList{u"Rio Barigui - Montante"_s, u"Saída da ETE"_s}));
     Foto(janela, u"solicitacao-pontos"_s);
 
@@ -252,6 +257,8 @@ void TestSolicitacaoJanelas::novaSolicitacaoImportaPontosEParametros()
     auto *parametros = pontos->findChild<TViewSolicitacaoParametros *>();
     QTRY_VERIFY(parametros);
     QCOMPARE(parametros->IDPontoColeta(), ponto);
+    QVERIFY2(parametros->lblTitulo->text().endsWith(u" — "_s + solicitacao + u" — Ponto: Poco de monitoramento"_s),
+             qPrintable(parametros->lblTitulo->text()));
     QCOMPARE(parametros->CodIdentificador(),
              Um(u"select COD_IDENTIFICADOR from solicitacao_ponto_coleta where codigo = %1"_s.arg(ponto)));
     QCOMPARE(Coluna(parametros, u"PARAMETRO"_s).size(), 8);

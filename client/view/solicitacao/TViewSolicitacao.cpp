@@ -306,6 +306,11 @@ void TViewSolicitacao::ClienteDaProposta(const iExecuteInterface &AEscolha)
 
 void TViewSolicitacao::NotificarSolicitacao()
 {
+    // Its pages say which request they belong to.
+    const QString nome = u"Solicitação "_s + TViewAuxiliar::Texto(Entidade()->DataSet(), u"NUMERO_SOLICIT"_s);
+    for (const QString &pagina : {u"TViewSolicitacaoPontoColeta"_s, u"TViewSolicitacaoAnalise"_s})
+        if (auto *filho = findChild<TViewTemplateFilho *>(pagina))
+            filho->SetNomePai(nome);
     // Codes this window does not know go out as 0 and empty, so that an open
     // parameters window shows no point rather than the last one.
     FController->Events(TabControlMain)
