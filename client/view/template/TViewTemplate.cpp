@@ -957,6 +957,20 @@ void TViewTemplate::UsarFiltroCombo(const TFiltroCombo &AFiltro)
     UsarFiltroData(true);
 }
 
+void TViewTemplate::SemCaixaDePesquisa()
+{
+    edtPesquisa->hide();
+    auto *botao = LayoutListaNavegacao->findChild<QToolButton *>(u"btnPesquisar"_s);
+    auto *linha = qobject_cast<QHBoxLayout *>(lyFiltroData->layout());
+    if (!botao || !linha || botao->parentWidget() == lyFiltroData)
+        return;
+    botao->setParent(lyFiltroData);
+    // Before the row's closing stretch.
+    linha->insertSpacing(linha->count() - 1, 12);
+    linha->insertWidget(linha->count() - 1, botao);
+    botao->show();
+}
+
 QString TViewTemplate::ValorFiltro() const
 {
     return cbFiltro->currentIndex() < 0 ? FFiltroCombo.SemEscolha : cbFiltro->currentData().toString();

@@ -318,6 +318,9 @@ protected:
     void UsarFiltroData(bool AUsar = true);
     // The combo of the date-filter area, declared (see TFiltroCombo).
     void UsarFiltroCombo(const TFiltroCombo &AFiltro);
+    // For a list chosen by its date filter alone: no search box, and
+    // "Pesquisar", which applies the dates, at the end of their row.
+    void SemCaixaDePesquisa();
     // A picker for a column that is not a Pesquisa field of the declaration
     // (a control the window builds itself).
     void DeclararEscolha(const QString &AColuna, const TEscolha &AEscolha);
