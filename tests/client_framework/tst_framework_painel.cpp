@@ -3,6 +3,7 @@
 // user-interface thread, figures chosen by the user's permissions.
 
 #include "ClientTestSupport.h"
+#include "ClientWidgetTestSupport.h"
 #include "TRequestRelay.h"
 #include "view/main/TViewMain.h"
 #include "view/main/TViewPainelInicio.h"
@@ -148,6 +149,7 @@ void TestPainel::cartaoAbreAJanelaFiltrada()
     principal.show();
     QVERIFY(QTest::qWaitForWindowExposed(&principal));
     QVERIFY(lido.wait(30000));
+    Foto(&principal, u"painel-inicio"_s);
 
     const QString mes = u"DATA_PAGAMENTO >= cast(date_format(curdate(), '%Y-%m-01') as date) "
                         "and DATA_PAGAMENTO < cast(date_format(curdate(), '%Y-%m-01') as date) + interval 1 month"_s;
@@ -201,6 +203,7 @@ void TestPainel::cartaoAbreAJanelaFiltrada()
         if (!caso.Filtro.isEmpty())
             QCOMPARE(janela->cbFiltro->currentText(), caso.Filtro);
         QVERIFY(janela->edtPesquisa->text().isEmpty());
+        Foto(&principal, u"painel-"_s + caso.Cartao);
         principal.TabControlForms()->setCurrentWidget(principal.TabHome());
     }
     // The week is today and the next seven days, as the card says.
