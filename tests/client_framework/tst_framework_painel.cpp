@@ -206,6 +206,15 @@ void TestPainel::cartaoAbreAJanelaFiltrada()
         Foto(&principal, u"painel-"_s + caso.Cartao);
         principal.TabControlForms()->setCurrentWidget(principal.TabHome());
     }
+    for (const QSize &tamanho : {QSize(1024, 700), QSize(1600, 900)}) {
+        principal.resize(tamanho);
+        QTest::mouseClick(painel->Cartao(u"cardReceberSemana"_s), Qt::LeftButton);
+        Foto(&principal, u"painel-filtrado-%1x%2"_s.arg(tamanho.width()).arg(tamanho.height()));
+        principal.TabControlForms()->setCurrentWidget(principal.TabHome());
+        Foto(&principal, u"painel-inicio-%1x%2"_s.arg(tamanho.width()).arg(tamanho.height()));
+    }
+    principal.resize(1280, 800);
+
     // The week is today and the next seven days, as the card says.
     auto *receber = principal.findChild<TViewTemplate *>(u"TViewContasReceber"_s);
     QTest::mouseClick(painel->Cartao(u"cardReceberSemana"_s), Qt::LeftButton);
