@@ -259,6 +259,8 @@ void TestSolicitacaoJanelas::novaSolicitacaoImportaPontosEParametros()
     QCOMPARE(parametros->IDPontoColeta(), ponto);
     QVERIFY2(parametros->lblTitulo->text().endsWith(u" — "_s + solicitacao + u" — Ponto: Poco de monitoramento"_s),
              qPrintable(parametros->lblTitulo->text()));
+    // The long title wraps: the page still fits beside the menu of a 1024 px screen.
+    QVERIFY2(janela->minimumSizeHint().width() <= 780, qPrintable(QString::number(janela->minimumSizeHint().width())));
     QCOMPARE(parametros->CodIdentificador(),
              Um(u"select COD_IDENTIFICADOR from solicitacao_ponto_coleta where codigo = %1"_s.arg(ponto)));
     QCOMPARE(Coluna(parametros, u"PARAMETRO"_s).size(), 8);

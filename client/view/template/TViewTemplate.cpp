@@ -1521,6 +1521,8 @@ void TViewTemplateFilho::SetNomePai(const QString &ANome)
     FNomePai = ANome;
     if (FTituloBase.isEmpty())
         FTituloBase = lblTitulo->text();
+    // A long name wraps rather than widen the window past a small screen.
+    lblTitulo->setWordWrap(true);
     lblTitulo->setText(ANome.isEmpty() ? FTituloBase : FTituloBase + u" — "_s + ANome);
 }
 
