@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
@@ -180,6 +181,19 @@ void TestSolicitacaoJanelas::listaEAcoesSeguemOPeriodo()
         QVERIFY(esperado.contains(u"SE-0095/2025"_s));
         QCOMPARE(Coluna(janela, u"NUMERO_SOLICIT"_s).join(u'\n'), esperado);
     }
+
+    // "Coleta": the requests a dispatch holds, with a text and without.
+    const QString emColeta = u"select s.NUMERO_SOLICIT from solicitacao_ensaio s where s.EM_COLETA = 1 "
+                             "and s.DATA between curdate() - interval 30 day and curdate() + interval 1 day "
+                             "and s.NUMERO_SOLICIT like '%%1%' order by s.NUMERO_SOLICIT desc"_s;
+    janela->edtPesquisa->setText(u"SE-01"_s);
+    janela->cbFiltro->setCurrentText(u"EM COLETA"_s);   // the combo searches at once
+    QCOMPARE(Coluna(janela, u"NUMERO_SOLICIT"_s).join(u'\n'), Sql(emColeta.arg(u"SE-01"_s)));
+    QVERIFY(!Coluna(janela, u"NUMERO_SOLICIT"_s).isEmpty());
+    janela->edtPesquisa->clear();
+    QTest::keyClick(janela->edtPesquisa, Qt::Key_Return);
+    QCOMPARE(Coluna(janela, u"NUMERO_SOLICIT"_s).join(u'\n'), Sql(emColeta.arg(QString())));
+    janela->cbFiltro->setCurrentText(u"TODAS"_s);
 }
 
 void TestSolicitacaoJanelas::novaSolicitacaoImportaPontosEParametros()
