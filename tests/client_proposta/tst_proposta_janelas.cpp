@@ -216,6 +216,10 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
     auto *pontos = janela->findChild<TViewPropostaPontoColeta *>();
     QVERIFY(pontos);
     QCOMPARE(pontos->IDProposta(), u"2"_s);
+    // The page says which proposal it belongs to; its parameters page, which
+    // proposal and which point.
+    const QString proposta = u"Proposta "_s + Um(u"select N_PROPOSTA from proposta_comercial where codigo = 2"_s);
+    QVERIFY2(pontos->lblTitulo->text().endsWith(u" — "_s + proposta), qPrintable(pontos->lblTitulo->text()));
     QCOMPARE(Coluna(pontos, u"LOCAL_COLETA"_s), QStringList{u"Rio Itaqui - Ponte da PR-090"_s});
     // The page opened empty and got its rows from the parent: the history of
     // the selected point is there to see.
@@ -253,6 +257,8 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
     QVERIFY(parametros);
     QCOMPARE(pontos->TabControlMain->currentWidget()->findChild<TViewPropostaParametros *>(), parametros);
     QCOMPARE(parametros->IDPontoColeta(), codigo);
+    QVERIFY2(parametros->lblTitulo->text().endsWith(u" — "_s + proposta + u" — Ponto: Poco de monitoramento 2"_s),
+             qPrintable(parametros->lblTitulo->text()));
     QCOMPARE(parametros->CodIdentificador(), Um(u"select COD_IDENTIFICADOR from proposta_ponto_coleta where codigo = %1"_s.arg(codigo)));
     QStringList esperados = FStack->execSql(u"select p.PARAMETRO from cad_portaria_param pp join cad_parametros p "
                                             "on p.CODIGO = pp.COD_PARAM where pp.COD_PORTARIA = 1 order by p.PARAMETRO"_s)

@@ -29,14 +29,16 @@ const QString kDescSituacao = QStringLiteral(
 // A finance search starts from its period, read through the due-date index;
 // the text matches either name or CNPJ within it. The columns compare
 // without regard to case (utf8mb4_unicode_ci), so no UPPER() hides them from
-// their indexes. The statements are straight joins: a condition on the
-// client's columns lets the optimizer start from the clients, and it then
-// reads every installment of every client and sorts them all for one page
-// (seconds for a year of ten); from the period, a page reads its own rows.
+// their indexes. The situation is a pattern ("%%" is every one); "AV" asks
+// for what is still owed, open or overdue, which no pattern can say. The
+// statements are straight joins: a condition on the client's columns lets
+// the optimizer start from the clients, and it then reads every installment
+// of every client and sorts them all for one page (seconds for a year of
+// ten); from the period, a page reads its own rows.
 QString FiltroParcela()
 {
     return QStringLiteral(" where R.DATA_VENCIMENTO between :DataInicial AND :DataFinal"
-                          " and R.SITUACAO like :SITUACAO"
+                          " and (R.SITUACAO like :SITUACAO or (:SITUACAO = 'AV' and R.SITUACAO <> 'P'))"
                           " and (C.Razao_Social like :CONSULTA or C.CNPJ like :CONSULTA)");
 }
 
@@ -44,6 +46,7 @@ QString FiltroParcela()
 // the text matches the client's name or CNPJ, or the record's number.
 struct TPesquisaNoPeriodo {
     QString Colunas, Tabela, Numero, Cliente, Juncoes, Ordem;
+    QString Filtro = {};   // a further condition on the records (p), with its own parameters
 
     // The keys come first, each way from its own index: the period's
     // numbers from the (date, number) index alone, and the records of the
@@ -61,8 +64,9 @@ struct TPesquisaNoPeriodo {
                               "where (C.Razao_Social like :Consulta or C.CNPJ like :Consulta) "
                               "and p.DATA between :DataInicial and :DataFinal"
                               ") k straight_join %2 p on p.CODIGO = k.CODIGO "
-                              "left join cad_clientes C on C.Codigo = p.%4 %5 order by %6")
-            .arg(Colunas, Tabela, Numero, Cliente, Juncoes, Ordem);
+                              "left join cad_clientes C on C.Codigo = p.%4 %5 %7order by %6")
+            .arg(Colunas, Tabela, Numero, Cliente, Juncoes, Ordem,
+                 Filtro.isEmpty() ? QString() : u"where "_s + Filtro + u' ');
     }
 
     // Without a text, the whole period in the listing's order: the database
@@ -70,8 +74,9 @@ struct TPesquisaNoPeriodo {
     [[nodiscard]] QString SemTexto() const
     {
         return QStringLiteral("select %1 from %2 p left join cad_clientes C on C.Codigo = p.%3 %4 "
-                              "where p.DATA between :DataInicial and :DataFinal order by %5")
-            .arg(Colunas, Tabela, Cliente, Juncoes, Ordem);
+                              "where p.DATA between :DataInicial and :DataFinal %6order by %5")
+            .arg(Colunas, Tabela, Cliente, Juncoes, Ordem,
+                 Filtro.isEmpty() ? QString() : u"and "_s + Filtro + u' ');
     }
 };
 
@@ -85,7 +90,9 @@ const TPesquisaNoPeriodo kPesquisaSolicitacoes{
                "C.TELEFONE, C.CEP, C.COMPLEMENTO, C.CELULAR, C.EMAIL, CE.NOME NOME_ENGENHEIRO"_s,
     .Tabela = u"solicitacao_ensaio"_s, .Numero = u"NUMERO_SOLICIT"_s, .Cliente = u"SOLICIT_CLIENTE"_s,
     .Juncoes = u"left join cad_engenheiro CE on CE.CODIGO = P.ID_ENGENHEIRO"_s,
-    .Ordem = u"P.NUMERO_SOLICIT desc, P.Data desc, P.CODIGO desc"_s};
+    .Ordem = u"P.NUMERO_SOLICIT desc, P.Data desc, P.CODIGO desc"_s,
+    // "%%" every request, "1" those a dispatch holds.
+    .Filtro = u"p.EM_COLETA like :EmColeta"_s};
 
 // Rows per page of the listings that grow with the years.
 constexpr int kPagina = 500;
