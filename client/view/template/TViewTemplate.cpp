@@ -1391,18 +1391,38 @@ void TViewTemplate::acHistoricoExecute()
     const TField *codigo = dados.FindField(u"CODIGO"_s);
     if (!codigo || dados.IsEmpty())
         throw ExceptionQuenlora(u"Selecione um registro para ver o histórico."_s);
-    // The fields in the words this window uses for them.
-    QHash<QString, QString> legendas;
-    for (const auto &campo : std::as_const(FCampos))
-        if (!campo.Coluna.isEmpty() && !campo.Legenda.isEmpty()) {
-            QString legenda = campo.Legenda.trimmed();
-            if (legenda.endsWith(u'*'))   // the required-field mark
-                legenda = legenda.chopped(1).trimmed();
-            legendas.insert(campo.Coluna, legenda);
+    // The fields in the words this window uses for them, and a check box's
+    // stored value as the yes or no it shows.
+    THistoricoApresentacao apresentacao;
+    for (const auto &campo : std::as_const(FCampos)) {
+        if (campo.Coluna.isEmpty())
+            continue;
+        QString legenda = campo.Legenda.trimmed();
+        if (legenda.endsWith(u'*'))   // the required-field mark
+            legenda = legenda.chopped(1).trimmed();
+        if (legenda.isEmpty() && campo.Tipo == TTipoCampo::Check)
+            legenda = campo.Texto.trimmed();
+        if (!legenda.isEmpty())
+            apresentacao.Legendas.insert(campo.Coluna, legenda);
+        if (campo.Tipo != TTipoCampo::Check)
+            continue;
+        switch (campo.Armazenar) {
+        case TCheckStore::OneZero:
+            apresentacao.Textos.insert(campo.Coluna, {{u"1"_s, u"Sim"_s}, {u"0"_s, u"Não"_s}});
+            break;
+        case TCheckStore::SN:
+            apresentacao.Textos.insert(campo.Coluna, {{u"S"_s, u"Sim"_s}, {u"N"_s, u"Não"_s}});
+            break;
+        case TCheckStore::SimNao:
+            apresentacao.Textos.insert(campo.Coluna, {{u"SIM"_s, u"Sim"_s}, {u"NÃO"_s, u"Não"_s}});
+            break;
+        case TCheckStore::Boolean:
+            break;
         }
+    }
     TViewHistorico::Mostrar(windowTitle().isEmpty() ? QString::number(codigo->AsLargeInt())
                                                     : windowTitle() + u" - "_s + QString::number(codigo->AsLargeInt()),
-                            dados.UpdateTableName(), codigo->AsLargeInt(), legendas, this);
+                            dados.UpdateTableName(), codigo->AsLargeInt(), apresentacao, this);
 }
 
 void TViewTemplate::acVoltarExecute()
