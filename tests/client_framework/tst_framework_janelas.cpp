@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -147,7 +148,7 @@ protected:
 void Responder(const QString &ABotao, bool *APerguntou)
 {
     QTimer::singleShot(0, [ABotao, APerguntou] {
-        auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        auto *caixa = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!caixa || caixa->objectName() != u"dlgAlteracoes"_s) {
             Responder(ABotao, APerguntou);
             return;
