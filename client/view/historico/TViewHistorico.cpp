@@ -85,8 +85,10 @@ TViewHistorico::TViewHistorico(const QString &ATitulo, const QList<THistoricoVer
     layoutComparacao->addWidget(lblComparacao);
     Comparacao = Arvore(paginaComparacao, u"Comparacao"_s, {u"Campo"_s, u"Esta versão"_s, u"Atual"_s});
     Comparacao->setRootIsDecorated(false);
-    Comparacao->header()->setSectionResizeMode(QHeaderView::Interactive);
-    Comparacao->header()->setStretchLastSection(true);
+    // The field's caption as wide as it needs, the two values share the rest.
+    Comparacao->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    Comparacao->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Comparacao->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     layoutComparacao->addWidget(Comparacao, 1);
     Paginas->addWidget(paginaComparacao);
 
@@ -158,8 +160,6 @@ bool TViewHistorico::Comparar(int AVersao)
         texto += diferentes == 1 ? u"1 campo difere (em destaque)."_s
                                  : u"%1 campos diferem (em destaque)."_s.arg(diferentes);
     lblComparacao->setText(texto);
-    Comparacao->resizeColumnToContents(0);
-    Comparacao->setColumnWidth(1, std::max(200, (Comparacao->viewport()->width() - Comparacao->columnWidth(0)) / 2));
     Paginas->setCurrentIndex(1);
     AtualizarBotoes();
     return true;
