@@ -163,6 +163,23 @@ void TestSolicitacaoJanelas::listaEAcoesSeguemOPeriodo()
     QTest::keyClicks(janela->edtPesquisa, u"0095"_s);
     QTest::keyClick(janela->edtPesquisa, Qt::Key_Return);
     QCOMPARE(Coluna(janela, u"NUMERO_SOLICIT"_s), QStringList{u"SE-0095/2025"_s});
+
+    // A piece of the client's name or CNPJ finds that client's requests of
+    // the period, as the plain OR of the three conditions would.
+    const QString cliente = u"from solicitacao_ensaio s join cad_clientes C on C.CODIGO = s.SOLICIT_CLIENTE "
+                            "where s.NUMERO_SOLICIT = 'SE-0095/2025'"_s;
+    for (const QString &texto : {Um(u"select substr(C.RAZAO_SOCIAL, 3, 6) "_s + cliente),
+                                 Um(u"select substr(C.CNPJ, 4, 7) "_s + cliente)}) {
+        janela->edtPesquisa->setText(texto); // names may hold letters a key event cannot type
+        QTest::keyClick(janela->edtPesquisa, Qt::Key_Return);
+        const QString esperado = Sql(
+            u"select s.NUMERO_SOLICIT from solicitacao_ensaio s left join cad_clientes C on C.CODIGO = s.SOLICIT_CLIENTE "
+            "where s.DATA between curdate() - interval 30 day and curdate() + interval 1 day "
+            "and (C.RAZAO_SOCIAL like '%%1%' or C.CNPJ like '%%1%' or s.NUMERO_SOLICIT like '%%1%') "
+            "order by s.NUMERO_SOLICIT desc, s.DATA desc, s.CODIGO desc"_s.arg(texto));
+        QVERIFY(esperado.contains(u"SE-0095/2025"_s));
+        QCOMPARE(Coluna(janela, u"NUMERO_SOLICIT"_s).join(u'\n'), esperado);
+    }
 }
 
 void TestSolicitacaoJanelas::novaSolicitacaoImportaPontosEParametros()
