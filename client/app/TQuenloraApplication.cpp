@@ -1,9 +1,10 @@
 #include "app/TQuenloraApplication.h"
 
+#include "dialogs/TDialogoSenhaSessao.h"
+
 #include "model/connection/TModelSessao.h"
 #include "model/login/TModelLogin.h"
 
-#include <QInputDialog>
 #include <QLineEdit>
 
 #include "controller/access/TControllerControleAcesso.h"
@@ -79,12 +80,8 @@ TQuenloraApplication::TQuenloraApplication(int &AArgc, char **AArgv)
         if (usuario.isEmpty())
             return false;
         for (;;) {
-            bool ok = false;
-            const QString senha = QInputDialog::getText(
-                QApplication::activeWindow(), QStringLiteral("Sessão encerrada"),
-                QStringLiteral("Sua sessão terminou. Digite a senha de %1 para continuar:").arg(usuario),
-                QLineEdit::Password, QString(), &ok);
-            if (!ok)
+            QString senha;
+            if (!TDialogoSenhaSessao::Pedir(QApplication::activeWindow(), usuario, senha))
                 return false;
             const TModelSessao::TEntrada entrada = TModelSessao::Entrar(usuario, senha);
             if (entrada.Resultado == TModelSessao::TResultado::Entrou)

@@ -5,7 +5,6 @@
 #include "report/TQuenloraExport.h"
 #include "report/TReportEngine.h"
 
-#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFormLayout>
 #include <QLabel>
@@ -31,12 +30,13 @@ QString Value(const TReportData &AData, const QString &ATable, const QString &AC
 
 } // namespace
 
-TReportMailDialog::TReportMailDialog(const TReportMail::TDefaults &ADefaults, QWidget *AParent) : QDialog(AParent)
+TReportMailDialog::TReportMailDialog(const TReportMail::TDefaults &ADefaults, QWidget *AParent) : TDialogoTema(AParent)
 {
     setObjectName(QStringLiteral("TReportMailDialog"));
-    setWindowTitle(QStringLiteral("Enviar por e-mail"));
-    auto *layout = new QVBoxLayout(this);
+    SetTitulo(QStringLiteral("Enviar por e-mail"));
+    Redimensionavel();
     auto *form = new QFormLayout;
+    form->setSpacing(8);
     edtPara = new QLineEdit(ADefaults.To, this);
     edtPara->setObjectName(QStringLiteral("edtPara"));
     edtPara->setPlaceholderText(QStringLiteral("e-mail do destinatário (vários: separe com vírgula)"));
@@ -47,16 +47,15 @@ TReportMailDialog::TReportMailDialog(const TReportMail::TDefaults &ADefaults, QW
     form->addRow(QStringLiteral("Para:"), edtPara);
     form->addRow(QStringLiteral("Assunto:"), edtAssunto);
     form->addRow(QStringLiteral("Mensagem:"), mmMensagem);
-    layout->addLayout(form);
-    layout->addWidget(new QLabel(QStringLiteral("Anexo: %1").arg(ADefaults.FileName), this));
-    auto *buttons = new QDialogButtonBox(this);
-    btnEnviar = buttons->addButton(QStringLiteral("Enviar"), QDialogButtonBox::AcceptRole);
-    btnEnviar->setObjectName(QStringLiteral("btnEnviar"));
-    btnCancelar = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    Conteudo()->addLayout(form, 1);
+    auto *anexo = new QLabel(QStringLiteral("Anexo: %1").arg(ADefaults.FileName), this);
+    anexo->setTextFormat(Qt::PlainText);
+    Conteudo()->addWidget(anexo);
+    btnCancelar = Botao(QStringLiteral("Cancelar"), TEstilo::Normal, QStringLiteral("btnCancelar"));
+    btnEnviar = Botao(QStringLiteral("Enviar"), TEstilo::Primario, QStringLiteral("btnEnviar"));
+    btnEnviar->setDefault(true);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnEnviar, &QPushButton::clicked, this, [this] {
         QStringList addresses;
         QString bad;
         if (!TMailMessage::ParseAddresses(edtPara->text(), addresses, bad)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dialogs/TDialogoTema.h"
+
 #include "core/ExceptionQuenlora.h"
 #include "model/mail/TModelMailSmtp.h"
 #include "model/reports/iModelRelatorio.h"
@@ -45,7 +47,7 @@ public:
 };
 
 // The small form of "Enviar por e-mail": Para, Assunto, Mensagem.
-class TReportMailDialog final : public QDialog {
+class TReportMailDialog final : public TDialogoTema {
     Q_OBJECT
 public:
     explicit TReportMailDialog(const TReportMail::TDefaults &ADefaults, QWidget *AParent = nullptr);

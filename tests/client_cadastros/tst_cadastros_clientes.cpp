@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -592,7 +593,7 @@ void TestCadastrosClientes::historicoDoCliente()
     SelecionarCodigo(&janela, 2);
     QVERIFY(janela.btnHistorico->isVisible());
     int versoes = -1;
-    QStringList linhas;
+    QStringList linhas, legendas, diferentes, iguais;
     // The dialog shows after its request: look for it until it is there.
     QTimer vigia;
     vigia.setInterval(20);
@@ -614,6 +615,26 @@ void TestCadastrosClientes::historicoDoCliente()
             QTest::qWait(200);
             historico->grab().save(pasta + u"/historico-cliente.png"_s);
         }
+        // The row as created, beside the current one: "Comparar com o atual"
+        // on a field line of that version compares the whole version.
+        if (versoes == 3 && historico->Versoes->topLevelItem(2)->childCount() > 0) {
+            historico->Versoes->setCurrentItem(historico->Versoes->topLevelItem(2)->child(0));
+            QTest::mouseClick(historico->btnComparar, Qt::LeftButton);
+            QVERIFY(historico->Comparacao->isVisible());
+            QVERIFY(historico->btnVoltar->isVisible());
+            for (int i = 0; i < historico->Comparacao->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *l = historico->Comparacao->topLevelItem(i);
+                legendas.append(l->text(0));
+                if (l->data(0, TViewHistorico::PapelDiferente).toBool())
+                    diferentes.append(l->text(0) + u'>' + l->text(2));
+                else
+                    iguais.append(l->text(0));
+            }
+            if (!pasta.isEmpty())
+                historico->grab().save(pasta + u"/historico-comparacao.png"_s);
+            QTest::mouseClick(historico->btnVoltar, Qt::LeftButton);
+            QVERIFY(historico->Versoes->isVisible());
+        }
         historico->reject();
     });
     vigia.start();
@@ -624,6 +645,13 @@ void TestCadastrosClientes::historicoDoCliente()
     QVERIFY2(linhas[1].startsWith(u"Administrador|Alteração|Nome Fantasia:"_s), qPrintable(linhas[1]));
     QVERIFY2(linhas[1].endsWith(u">Primeira edição"_s), qPrintable(linhas[1]));
     QVERIFY2(linhas[2].contains(u"|Inclusão|"_s), qPrintable(linhas[2]));
+    // Only the field edited since differs from the current record; every
+    // field reads in the window's words.
+    QCOMPARE(diferentes, QStringList{u"Nome Fantasia>Segunda edição"_s});
+    QVERIFY2(iguais.contains(u"Razão Social"_s), qPrintable(iguais.join(u", "_s)));
+    QVERIFY2(legendas.contains(u"Código"_s) && !legendas.contains(u"CODIGO"_s), qPrintable(legendas.join(u", "_s)));
+    for (const QString &l : std::as_const(legendas))
+        QVERIFY2(!l.contains(u'_'), qPrintable(l));
 }
 
 QUENLORA_CLIENT_TEST_MAIN(TestCadastrosClientes, QApplication)

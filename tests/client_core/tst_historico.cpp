@@ -33,6 +33,7 @@ private slots:
     void deleteOfARowEditedMeanwhileIsRefused();
     void concurrentSettlementsOnlyOneWins();
     void historyOfAClient();
+    void historyShowsNamesCaptionsAndComparesWithCurrent();
     void proposalCopyShowsAsInsertsByTheCopier();
     void historyTableMustBeABusinessTable();
     void upgradeScriptAddsHistoryKeepingTheRows();
@@ -235,7 +236,8 @@ void TestHistorico::historyOfAClient()
     QCOMPARE(versoes[1].Acao, A::Alteracao);
     QCOMPARE(versoes[1].Quem, u"Ana Souza"_s);
     QCOMPARE(versoes[1].Campos.size(), 1);
-    QCOMPARE(versoes[1].Campos[0].Campo, u"CIDADE"_s);
+    // A column the caller gave no caption reads as words, not as its name.
+    QCOMPARE(versoes[1].Campos[0].Campo, u"Cidade"_s);
     QCOMPARE(versoes[1].Campos[0].De, u"Curitiba"_s);
     QCOMPARE(versoes[1].Campos[0].Para, u"Londrina"_s);
     QCOMPARE(versoes[2].Acao, A::Alteracao);
@@ -252,7 +254,90 @@ void TestHistorico::historyOfAClient()
 
     const QString texto = THistorico::ComoTexto(versoes);
     QVERIFY2(texto.contains(u"Exclusão  por Bruno Lima"_s), qPrintable(texto));
-    QVERIFY2(texto.contains(u"CIDADE: \"Curitiba\" -> \"Londrina\""_s), qPrintable(texto));
+    QVERIFY2(texto.contains(u"Cidade: \"Curitiba\" -> \"Londrina\""_s), qPrintable(texto));
+}
+
+void TestHistorico::historyShowsNamesCaptionsAndComparesWithCurrent()
+{
+    const QString outroBanco = FStack->scalar(u"select banco from cad_bancos where CODIGO = 2"_s);
+    QVERIFY(!outroBanco.isEmpty());
+    auto query = TModelConnectionQueryRDW::New();
+    query->OpenSQL(u"select * from cad_contas where CODIGO = -1"_s);
+    TDataSet &d = query->DataSet();
+    d.SetUpdateTableName(u"cad_contas"_s);
+    d.SetAutoIncFieldName(u"CODIGO"_s);
+    ComoUsuario(2);
+    d.Append();
+    d.FieldByName(u"NOME_CONTA"_s).SetAsString(u"Conta Movimento"_s);
+    d.FieldByName(u"BANCO"_s).SetValue(1);
+    d.FieldByName(u"AGENCIA"_s).SetAsString(u"0001"_s);
+    QVERIFY2(d.ApplyUpdates(), qPrintable(d.LastError()));
+    const qint64 codigo = d.FieldByName(u"CODIGO"_s).AsLargeInt();
+    ComoUsuario(3);
+    d.Edit();
+    d.FieldByName(u"BANCO"_s).SetValue(2);
+    d.FieldByName(u"STATUS"_s).SetValue(0);
+    QVERIFY2(d.ApplyUpdates(), qPrintable(d.LastError()));
+
+    // The captions a window would give; the bank is a search field there.
+    const THistoricoApresentacao apresentacao{
+        .Legendas = {{u"nome_conta"_s, u"Nome da Conta"_s}, {u"BANCO"_s, u"Banco"_s}},
+        .Textos = {{u"CONTA_BANCARIA"_s, {{u"1"_s, u"Sim"_s}, {u"0"_s, u"Não"_s}}}}};
+    auto leitor = TModelConnectionQueryRDW::New();
+    const auto versoes = THistorico::Ler(*leitor, u"cad_contas"_s, codigo, apresentacao);
+    QCOMPARE(versoes.size(), 2);
+    QCOMPARE(versoes[0].Quem, u"Bruno Lima"_s);
+    QCOMPARE(versoes[1].Quem, u"Ana Souza"_s);
+    // Codes read as the names the windows show, coded columns as their words.
+    QHash<QString, QPair<QString, QString>> mudou;
+    for (const THistoricoCampo &c : versoes[0].Campos)
+        mudou.insert(c.Campo, {c.De, c.Para});
+    QCOMPARE(mudou.size(), 2);
+    QCOMPARE(mudou.value(u"Banco"_s), qMakePair(u"BANCO DO BRASIL"_s, outroBanco));
+    QCOMPARE(mudou.value(u"Status"_s), qMakePair(u"Ativo"_s, u"Inativo"_s));
+    // Every field of the insert, none under its column's name; the user and
+    // change-date columns are the version's who and when, not fields.
+    QStringList legendas;
+    for (const THistoricoValor &v : versoes[1].Registro)
+        legendas.append(v.Campo);
+    QVERIFY2(legendas.contains(u"Nome da Conta"_s) && legendas.contains(u"Código"_s)
+                 && legendas.contains(u"Conta bancaria"_s),
+             qPrintable(legendas.join(u", "_s)));
+    for (const QString &l : std::as_const(legendas))
+        QVERIFY2(!l.contains(u'_') && l != l.toUpper() && !l.startsWith(u"Id usuario"_s)
+                     && !l.startsWith(u"Data alteracao"_s),
+                 qPrintable(l));
+    const QString conta = [&] {
+        for (const THistoricoValor &v : versoes[1].Registro)
+            if (v.Campo == u"Conta bancaria"_s)
+                return v.Valor;
+        return QString();
+    }();
+    QCOMPARE(conta, u"Não"_s);
+
+    // The first version beside the current record: only what changed since
+    // is marked.
+    const THistoricoVersao *atual = THistorico::Atual(versoes);
+    QVERIFY(atual == &versoes[0]);
+    QStringList diferentes;
+    for (const THistoricoComparacao &l : THistorico::Comparar(versoes[1], atual)) {
+        if (l.Diferente)
+            diferentes.append(l.Campo + u':' + l.Versao + u'>' + l.Atual);
+        else
+            QCOMPARE(l.Versao, l.Atual);
+    }
+    diferentes.sort();
+    QCOMPARE(diferentes, QStringList({u"Banco:BANCO DO BRASIL>"_s + outroBanco, u"Status:Ativo>Inativo"_s}));
+
+    // Once deleted there is no current record: every field stands apart.
+    d.SetDeleteStamp(u"ID_USUARIO"_s, 1);
+    d.Delete();
+    QVERIFY2(d.ApplyUpdates(), qPrintable(d.LastError()));
+    const auto excluida = THistorico::Ler(*leitor, u"cad_contas"_s, codigo, apresentacao);
+    QCOMPARE(excluida.first().Acao, THistoricoVersao::TAcao::Exclusao);
+    QVERIFY(!THistorico::Atual(excluida));
+    for (const THistoricoComparacao &l : THistorico::Comparar(excluida.last(), nullptr))
+        QVERIFY(l.Diferente && l.Atual.isEmpty());
 }
 
 void TestHistorico::proposalCopyShowsAsInsertsByTheCopier()

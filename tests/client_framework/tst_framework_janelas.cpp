@@ -30,6 +30,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -147,7 +150,7 @@ protected:
 void Responder(const QString &ABotao, bool *APerguntou)
 {
     QTimer::singleShot(0, [ABotao, APerguntou] {
-        auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        auto *caixa = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (!caixa || caixa->objectName() != u"dlgAlteracoes"_s) {
             Responder(ABotao, APerguntou);
             return;
@@ -216,6 +219,8 @@ private slots:
     void tabGiraNaPaginaEmOrdemVisual_data();
     void tabGiraNaPaginaEmOrdemVisual();
     void atalhosDaJanelaDeDentro();
+    void camposRefluemEmTelaEstreita();
+    void colunaLateralLongaRola();
     void folhaComPapeis_data();
     void folhaComPapeis();
     void janelasSemPapelPorResolver();
@@ -613,6 +618,77 @@ void TestJanelas::tabGiraNaPaginaEmOrdemVisual_data()
 // Tab never leaves the page (the old fault: focus went on into the main
 // window and another tab became active), and it meets the fields as the eye
 // reads them, whatever order they were created in.
+// A form too wide for its page goes to one column and scrolls down rather
+// than cutting fields on the right; it goes back to two when there is room.
+void TestJanelas::camposRefluemEmTelaEstreita()
+{
+    JanelaBancos janela;
+    // The name field needs 400 px: two columns need about 830.
+    janela.Campo(u"edtBanco"_s)->setMinimumWidth(400);
+    janela.resize(1200, 600);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.acNovo->trigger();
+    QWidget *codigo = janela.Campo(u"edtCodCompe"_s);
+    QWidget *banco = janela.Campo(u"edtBanco"_s);
+    auto *rolagem = janela.TabCadastro->findChild<QScrollArea *>();
+    QVERIFY(rolagem);
+    const auto lado = [&] {
+        return codigo->mapTo(&janela, QPoint()).y() == banco->mapTo(&janela, QPoint()).y()
+            && banco->mapTo(&janela, QPoint()).x() > codigo->mapTo(&janela, QPoint()).x();
+    };
+    QTRY_VERIFY(lado());
+
+    for (const int largura : {700, 560}) {
+        janela.resize(largura, 600);
+        QTRY_VERIFY(banco->mapTo(&janela, QPoint()).y() > codigo->mapTo(&janela, QPoint()).y());
+        QCOMPARE(banco->mapTo(&janela, QPoint()).x(), codigo->mapTo(&janela, QPoint()).x());
+        QVERIFY(!rolagem->horizontalScrollBar()->isVisible());
+        // Inside the page, the whole field shows.
+        QVERIFY(banco->mapTo(rolagem->viewport(), QPoint(banco->width(), 0)).x() <= rolagem->viewport()->width());
+        // Tab follows the new order: code, then name.
+        const QList<QWidget *> ordem = janela.OrdemDeFoco(janela.TabCadastro);
+        QCOMPARE(ordem.indexOf(codigo) + 1, ordem.indexOf(banco));
+    }
+    janela.resize(1200, 600);
+    QTRY_VERIFY(lado());
+    janela.acCancelar->trigger();
+}
+
+// Many buttons beside the list scroll rather than make the window taller
+// than a 700-pixel screen.
+void TestJanelas::colunaLateralLongaRola()
+{
+    class JanelaComBotoes final : public TViewTemplate {
+    public:
+        JanelaComBotoes()
+        {
+            FParamsPesquisa = {u"Consulta"_s};
+            SetTextosLista({{.Coluna = u"banco"_s}});
+            ColunaLateral(150, 5);
+            FAcoes.resize(24);
+            for (int i = 0; i < FAcoes.size(); ++i)
+                AcaoLateral(FAcoes[i], u"acLateral%1"_s.arg(i), u"Ação %1"_s.arg(i), {}, [] {});
+            FormCreate();
+        }
+
+    protected:
+        std::shared_ptr<IModelEntidade> Entidade() override { return FController->Model()->Entidade()->Bancos(); }
+
+    private:
+        QList<QAction *> FAcoes;
+    };
+    JanelaComBotoes janela;
+    janela.resize(800, 520);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QVERIFY2(janela.minimumSizeHint().height() < 520, qPrintable(QString::number(janela.minimumSizeHint().height())));
+    QCOMPARE(janela.height(), 520);
+    auto *rolagem = janela.findChild<QScrollArea *>(u"RolagemBotoesLaterais"_s);
+    QVERIFY(rolagem);
+    QTRY_VERIFY(rolagem->verticalScrollBar()->isVisible());
+}
+
 void TestJanelas::tabGiraNaPaginaEmOrdemVisual()
 {
     QFETCH(bool, edicao);

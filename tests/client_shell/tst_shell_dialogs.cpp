@@ -1,5 +1,7 @@
 #include "ShellTestSupport.h"
 
+#include "dialogs/TDialogoAlteracoes.h"
+#include "dialogs/TDialogoSenhaSessao.h"
 #include "dialogs/TVKMessageDlg.h"
 #include "dialogs/TVKMessageIcons.h"
 #include "utils/TUtilsInputMensagem.h"
@@ -8,10 +10,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 class TestShellDialogs : public QObject {
     Q_OBJECT
@@ -32,6 +37,9 @@ private slots:
     void inputRefusesBlank_data();
     void inputRefusesBlank();
     void showInputKeepsAnswer();
+
+    void themedDialogsAnswer_data();
+    void themedDialogsAnswer();
 
     void screenshots();
 };
@@ -292,6 +300,65 @@ void TestShellDialogs::showInputKeepsAnswer()
     });
     QVERIFY(!input->ShowInput());
     QCOMPARE(input->GetResposta(), QString());
+}
+
+// The unsaved-changes question and the session password prompt share the
+// styled base and keep their keys: Enter takes the main answer, Escape
+// cancels, a button click answers as its caption says.
+void TestShellDialogs::themedDialogsAnswer_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("action");   // a key name or a button's object name
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("changes: Enter saves") << u"changes"_s << u"Enter"_s << u"Salvar"_s;
+    QTest::newRow("changes: Escape cancels") << u"changes"_s << u"Escape"_s << u"Cancelar"_s;
+    QTest::newRow("changes: Descartar") << u"changes"_s << u"btnDescartar"_s << u"Descartar"_s;
+    QTest::newRow("changes: Cancelar") << u"changes"_s << u"btnCancelar"_s << u"Cancelar"_s;
+    QTest::newRow("session: Enter confirms") << u"session"_s << u"Enter"_s << u"s3nh@ typed"_s;
+    QTest::newRow("session: OK confirms") << u"session"_s << u"btnOK"_s << u"s3nh@ typed"_s;
+    QTest::newRow("session: Escape gives up") << u"session"_s << u"Escape"_s << u"(none)"_s;
+}
+
+void TestShellDialogs::themedDialogsAnswer()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, action);
+    QFETCH(QString, answer);
+
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *window = qobject_cast<TDialogoTema *>(QApplication::activeModalWidget());
+        QVERIFY(window);
+        seen = true;
+        QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
+        if (dialog == u"session"_s) {
+            QCOMPARE(window->windowTitle(), u"Sessão encerrada"_s);
+            auto *edit = Child<QLineEdit>(window, "edtSenha");
+            QCOMPARE(edit->echoMode(), QLineEdit::Password);
+            QTest::keyClicks(edit, u"s3nh@ typed"_s);
+        } else {
+            QCOMPARE(window->windowTitle(), u"Alterações não salvas"_s);
+            QVERIFY(window->findChild<QLabel *>(u"lblTexto"_s)->text().contains(u"Cadastro de Bancos"_s));
+        }
+        QWidget *target = window->focusWidget() ? window->focusWidget() : window;
+        if (action == u"Enter"_s)
+            QTest::keyClick(target, Qt::Key_Return);
+        else if (action == u"Escape"_s)
+            QTest::keyClick(target, Qt::Key_Escape);
+        else
+            QTest::mouseClick(Child<QPushButton>(window, action.toLatin1().constData()), Qt::LeftButton);
+    });
+    QString got;
+    if (dialog == u"session"_s) {
+        QString password;
+        got = TDialogoSenhaSessao::Pedir(nullptr, u"ana"_s, password) ? password : u"(none)"_s;
+    } else {
+        const char *names[] = {"Salvar", "Descartar", "Cancelar"};
+        got = QString::fromLatin1(names[TDialogoAlteracoes::Perguntar(nullptr, u"Cadastro de Bancos"_s)]);
+    }
+    QVERIFY(seen);
+    QCOMPARE(got, answer);
 }
 
 void TestShellDialogs::screenshots()

@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QSet>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
@@ -303,15 +304,25 @@ void TViewTemplate::ColunaLateral(int ALargura, int AEspaco)
     auto *horizontal = new QHBoxLayout(linha);
     horizontal->setContentsMargins(0, 0, 0, 0);
     horizontal->addWidget(ListView, 1);
-    FColunaLateral = new QWidget(linha);
+    // A long column of buttons scrolls on a short screen instead of making
+    // the whole window taller than the screen.
+    auto *rolagem = new QScrollArea(linha);
+    rolagem->setObjectName(QStringLiteral("RolagemBotoesLaterais"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rolagem->setStyleSheet(QStringLiteral("#RolagemBotoesLaterais, #RolagemBotoesLaterais > #qt_scrollarea_viewport, "
+                                          "#LayoutBotoesLaterais { background: transparent; }"));
+    FColunaLateral = new QWidget();
     FColunaLateral->setObjectName(QStringLiteral("LayoutBotoesLaterais"));
     auto *vertical = new QVBoxLayout(FColunaLateral);
     vertical->setContentsMargins(0, 0, 0, 0);
     vertical->setSpacing(AEspaco);
     // The buttons go in before this stretch, which keeps them at the top.
     vertical->addStretch(1);
-    FColunaLateral->setFixedWidth(ALargura);
-    horizontal->addWidget(FColunaLateral);
+    rolagem->setWidget(FColunaLateral);
+    rolagem->setFixedWidth(ALargura);
+    horizontal->addWidget(rolagem);
     lista->insertWidget(posicao, linha, 1);
 }
 
@@ -746,6 +757,10 @@ void TViewTemplate::CriarTela()
     FGradeCampos->setColumnStretch(0, 1);
     FGradeCampos->setColumnStretch(1, 1);
     rolagem->setWidget(LayoutCadastroEdit);
+    // The fields reflow into one column before they would need a
+    // horizontal scroll bar (AjustarColunasDaGrade).
+    FRolagemCampos = rolagem;
+    rolagem->viewport()->installEventFilter(this);
     cadastro->addWidget(rolagem, 1);
 
     TabControl->setCurrentWidget(TabLista);
@@ -777,7 +792,8 @@ void TViewTemplate::CriarTela()
 
 QWidget *TViewTemplate::CriarCampo(const TCampo &ACampo)
 {
-    const int colunas = 2;
+    const int colunas = FColunasGrade;
+    TItemGrade item{.Largura = (ACampo.Largura <= 0 || ACampo.Tipo == TTipoCampo::Memo) ? 0 : ACampo.Largura};
     const int largura = (ACampo.Largura <= 0 || ACampo.Tipo == TTipoCampo::Memo) ? colunas
                                                                                  : std::min(ACampo.Largura, colunas);
     if (FColunaGrade + largura > colunas) {
@@ -791,6 +807,7 @@ QWidget *TViewTemplate::CriarCampo(const TCampo &ACampo)
         auto *rotulo = new QLabel(ACampo.Legenda, LayoutCadastroEdit);
         rotulo->setObjectName(u"lbl"_s + (ACampo.Nome.isEmpty() ? ACampo.Coluna : ACampo.Nome));
         FGradeCampos->addWidget(rotulo, linha, coluna, 1, largura);
+        item.Rotulo = FGradeCampos->itemAt(FGradeCampos->count() - 1);
     }
 
     QWidget *controle = nullptr;
@@ -866,6 +883,7 @@ QWidget *TViewTemplate::CriarCampo(const TCampo &ACampo)
         linhaPesquisa->addWidget(nome, 1);
         linhaPesquisa->addWidget(botao);
         FGradeCampos->addLayout(linhaPesquisa, linha + 1, coluna, 1, largura);
+        item.Controle = FGradeCampos->itemAt(FGradeCampos->count() - 1);
         if (!ACampo.ColunaExibicao.isEmpty())
             FControles.insert(ACampo.ColunaExibicao.toLower(), nome);
         controle = codigo;
@@ -886,8 +904,12 @@ QWidget *TViewTemplate::CriarCampo(const TCampo &ACampo)
     controle->setProperty("Hint", nomePelaLegenda && !legenda.isEmpty() ? legenda : ACampo.Hint);
     if (ACampo.Tipo != TTipoCampo::Pesquisa && !ACampo.Hint.isEmpty())
         controle->setToolTip(ACampo.Hint);
-    if (visivel)
+    if (visivel) {
         FGradeCampos->addWidget(visivel, linha + 1, coluna, 1, largura);
+        item.Controle = FGradeCampos->itemAt(FGradeCampos->count() - 1);
+    }
+    if (item.Rotulo || item.Controle)
+        FItensGrade.append(item);
     if (ACampo.Tipo != TTipoCampo::Memo && ACampo.Tipo != TTipoCampo::Rotulo)
         SetKeyDown(controle);
 
@@ -904,6 +926,76 @@ void TViewTemplate::CriarCampos(const QList<TCampo> &ACampos)
     for (const auto &campo : ACampos)
         CriarCampo(campo);
     FGradeCampos->setRowStretch(FLinhaGrade + 2, 1);
+}
+
+void TViewTemplate::AjustarColunasDaGrade()
+{
+    if (!FRolagemCampos || FItensGrade.isEmpty())
+        return;
+    QSet<QLayoutItem *> declarados;
+    int largura = 0;   // the widest field of one column
+    for (const TItemGrade &i : std::as_const(FItensGrade))
+        for (QLayoutItem *parte : {i.Rotulo, i.Controle})
+            if (parte) {
+                declarados.insert(parte);
+                if (i.Largura == 1)
+                    largura = std::max(largura, parte->minimumSize().width());
+            }
+    // What the window added itself: only whole rows after the fields can
+    // follow them into the new layout.
+    QList<QPair<int, QLayoutItem *>> extras;
+    int ultimaLinhaDeclarada = 0;
+    for (int i = 0; i < FGradeCampos->count(); ++i) {
+        int linha = 0, coluna = 0, linhas = 0, colunas = 0;
+        FGradeCampos->getItemPosition(i, &linha, &coluna, &linhas, &colunas);
+        QLayoutItem *parte = FGradeCampos->itemAt(i);
+        if (declarados.contains(parte))
+            ultimaLinhaDeclarada = std::max(ultimaLinhaDeclarada, linha);
+        else
+            extras.append({linha, parte});
+    }
+    for (const auto &[linha, parte] : std::as_const(extras)) {
+        int indice = FGradeCampos->indexOf(parte);
+        int l = 0, c = 0, ls = 0, cs = 0;
+        FGradeCampos->getItemPosition(indice, &l, &c, &ls, &cs);
+        if (linha <= ultimaLinhaDeclarada || c != 0 || cs < FColunasGrade)
+            return;
+    }
+    const QMargins margens = FGradeCampos->contentsMargins();
+    const int precisa = 2 * largura + FGradeCampos->horizontalSpacing() + margens.left() + margens.right();
+    const int colunas = FRolagemCampos->viewport()->width() < precisa ? 1 : 2;
+    if (colunas == FColunasGrade)
+        return;
+    FColunasGrade = colunas;
+    FGradeCampos->setColumnStretch(1, colunas == 2 ? 1 : 0);
+    std::sort(extras.begin(), extras.end(), [](const auto &A, const auto &B) { return A.first < B.first; });
+    const int linhasAntes = FGradeCampos->rowCount();
+    while (FGradeCampos->count() > 0)
+        (void)FGradeCampos->takeAt(0);
+    for (int r = 0; r < linhasAntes; ++r)
+        FGradeCampos->setRowStretch(r, 0);
+    int linha = 0;
+    int coluna = 0;
+    for (const TItemGrade &i : std::as_const(FItensGrade)) {
+        const int span = i.Largura <= 0 ? colunas : std::min(i.Largura, colunas);
+        if (coluna + span > colunas) {
+            linha += 2;
+            coluna = 0;
+        }
+        if (i.Rotulo)
+            FGradeCampos->addItem(i.Rotulo, linha, coluna, 1, span);
+        if (i.Controle)
+            FGradeCampos->addItem(i.Controle, linha + 1, coluna, 1, span);
+        coluna += span;
+    }
+    FLinhaGrade = linha;
+    FColunaGrade = coluna;
+    int proxima = linha + 2;
+    for (const auto &[antiga, parte] : std::as_const(extras)) {
+        Q_UNUSED(antiga);
+        FGradeCampos->addItem(parte, proxima++, 0, 1, colunas);
+    }
+    FGradeCampos->setRowStretch(proxima, 1);
 }
 
 QWidget *TViewTemplate::Campo(const QString &AColunaOuNome) const
@@ -1114,6 +1206,8 @@ void TViewTemplate::SetKeyDown(QWidget *AControl)
 
 bool TViewTemplate::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    if (AEvent->type() == QEvent::Resize && FRolagemCampos && AWatched == FRolagemCampos->viewport())
+        AjustarColunasDaGrade();
     if (AEvent->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(AEvent)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -1426,18 +1520,38 @@ void TViewTemplate::acHistoricoExecute()
     const TField *codigo = dados.FindField(u"CODIGO"_s);
     if (!codigo || dados.IsEmpty())
         throw ExceptionQuenlora(u"Selecione um registro para ver o histórico."_s);
-    // The fields in the words this window uses for them.
-    QHash<QString, QString> legendas;
-    for (const auto &campo : std::as_const(FCampos))
-        if (!campo.Coluna.isEmpty() && !campo.Legenda.isEmpty()) {
-            QString legenda = campo.Legenda.trimmed();
-            if (legenda.endsWith(u'*'))   // the required-field mark
-                legenda = legenda.chopped(1).trimmed();
-            legendas.insert(campo.Coluna, legenda);
+    // The fields in the words this window uses for them, and a check box's
+    // stored value as the yes or no it shows.
+    THistoricoApresentacao apresentacao;
+    for (const auto &campo : std::as_const(FCampos)) {
+        if (campo.Coluna.isEmpty())
+            continue;
+        QString legenda = campo.Legenda.trimmed();
+        if (legenda.endsWith(u'*'))   // the required-field mark
+            legenda = legenda.chopped(1).trimmed();
+        if (legenda.isEmpty() && campo.Tipo == TTipoCampo::Check)
+            legenda = campo.Texto.trimmed();
+        if (!legenda.isEmpty())
+            apresentacao.Legendas.insert(campo.Coluna, legenda);
+        if (campo.Tipo != TTipoCampo::Check)
+            continue;
+        switch (campo.Armazenar) {
+        case TCheckStore::OneZero:
+            apresentacao.Textos.insert(campo.Coluna, {{u"1"_s, u"Sim"_s}, {u"0"_s, u"Não"_s}});
+            break;
+        case TCheckStore::SN:
+            apresentacao.Textos.insert(campo.Coluna, {{u"S"_s, u"Sim"_s}, {u"N"_s, u"Não"_s}});
+            break;
+        case TCheckStore::SimNao:
+            apresentacao.Textos.insert(campo.Coluna, {{u"SIM"_s, u"Sim"_s}, {u"NÃO"_s, u"Não"_s}});
+            break;
+        case TCheckStore::Boolean:
+            break;
         }
+    }
     TViewHistorico::Mostrar(windowTitle().isEmpty() ? QString::number(codigo->AsLargeInt())
                                                     : windowTitle() + u" - "_s + QString::number(codigo->AsLargeInt()),
-                            dados.UpdateTableName(), codigo->AsLargeInt(), legendas, this);
+                            dados.UpdateTableName(), codigo->AsLargeInt(), apresentacao, this);
 }
 
 void TViewTemplate::acVoltarExecute()

@@ -24,6 +24,8 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QScrollArea;
+class QLayoutItem;
 class QShortcut;
 class QStackedWidget;
 class QTimer;
@@ -404,8 +406,24 @@ private:
     void LigarCampos();
     void SeguirLinhaAtual(int ARow);
 
+    // Lays the fields out again in one column when two no longer fit the
+    // edit area's width, and in two once they fit again, so a narrow
+    // screen scrolls down instead of cutting fields on the right. Windows
+    // that placed fields of their own keep their layout, unless those are
+    // full rows after the declared fields (they stay after them).
+    void AjustarColunasDaGrade();
+
+    // A declared field's place in the grid, in declaration order.
+    struct TItemGrade {
+        QLayoutItem *Rotulo = nullptr;
+        QLayoutItem *Controle = nullptr;
+        int Largura = 1;   // 0: the whole row
+    };
     TDataBinder *FBinder = nullptr;
     QGridLayout *FGradeCampos = nullptr;
+    QScrollArea *FRolagemCampos = nullptr;
+    QList<TItemGrade> FItensGrade;
+    int FColunasGrade = 2;
     int FLinhaGrade = 0;
     int FColunaGrade = 0;
     QList<TCampo> FCampos;

@@ -6,10 +6,8 @@
 #include "utils/validation/EAbort.h"
 #include "utils/validation/TValidFilds.h"
 #include "view/main/TViewMain.h"
-#include "view/tema/TTema.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +17,7 @@
 using namespace Qt::StringLiterals;
 
 TViewUsuarioMudarSenha::TViewUsuarioMudarSenha(QWidget *AParent)
-    : TRoundedDialog(AParent)
+    : TDialogoTema(AParent)
     , FModel(TModelUsuarioMudarSenha::New()) {
     setObjectName(u"TViewUsuarioMudarSenha"_s);
     setWindowTitle(u"Mudança de Senha"_s);
@@ -27,15 +25,9 @@ TViewUsuarioMudarSenha::TViewUsuarioMudarSenha(QWidget *AParent)
     resize(440, 300);
     setMinimumSize(440, 300);
 
-    lblTitulo = new QLabel(TitleStrip());
-    lblTitulo->setObjectName(u"lblTitulo"_s);
-    lblTitulo->setStyleSheet(TTema::Folha(u"color: @Branco; font-weight: bold;"_s));
+    lblTitulo = Titulo();
     lblTitulo->setText(u"Mudando a senha do usuário: "_s +
                        TLocalCache::Instance().GetItem(u"Login"_s, u"UserName"_s));
-    auto *faixa = new QHBoxLayout(TitleStrip());
-    faixa->setContentsMargins(16, 6, 16, 6);
-    faixa->addWidget(lblTitulo);
-    TitleStrip()->setMinimumHeight(36);
 
     LayoutCampos = new QWidget(this);
     LayoutCampos->setObjectName(u"LayoutCampos"_s);
@@ -66,30 +58,14 @@ TViewUsuarioMudarSenha::TViewUsuarioMudarSenha(QWidget *AParent)
     acSalvar->setObjectName(u"acSalvar"_s);
     acCancelar = new QAction(u"Cancelar"_s, this);
     acCancelar->setObjectName(u"acCancelar"_s);
-    btnSalvar = new QPushButton(acSalvar->text(), this);
-    btnSalvar->setObjectName(u"btnSalvar"_s);
-    btnCancelar = new QPushButton(acCancelar->text(), this);
-    btnCancelar->setObjectName(u"btnCancelar"_s);
+    btnCancelar = Botao(acCancelar->text(), TEstilo::Perigo, u"btnCancelar"_s);
+    btnSalvar = Botao(acSalvar->text(), TEstilo::Sucesso, u"btnSalvar"_s);
     for (QPushButton *botao : {btnSalvar, btnCancelar}) {
         botao->setAutoDefault(false);
-        botao->setCursor(Qt::PointingHandCursor);
         botao->setMinimumWidth(130);
     }
-    const QString botao =
-        u"QPushButton { background: @%1; color: @Branco; border: none; border-radius: 6px;"
-        " padding: 7px 18px; font-weight: bold; } QPushButton:hover { background: @%2; }"_s;
-    btnSalvar->setStyleSheet(TTema::Folha(botao.arg(u"Sucesso"_s, u"SucessoEscuro"_s)));
-    btnCancelar->setStyleSheet(TTema::Folha(botao.arg(u"Perigo"_s, u"Perigo"_s)));
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(btnCancelar);
-    botoes->addWidget(btnSalvar);
-
-    ContentLayout()->setContentsMargins(20, 12, 20, 16);
-    ContentLayout()->setSpacing(8);
-    ContentLayout()->addWidget(LayoutCampos);
-    ContentLayout()->addStretch(1);
-    ContentLayout()->addLayout(botoes);
+    Conteudo()->addWidget(LayoutCampos);
+    Conteudo()->addStretch(1);
 
     connect(btnSalvar, &QPushButton::clicked, acSalvar, &QAction::trigger);
     connect(btnCancelar, &QPushButton::clicked, acCancelar, &QAction::trigger);
@@ -102,7 +78,7 @@ TViewUsuarioMudarSenha::TViewUsuarioMudarSenha(QWidget *AParent)
 TViewUsuarioMudarSenha::~TViewUsuarioMudarSenha() = default;
 
 void TViewUsuarioMudarSenha::showEvent(QShowEvent *AEvent) {
-    TRoundedDialog::showEvent(AEvent);
+    TDialogoTema::showEvent(AEvent);
     edtSenhaAtual->setFocus(Qt::ActiveWindowFocusReason);
 }
 
@@ -118,7 +94,7 @@ bool TViewUsuarioMudarSenha::eventFilter(QObject *AWatched, QEvent *AEvent) {
             return true;
         }
     }
-    return TRoundedDialog::eventFilter(AWatched, AEvent);
+    return TDialogoTema::eventFilter(AWatched, AEvent);
 }
 
 void TViewUsuarioMudarSenha::acSalvarExecute() {

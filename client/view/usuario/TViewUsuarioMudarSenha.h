@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ExceptionQuenlora.h"
-#include "dialogs/TRoundedDialog.h"
+#include "dialogs/TDialogoTema.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ class iModelUsuarioMudarSenha;
 // its title strip. "Mudar Senha" closes it only after the change succeeded;
 // a wrong current password or a mismatching confirmation leaves it open with
 // what was typed.
-class TViewUsuarioMudarSenha final : public TRoundedDialog {
+class TViewUsuarioMudarSenha final : public TDialogoTema {
     Q_OBJECT
     QUENLORA_UNIT("TViewUsuarioMudarSenha", "Quenlora.View.Usuario.MudarSenha")
 public:
