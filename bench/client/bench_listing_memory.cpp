@@ -10,6 +10,7 @@
 // allocator has taken is seldom given back, so the reverse order would hide
 // the paged figure under the full one.
 
+#include "ProcessMemory.h"
 #include "model/config/ConfigPaths.h"
 #include "model/config/TModelCriptografia.h"
 #include "model/connection/TModelConnectionClient.h"
@@ -30,17 +31,6 @@
 #include <cstdio>
 
 namespace {
-
-double RssMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
 void Parametros(IModelEntidade &AEntidade)
 {
@@ -85,7 +75,7 @@ int Run(int argc, char *argv[])
     }
 
     std::printf("receivables due in the year: %d\n", noAno);
-    const double base = RssMiB();
+    const double base = processStatusMiB(0);
 
     auto paginada = TModelEntidadeContasReceber::New();
     TDataSetModel modeloPaginado;
@@ -96,7 +86,7 @@ int Run(int argc, char *argv[])
     paginada->OpenParams().SetConfig();
     const double msPrimeira = relogio.nsecsElapsed() / 1e6;
     Mostrar(modeloPaginado, 0);
-    const double rssPrimeira = RssMiB() - base;
+    const double rssPrimeira = processStatusMiB(0) - base;
     const TDataSet *totais = paginada->Totais();
     std::printf("paged: first page %d rows + totals of %s rows in one request: %.1f ms, +%.1f MiB\n",
                 modeloPaginado.rowCount(),
@@ -109,12 +99,12 @@ int Run(int argc, char *argv[])
         const double ms = relogio.nsecsElapsed() / 1e6;
         Mostrar(modeloPaginado, antes);
         std::printf("paged: scrolled to %d rows: next page %.1f ms, +%.1f MiB\n", modeloPaginado.rowCount(), ms,
-                    RssMiB() - base);
+                    processStatusMiB(0) - base);
     }
-    const double rssPaginada = RssMiB() - base;
+    const double rssPaginada = processStatusMiB(0) - base;
 
     // Every row at once, through the same statement without its limit.
-    const double base2 = RssMiB();
+    const double base2 = processStatusMiB(0);
     auto inteira = TModelConnectionFactory::New()->Query();
     relogio.restart();
     inteira->Params(QStringLiteral("CONSULTA"), QStringLiteral("%%"))
@@ -125,7 +115,7 @@ int Run(int argc, char *argv[])
     const double msInteira = relogio.nsecsElapsed() / 1e6;
     TDataSetModel modeloInteiro(&inteira->DataSet());
     Mostrar(modeloInteiro, 0);
-    const double rssInteira = RssMiB() - base2;
+    const double rssInteira = processStatusMiB(0) - base2;
     std::printf("all at once: %d rows in %.1f ms, +%.1f MiB\n", modeloInteiro.rowCount(), msInteira, rssInteira);
     std::printf("memory of the listing: paged %.1f MiB (after %d pages), all rows %.1f MiB\n", rssPaginada,
                 1 + scrolled, rssInteira);

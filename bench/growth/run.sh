@@ -36,7 +36,16 @@ wide_from="$(date -d '9 years ago' +%Y-01-01)"
 # The searches as the windows send them: before (conditions OR'ed, the
 # period repeated in each) and after (the period first, then the text).
 prop_old="select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from proposta_comercial p left join cad_clientes C on C.Codigo = P.Cod_Cliente where (upper(C.Razao_Social) like upper(@consulta) and p.DATA between @de and @ate) or (C.CNPJ like @consulta and p.DATA between @de and @ate) or (P.N_PROPOSTA like @consulta and p.DATA between @de and @ate) order by P.N_Proposta desc, P.Data desc"
-prop_new="select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from proposta_comercial p left join cad_clientes C on C.Codigo = P.Cod_Cliente where p.DATA between @de and @ate and (C.Razao_Social like @consulta or C.CNPJ like @consulta or P.N_PROPOSTA like @consulta) order by P.N_Proposta desc, P.Data desc"
+prop_new="select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from proposta_comercial p left join cad_clientes C on C.Codigo = P.Cod_Cliente where p.DATA between @de and @ate and (C.Razao_Social like @consulta or C.CNPJ like @consulta or P.N_PROPOSTA like @consulta) order by P.N_Proposta desc, P.Data desc, P.CODIGO desc limit 500"
+# The window's statement now: the keys first, the numbers of the period from
+# the (DATA, N_PROPOSTA) index and the proposals of the matching clients from
+# the clients, then the rows by key (first page of 500, as the window reads).
+prop_keys="select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from (select p.CODIGO from proposta_comercial p where p.DATA between @de and @ate and p.N_PROPOSTA like @consulta union select p.CODIGO from cad_clientes C straight_join proposta_comercial p on p.COD_CLIENTE = C.Codigo where (C.Razao_Social like @consulta or C.CNPJ like @consulta) and p.DATA between @de and @ate) k straight_join proposta_comercial p on p.CODIGO = k.CODIGO left join cad_clientes C on C.Codigo = P.Cod_Cliente order by P.N_Proposta desc, P.Data desc, P.CODIGO desc limit 500"
+# Without a text the window lists the period alone, in its order.
+prop_period="select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from proposta_comercial p left join cad_clientes C on C.Codigo = P.Cod_Cliente where p.DATA between @de and @ate order by P.N_Proposta desc, P.Data desc, P.CODIGO desc limit 500"
+# The rows a client-name search shows, read from the clients through the
+# client index: the least any plan can read for them.
+prop_client_floor="select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from cad_clientes C straight_join proposta_comercial p on p.COD_CLIENTE = C.Codigo where (C.Razao_Social like @consulta or C.CNPJ like @consulta) and p.DATA between @de and @ate order by P.N_Proposta desc, P.Data desc, P.CODIGO desc limit 500"
 cr_cols="R.*, C.Razao_Social, C.CNPJ, se.NUMERO_SOLICIT, cp.condicao_pagamento desc_Condicao_Pagamento, fp.forma_pagamento desc_Forma_Pagamento"
 cr_from="from FINAN_CONTAS_RECEBER R left join solicitacao_ensaio se on se.CODIGO = R.SOLICITACAO left join cad_clientes C on C.Codigo = R.CLIENTE left join cad_condicao_pagamento cp on cp.codigo = R.condicao_pagamento left join cad_forma_pagamento fp on fp.codigo = R.forma_pagamento"
 cr_old="select $cr_cols $cr_from where (UPPER(C.Razao_Social) like UPPER(@consulta) and R.DATA_VENCIMENTO between @de AND @ate and UPPER(R.SITUACAO) like UPPER(@situacao)) or (C.CNPJ like @consulta and R.DATA_VENCIMENTO between @de AND @ate and UPPER(R.SITUACAO) like UPPER(@situacao)) order by R.DATA_VENCIMENTO, R.codigo"
@@ -44,7 +53,7 @@ cr_new="select $cr_cols $cr_from where R.DATA_VENCIMENTO between @de AND @ate an
 # The floor: the same statement made to read its rows through the date
 # index (the best index for a period); the plan of the window's statement
 # should be no worse.
-prop_floor="${prop_new/from proposta_comercial p/from proposta_comercial p force index (ix_proposta_comercial_data)}"
+prop_floor="${prop_new/from proposta_comercial p/from proposta_comercial p force index (ix_proposta_comercial_data_numero)}"
 cr_floor="${cr_new/from FINAN_CONTAS_RECEBER R/from FINAN_CONTAS_RECEBER R force index (ix_finan_cr_vencimento)}"
 
 # measure DB LABEL SETUP QUERY: best of three, rows read, rows returned
@@ -66,10 +75,15 @@ searches() { # DB TITLE: the listings with the old and new statements
   local db="$1"
   echo "== $2"
   measure "$db" "proposals, this month (old statement)" "SET @de='$month', @ate='$today 23:59:59', @consulta='%'" "$prop_old"
-  measure "$db" "proposals, this month" "SET @de='$month', @ate='$today 23:59:59', @consulta='%'" "$prop_new"
+  measure "$db" "proposals, this month (period first)" "SET @de='$month', @ate='$today 23:59:59', @consulta='%'" "$prop_new"
+  measure "$db" "proposals, this month (period alone: the window's)" "SET @de='$month', @ate='$today 23:59:59'" "$prop_period"
   measure "$db" "proposals since $wide_from by client name (old)" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%Ambiental Alfa%'" "$prop_old"
-  measure "$db" "proposals since $wide_from by client name" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%Ambiental Alfa%'" "$prop_new"
+  measure "$db" "proposals since $wide_from by client name (period first)" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%Ambiental Alfa%'" "$prop_new"
+  measure "$db" "proposals since $wide_from by client name (keys first: the window's)" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%Ambiental Alfa%'" "$prop_keys"
   measure "$db" "  floor: same rows through the date index" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%Ambiental Alfa%'" "$prop_floor"
+  measure "$db" "  floor: the clients' rows through the client index" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%Ambiental Alfa%'" "$prop_client_floor"
+  measure "$db" "proposals since $wide_from, no text (period first)" "SET @de='$wide_from', @ate='$today 23:59:59', @consulta='%'" "$prop_new"
+  measure "$db" "proposals since $wide_from, no text (period alone: the window's)" "SET @de='$wide_from', @ate='$today 23:59:59'" "$prop_period"
   measure "$db" "receivables, this month (old statement)" "SET @de='$month', @ate='$today', @consulta='%', @situacao='%'" "$cr_old"
   measure "$db" "receivables, this month" "SET @de='$month', @ate='$today', @consulta='%', @situacao='%'" "$cr_new"
   measure "$db" "receivables of $year_ago's year (old statement)" "SET @de='$year_ago', @ate='$year_end', @consulta='%', @situacao='%'" "$cr_old"

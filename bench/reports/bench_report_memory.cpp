@@ -5,6 +5,7 @@
 // own: run it twice.
 //
 // Usage: bench_report_memory whole|streamed [rows]
+#include "ProcessMemory.h"
 #include "model/config/TModelCriptografia.h"
 #include "model/reports/TModelRelatorio.h"
 #include "report/TQuenloraExport.h"
@@ -22,22 +23,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-namespace {
-
-// Resident memory now and at its peak, in MiB.
-double Status(const char *AField)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(AField))
-            return line.mid(qstrlen(AField)).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -65,7 +50,7 @@ int main(int argc, char **argv)
     timer.start();
     const TReportJob job = report->Prepare();
     const double tQuery = timer.nsecsElapsed() / 1e9;
-    const double before = Status("VmRSS:");
+    const double before = processStatusMiB(0, "VmRSS:");
     const auto reportTemplate = TReportTemplate::LoadFromFile(job.TemplateFile);
     const QString file = temp.filePath(QStringLiteral("receber.pdf"));
     TQuenloraExport exporter;
@@ -81,6 +66,6 @@ int main(int argc, char **argv)
     std::printf("%s: %d rows, %d pages, %lld KiB; queries %.2f s, layout + pdf %.2f s; "
                 "resident before the layout %.1f MiB, peak %.1f MiB\n",
                 streamed ? "streamed" : "whole", rows, pages, QFileInfo(file).size() / 1024, tQuery, tAll - tQuery,
-                before, Status("VmHWM:"));
+                before, processStatusMiB(0, "VmHWM:"));
     return 0;
 }

@@ -15,6 +15,7 @@
 //
 // Starts its own private MariaDB and service (tests/fixture).
 
+#include "ProcessMemory.h"
 #include "QuenloraTestStack.h"
 
 #include <QCoreApplication>
@@ -174,17 +175,6 @@ private:
     int FFd = -1;
     QByteArray FBuffer;
 };
-
-qint64 residentKb(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
 
 void print(const char *name, const Figures &f)
 {
@@ -388,7 +378,7 @@ int main(int argc, char **argv)
         for (auto &t : threads)
             t.join();
         std::printf("         service resident memory afterwards: %lld MiB\n",
-                    residentKb(stack.poolerProcessId()) / 1024);
+                    processStatusKb(stack.poolerProcessId()) / 1024);
         return errors;
     };
 

@@ -110,6 +110,7 @@ std::shared_ptr<IModelEntidade> TestConcorrencia::Solicitacoes(const QString &AN
     entidade->Params(u"Consulta"_s, ANumero)
         .Params(u"DataInicial"_s, QDate::currentDate().addDays(-60).toString(u"dd/MM/yyyy"_s))
         .Params(u"DataFinal"_s, QDate::currentDate().toString(u"dd/MM/yyyy"_s))
+        .Params(u"EmColeta"_s, u"%%"_s)
         .OpenParams()
         .SetConfig();
     return entidade;

@@ -210,6 +210,11 @@ void TestExpedicaoJanelas::fluxoCompleto()
         QCOMPARE(AJanela->lstPatrimonios->count(), 2);
         QCOMPARE(AJanela->lblQtdRetornar->text(), u"QTD patrimônios a retornar: 2"_s);
         QVERIFY(!AJanela->btnFinalizarExpedicao->isVisible());
+        // Each asset shows the serial the user is to type.
+        QVERIFY2(AJanela->lstPatrimonios->item(0)->text().contains(u"Série: AMST-VD-15"_s),
+                 qPrintable(AJanela->lstPatrimonios->item(0)->text()));
+        QVERIFY2(AJanela->lstPatrimonios->item(1)->text().contains(u"Série: GPS-ETX-330"_s),
+                 qPrintable(AJanela->lstPatrimonios->item(1)->text()));
         Foto(AJanela, u"finalizar-inicio"_s);
 
         Serie(AJanela, u"AMST-VD-15"_s);
@@ -254,13 +259,19 @@ void TestExpedicaoJanelas::fluxoCompleto()
 
         FGravador->Mensagens.clear();
         Clicar(AJanela, u"btnFinalizarExpedicao"_s);
-        QCOMPARE(FGravador->Mensagens.size(), 1);
+        // The question, then what was done.
+        QCOMPARE(FGravador->Mensagens.size(), 2);
         const TQuenloraMessage &pergunta = FGravador->Mensagens.first();
         QCOMPARE(pergunta.Title, u"Banco de dados"_s);
         QCOMPARE(pergunta.Question, u"Deseja realmente Finalizar essa Expedição?"_s);
         QCOMPARE(pergunta.Body, u"Caso confirme, você não poderá mais fazer alterações!"_s);
         QCOMPARE(pergunta.Icon, TiAttention);
         QCOMPARE(pergunta.Type, TyQuestion);
+        const TQuenloraMessage &feito = FGravador->Mensagens.at(1);
+        QCOMPARE(feito.Question, u"Finalização de Expedição"_s);
+        QCOMPARE(feito.Body, u"Expedição finalizada com sucesso!"_s);
+        QCOMPARE(feito.Icon, TiLike);
+        QCOMPARE(feito.Type, TyOK);
         QVERIFY(!AJanela->isVisible());
         percorreu = true;
     });

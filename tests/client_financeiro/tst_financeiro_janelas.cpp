@@ -12,6 +12,8 @@
 #include "view/financeiro/TViewContasParcelas.h"
 #include "view/financeiro/TViewFaturamento.h"
 #include "view/financeiro/TViewTransacoes.h"
+#include "view/pesquisa/TViewPesquisa.h"
+#include "view/tema/TTema.h"
 #include "utils/TQuenloraExceptions.h"
 #include "view/binding/TDataBinder.h"
 #include "core/ExceptionQuenloraAviso.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QFileInfo>
 #include <QDateEdit>
 #include <QLabel>
@@ -82,6 +85,9 @@ private slots:
     void baixaDaParcelaDaSerieMoveOTotalGuardado();
     void baixaComTotalDigitado_data();
     void baixaComTotalDigitado();
+    void pesquisaDeContaDaBaixaComFechoVisivel();
+    void pesquisarNaLinhaDasDatas_data();
+    void pesquisarNaLinhaDasDatas();
 
 private:
     // Types into any control, replacing what a line edit held.
@@ -970,6 +976,73 @@ void TestFinanceiroJanelas::baixaComTotalDigitado()
         QVERIFY(dialogo.isVisible());
         QCOMPARE(Fotografia(), antes);
     }
+}
+
+
+// The account search opened from the settlement dialog sits under that
+// dialog's style sheet, which paints its buttons white: the search's close
+// button must still show on its title bar, white on the title colour.
+void TestFinanceiroJanelas::pesquisaDeContaDaBaixaComFechoVisivel()
+{
+    FStack->execSql(u"insert into finan_contas_receber (DATA_VENCIMENTO, CLIENTE, VALOR, JUROSMULTA, VALORTOTAL, "
+                    "QTDPARCELAS, SITUACAO, NUMERO_NFSE) values (CURRENT_DATE, 1, 100.00, 0, 100.00, '1/1', 'A', 'NF8')"_s);
+    const QString codigo = Um(u"select max(CODIGO) from finan_contas_receber"_s);
+    TViewContasReceberBaixar dialogo(codigo);
+    dialogo.show();
+    dialogo.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialogo));
+    bool visto = false;
+    QuandoAbrir<TViewPesquisa>([&](TViewPesquisa *AJanela) {
+        const auto fechar = qScopeGuard([AJanela] { AJanela->reject(); });
+        QCOMPARE(AJanela->parentWidget(), &dialogo);
+        auto *fecho = AJanela->findChild<QToolButton *>(u"btnFechar"_s);
+        QVERIFY(fecho && fecho->isVisible());
+        const QImage imagem = AJanela->grab().toImage();
+        const QRect area(fecho->mapTo(AJanela, QPoint(0, 0)), fecho->size());
+        const QColor titulo = TTema::Cor(TTema::TCor::Titulo);
+        QCOMPARE(imagem.pixelColor(area.left() + 2, area.top() + 2), titulo);
+        int brancos = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                brancos += imagem.pixelColor(x, y) == QColor(Qt::white) ? 1 : 0;
+        // The cross is drawn, and it is not a white box.
+        QVERIFY2(brancos > 0 && brancos < area.width() * area.height() / 3, qPrintable(QString::number(brancos)));
+        Foto(AJanela, u"baixar_pesquisa_conta"_s);
+        visto = true;
+    });
+    QTest::mouseClick(dialogo.btnPesquisarConta, Qt::LeftButton);
+    QVERIFY(visto);
+}
+
+void TestFinanceiroJanelas::pesquisarNaLinhaDasDatas_data()
+{
+    QTest::addColumn<bool>("transferencia");
+    QTest::newRow("Transações") << false;
+    QTest::newRow("Transferência") << true;
+}
+
+// Windows listed by their dates alone: no search box, and "Pesquisar" (the
+// only way to apply typed dates) stands in the dates' row, after them.
+void TestFinanceiroJanelas::pesquisarNaLinhaDasDatas()
+{
+    QFETCH(bool, transferencia);
+    std::unique_ptr<TViewTemplate> janela;
+    if (transferencia)
+        janela = std::make_unique<TViewTransferenciaContas>();
+    else
+        janela = std::make_unique<TViewTransacoes>();
+    janela->resize(1024, 700);
+    janela->show();
+    QVERIFY(QTest::qWaitForWindowExposed(janela.get()));
+    auto *pesquisar = janela->findChild<QToolButton *>(u"btnPesquisar"_s);
+    QVERIFY(pesquisar && pesquisar->isVisible());
+    QVERIFY(!janela->edtPesquisa->isVisible());
+    QCOMPARE(pesquisar->parentWidget(), janela->lyFiltroData);
+    QVERIFY(pesquisar->x() > janela->DataFinal->geometry().right());
+    QVERIFY(qAbs(pesquisar->geometry().center().y() - janela->DataFinal->geometry().center().y()) <= 3);
+    // Nothing is left alone in the row above the dates.
+    QVERIFY2(janela->lyFiltroData->y() < 12, qPrintable(QString::number(janela->lyFiltroData->y())));
+    Foto(janela.get(), transferencia ? u"transferencia_lista"_s : u"transacoes_lista"_s);
 }
 
 QUENLORA_CLIENT_TEST_MAIN(TestFinanceiroJanelas, QApplication)

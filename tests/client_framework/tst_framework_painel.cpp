@@ -3,17 +3,27 @@
 // user-interface thread, figures chosen by the user's permissions.
 
 #include "ClientTestSupport.h"
+#include "ClientWidgetTestSupport.h"
 #include "TRequestRelay.h"
 #include "view/main/TViewMain.h"
 #include "view/main/TViewPainelInicio.h"
+#include "model/data/TDataSet.h"
+#include "model/data/TDataSetModel.h"
+#include "view/template/TViewTemplate.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +55,7 @@ private slots:
     void cleanup() { Executar(u"delete from finan_contas_receber where OBSERVACAO = 'painel'"_s); }
 
     void numerosDoDemoNumaRequisicao();
+    void cartaoAbreAJanelaFiltrada();
     void limitesDaSemanaEDoMes();
     void permissoesEscolhemOsNumeros_data();
     void permissoesEscolhemOsNumeros();
@@ -97,12 +108,128 @@ void TestPainel::numerosDoDemoNumaRequisicao()
 
     // Each figure opens its window.
     QString aberta;
-    painel.SetAbrir([&aberta](const QString &AChave) { aberta = AChave; });
+    painel.SetAbrir([&aberta](const QString &AChave, const std::optional<TFiltroLista> &) { aberta = AChave; });
     QTest::mouseClick(painel.Cartao(u"cardPagarVencidas"_s), Qt::LeftButton);
     QCOMPARE(aberta, u"ContasPagar"_s);
     painel.Cartao(u"cardSolicitacoesColeta"_s)->setFocus();
     QTest::keyClick(painel.Cartao(u"cardSolicitacoesColeta"_s), Qt::Key_Return);
     QCOMPARE(aberta, u"Solicitação"_s);
+}
+
+// The codes the window's list holds, in order, one a line.
+QString CodigosDaLista(TViewTemplate &AJanela)
+{
+    TDataSet *dados = AJanela.DataSource->DataSet();
+    const int campo = dados->FieldIndex(u"CODIGO"_s);
+    QStringList codigos;
+    for (int linha = 0; linha < dados->RecordCount(); ++linha)
+        codigos.append(dados->Value(linha, campo).toString());
+    std::sort(codigos.begin(), codigos.end(), [](const QString &A, const QString &B) { return A.toInt() < B.toInt(); });
+    return codigos.join(u'\n');
+}
+
+// A click on a figure of the real main window opens its window with the
+// filter fields set so that its list holds exactly the rows the figure
+// counts. Beside the demo rows: one still owed but overdue for longer than
+// the overdue refresh looks back (still 'A'), one due today already marked
+// 'V', and one due in three days but paid today (not owed; received this
+// month).
+void TestPainel::cartaoAbreAJanelaFiltrada()
+{
+    Executar(u"insert into finan_contas_receber (CLIENTE, DATA_VENCIMENTO, VALOR, VALORTOTAL, SITUACAO, DATA_PAGAMENTO, "
+             "OBSERVACAO) values "
+             "(1, curdate() - interval 40 day, 8, 8, 'A', null, 'painel'),"
+             "(2, curdate(), 4, 4, 'V', null, 'painel'),"
+             "(3, curdate() + interval 3 day, 2, 2, 'P', curdate(), 'painel')"_s);
+    TViewMain principal;
+    TViewPainelInicio *painel = principal.Painel();
+    QSignalSpy lido(painel, &TViewPainelInicio::Atualizado);
+    principal.setWindowState(Qt::WindowNoState);
+    principal.resize(1280, 800);
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+    QVERIFY(lido.wait(30000));
+    Foto(&principal, u"painel-inicio"_s);
+
+    const QString mes = u"DATA_PAGAMENTO >= cast(date_format(curdate(), '%Y-%m-01') as date) "
+                        "and DATA_PAGAMENTO < cast(date_format(curdate(), '%Y-%m-01') as date) + interval 1 month"_s;
+    struct TCaso {
+        QString Cartao, Janela, Sql, Filtro;
+    };
+    // Two cards of one window in a row: the open window is filtered again.
+    const QList<TCaso> casos = {
+        {u"cardReceberSemana"_s, u"TViewContasReceber"_s,
+         u"select CODIGO from finan_contas_receber where SITUACAO <> 'P' "
+         "and DATA_VENCIMENTO between curdate() and curdate() + interval 7 day order by CODIGO"_s,
+         u"ABERTO E VENCIDO"_s},
+        {u"cardReceberVencidas"_s, u"TViewContasReceber"_s,
+         u"select CODIGO from finan_contas_receber where SITUACAO <> 'P' and DATA_VENCIMENTO < curdate() "
+         "order by CODIGO"_s,
+         u"ABERTO E VENCIDO"_s},
+        {u"cardRecebidoMes"_s, u"TViewContasReceber"_s,
+         u"select CODIGO from finan_contas_receber where SITUACAO = 'P' and "_s + mes + u" order by CODIGO"_s,
+         u"PAGO"_s},
+        {u"cardPagarSemana"_s, u"TViewContasPagar"_s,
+         u"select CODIGO from finan_contas_pagar where SITUACAO <> 'P' "
+         "and DATA_VENCIMENTO between curdate() and curdate() + interval 7 day order by CODIGO"_s,
+         u"ABERTO E VENCIDO"_s},
+        {u"cardPagarVencidas"_s, u"TViewContasPagar"_s,
+         u"select CODIGO from finan_contas_pagar where SITUACAO <> 'P' and DATA_VENCIMENTO < curdate() "
+         "order by CODIGO"_s,
+         u"ABERTO E VENCIDO"_s},
+        {u"cardSolicitacoesColeta"_s, u"TViewSolicitacao"_s,
+         u"select CODIGO from solicitacao_ensaio where EM_COLETA = 1 order by CODIGO"_s, u"EM COLETA"_s},
+        // The dispatches that hold the assets out.
+        {u"cardPatrimoniosExpedidos"_s, u"TViewExpedicaoSaida"_s,
+         u"select distinct ep.EXPEDICAO_SAIDA from expedicao_patrimonio ep "
+         "join cad_patrimonio p on p.CODIGO = ep.PATRIMONIO where p.EMUSO = 1 and ep.VOLTOU = 0 order by 1"_s,
+         QString()},
+        {u"cardPropostasMes"_s, u"TViewPropostaComercial"_s,
+         u"select CODIGO from proposta_comercial where DATA >= cast(date_format(curdate(), '%Y-%m-01') as date) "
+         "and DATA < cast(date_format(curdate(), '%Y-%m-01') as date) + interval 1 month order by CODIGO"_s,
+         QString()},
+    };
+    for (const TCaso &caso : casos) {
+        TCartaoPainel *cartao = painel->Cartao(caso.Cartao);
+        QVERIFY2(cartao && cartao->isVisible(), qPrintable(caso.Cartao));
+        QTest::mouseClick(cartao, Qt::LeftButton);
+        auto *janela = principal.findChild<TViewTemplate *>(caso.Janela);
+        QVERIFY2(janela, qPrintable(caso.Cartao));
+        QVERIFY2(janela->isVisible(), qPrintable(caso.Cartao));
+        const QString esperado = ClienteTeste::Linhas(caso.Sql).trimmed();
+        QVERIFY2(!esperado.isEmpty(), qPrintable(caso.Cartao));   // the demo gives each figure rows
+        QCOMPARE(CodigosDaLista(*janela), esperado);
+        // The filter says so where the user can read and widen it.
+        if (!caso.Filtro.isEmpty())
+            QCOMPARE(janela->cbFiltro->currentText(), caso.Filtro);
+        QVERIFY(janela->edtPesquisa->text().isEmpty());
+        Foto(&principal, u"painel-"_s + caso.Cartao);
+        principal.TabControlForms()->setCurrentWidget(principal.TabHome());
+    }
+    for (const QSize &tamanho : {QSize(1024, 700), QSize(1600, 900)}) {
+        principal.resize(tamanho);
+        QTest::mouseClick(painel->Cartao(u"cardReceberSemana"_s), Qt::LeftButton);
+        Foto(&principal, u"painel-filtrado-%1x%2"_s.arg(tamanho.width()).arg(tamanho.height()));
+        principal.TabControlForms()->setCurrentWidget(principal.TabHome());
+        Foto(&principal, u"painel-inicio-%1x%2"_s.arg(tamanho.width()).arg(tamanho.height()));
+    }
+    principal.resize(1280, 800);
+
+    // The week is today and the next seven days, as the card says.
+    auto *receber = principal.findChild<TViewTemplate *>(u"TViewContasReceber"_s);
+    QTest::mouseClick(painel->Cartao(u"cardReceberSemana"_s), Qt::LeftButton);
+    QCOMPARE(receber->DataInicial->date(), painel->Numeros().Hoje);
+    QCOMPARE(receber->DataFinal->date(), painel->Numeros().Hoje.addDays(7));
+
+    // A window holding a typed record keeps it: it only comes forward.
+    receber->acNovo->trigger();
+    QCOMPARE(receber->State(), TSInsert);
+    principal.TabControlForms()->setCurrentWidget(principal.TabHome());
+    QTest::mouseClick(painel->Cartao(u"cardReceberVencidas"_s), Qt::LeftButton);
+    QCOMPARE(receber->State(), TSInsert);
+    QCOMPARE(receber->TabControl->currentWidget(), receber->TabCadastro);
+    QCOMPARE(receber->DataFinal->date(), painel->Numeros().Hoje.addDays(7));
+    receber->acCancelar->trigger();
 }
 
 // Rows on each side of "today", "in 7 days" and "this month": amounts of

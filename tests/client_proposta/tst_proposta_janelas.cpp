@@ -54,6 +54,8 @@ private slots:
 
     void listaEAcoesSeguemOPeriodo();
     void listaEmPaginas();
+    void pesquisaPorClienteCnpjOuNumero_data();
+    void pesquisaPorClienteCnpjOuNumero();
     void novaPropostaComCliente();
     void pontoAddParametrosEVoltar();
     void valorTotalCopiadoSoEmEdicao();
@@ -151,6 +153,39 @@ void TestPropostaJanelas::listaEmPaginas()
     QCOMPARE(Coluna(janela, u"N_PROPOSTA"_s).first(), u"299/2026"_s);
 }
 
+void TestPropostaJanelas::pesquisaPorClienteCnpjOuNumero_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("numeros");
+    QTest::newRow("client name") << u"saneamento"_s << QStringList{u"ZETA-01"_s, u"777/2026"_s};
+    // Matched by its number and by its client: listed once.
+    QTest::newRow("name or number") << u"zeta"_s << QStringList{u"ZETA-9"_s, u"ZETA-01"_s, u"777/2026"_s};
+    QTest::newRow("CNPJ") << u"333/0001"_s << QStringList{u"ZETA-01"_s, u"777/2026"_s};
+    QTest::newRow("number only") << u"777/"_s << QStringList{u"777/2026"_s};
+    QTest::newRow("nothing") << u"xyzzy"_s << QStringList{};
+}
+
+void TestPropostaJanelas::pesquisaPorClienteCnpjOuNumero()
+{
+    QFETCH(QString, texto);
+    QFETCH(QStringList, numeros);
+    Sql(u"replace into cad_clientes (CODIGO, RAZAO_SOCIAL, CNPJ) values "
+        "(901, 'Zeta Saneamento Ltda', '11.222.333/0001-81'), (902, 'Omega Águas', '44.555.666/0001-12')"_s);
+    // The last proposal of Zeta is outside the period searched.
+    Sql(u"insert into proposta_comercial (N_PROPOSTA, COD_CLIENTE, DATA) values "
+        "('ZETA-01', 901, now()), ('777/2026', 901, now()), ('ZETA-9', 902, now()), "
+        "('778/2026', 901, now() - interval 400 day)"_s);
+    TViewPropostaComercial *janela = AbrirProposta({});
+    janela->DataInicial->setDate(QDate::currentDate().addDays(-30));
+    janela->DataFinal->setDate(QDate::currentDate());
+    QTest::keyClicks(janela->edtPesquisa, texto);
+    QTest::keyClick(janela->edtPesquisa, Qt::Key_Return);
+    QCOMPARE(Coluna(janela, u"N_PROPOSTA"_s), numeros);
+    if (!numeros.isEmpty())
+        QCOMPARE(Coluna(janela, u"Razao_Social"_s).first(),
+                 numeros.first() == u"ZETA-9"_s ? u"Omega Águas"_s : u"Zeta Saneamento Ltda"_s);
+}
+
 void TestPropostaJanelas::novaPropostaComCliente()
 {
     TViewPropostaComercial *janela = AbrirProposta({});
@@ -182,6 +217,10 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
     auto *pontos = janela->findChild<TViewPropostaPontoColeta *>();
     QVERIFY(pontos);
     QCOMPARE(pontos->IDProposta(), u"2"_s);
+    // The page says which proposal it belongs to; its parameters page, which
+    // proposal and which point.
+    const QString proposta = u"Proposta "_s + Um(u"select N_PROPOSTA from proposta_comercial where codigo = 2"_s);
+    QVERIFY2(pontos->lblTitulo->text().endsWith(u" — "_s + proposta), qPrintable(pontos->lblTitulo->text()));
     QCOMPARE(Coluna(pontos, u"LOCAL_COLETA"_s), QStringList{u"Rio Itaqui - Ponte da PR-090"_s});
     // The page opened empty and got its rows from the parent: the history of
     // the selected point is there to see.
@@ -220,6 +259,8 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
     QVERIFY(parametros);
     QCOMPARE(pontos->TabControlMain->currentWidget()->findChild<TViewPropostaParametros *>(), parametros);
     QCOMPARE(parametros->IDPontoColeta(), codigo);
+    QVERIFY2(parametros->lblTitulo->text().endsWith(u" — "_s + proposta + u" — Ponto: Poco de monitoramento 2"_s),
+             qPrintable(parametros->lblTitulo->text()));
     QCOMPARE(parametros->CodIdentificador(), Um(u"select COD_IDENTIFICADOR from proposta_ponto_coleta where codigo = %1"_s.arg(codigo)));
     QStringList esperados = FStack->execSql(u"select p.PARAMETRO from cad_portaria_param pp join cad_parametros p "
                                             "on p.CODIGO = pp.COD_PARAM where pp.COD_PORTARIA = 1 order by p.PARAMETRO"_s)

@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
@@ -163,6 +164,36 @@ void TestSolicitacaoJanelas::listaEAcoesSeguemOPeriodo()
     QTest::keyClicks(janela->edtPesquisa, u"0095"_s);
     QTest::keyClick(janela->edtPesquisa, Qt::Key_Return);
     QCOMPARE(Coluna(janela, u"NUMERO_SOLICIT"_s), QStringList{u"SE-0095/2025"_s});
+
+    // A piece of the client's name or CNPJ finds that client's requests of
+    // the period, as the plain OR of the three conditions would.
+    const QString cliente = u"from solicitacao_ensaio s join cad_clientes C on C.CODIGO = s.SOLICIT_CLIENTE "
+                            "where s.NUMERO_SOLICIT = 'SE-0095/2025'"_s;
+    for (const QString &texto : {Um(u"select substr(C.RAZAO_SOCIAL, 3, 6) "_s + cliente),
+                                 Um(u"select substr(C.CNPJ, 4, 7) "_s + cliente)}) {
+        janela->edtPesquisa->setText(texto); // names may hold letters a key event cannot type
+        QTest::keyClick(janela->edtPesquisa, Qt::Key_Return);
+        const QString esperado = Sql(
+            u"select s.NUMERO_SOLICIT from solicitacao_ensaio s left join cad_clientes C on C.CODIGO = s.SOLICIT_CLIENTE "
+            "where s.DATA between curdate() - interval 30 day and curdate() + interval 1 day "
+            "and (C.RAZAO_SOCIAL like '%%1%' or C.CNPJ like '%%1%' or s.NUMERO_SOLICIT like '%%1%') "
+            "order by s.NUMERO_SOLICIT desc, s.DATA desc, s.CODIGO desc"_s.arg(texto));
+        QVERIFY(esperado.contains(u"SE-0095/2025"_s));
+        QCOMPARE(Coluna(janela, u"NUMERO_SOLICIT"_s).join(u'\n'), esperado);
+    }
+
+    // "Coleta": the requests a dispatch holds, with a text and without.
+    const QString emColeta = u"select s.NUMERO_SOLICIT from solicitacao_ensaio s where s.EM_COLETA = 1 "
+                             "and s.DATA between curdate() - interval 30 day and curdate() + interval 1 day "
+                             "and s.NUMERO_SOLICIT like '%%1%' order by s.NUMERO_SOLICIT desc"_s;
+    janela->edtPesquisa->setText(u"SE-01"_s);
+    janela->cbFiltro->setCurrentText(u"EM COLETA"_s);   // the combo searches at once
+    QCOMPARE(Coluna(janela, u"NUMERO_SOLICIT"_s).join(u'\n'), Sql(emColeta.arg(u"SE-01"_s)));
+    QVERIFY(!Coluna(janela, u"NUMERO_SOLICIT"_s).isEmpty());
+    janela->edtPesquisa->clear();
+    QTest::keyClick(janela->edtPesquisa, Qt::Key_Return);
+    QCOMPARE(Coluna(janela, u"NUMERO_SOLICIT"_s).join(u'\n'), Sql(emColeta.arg(QString())));
+    janela->cbFiltro->setCurrentText(u"TODAS"_s);
 }
 
 void TestSolicitacaoJanelas::novaSolicitacaoImportaPontosEParametros()
@@ -226,6 +257,11 @@ void TestSolicitacaoJanelas::novaSolicitacaoImportaPontosEParametros()
     auto *pontos = janela->findChild<TViewSolicitacaoPontoColeta *>();
     QVERIFY(pontos);
     QCOMPARE(pontos->IDSolicitacao(), codigo);
+    // The page says which request it belongs to; its parameters page, which
+    // request and which point.
+    const QString solicitacao =
+        u"Solicitação "_s + Um(u"select NUMERO_SOLICIT from solicitacao_ensaio where codigo = %1"_s.arg(codigo));
+    QVERIFY2(pontos->lblTitulo->text().endsWith(u" — "_s + solicitacao), qPrintable(pontos->lblTitulo->text()));
     QCOMPARE(Coluna(pontos, u"LOCAL_COLETA"_s), (QStringList{u"Rio Barigui - Montante"_s, u"Saída da ETE"_s}));
     Foto(janela, u"solicitacao-pontos"_s);
 
@@ -252,6 +288,10 @@ void TestSolicitacaoJanelas::novaSolicitacaoImportaPontosEParametros()
     auto *parametros = pontos->findChild<TViewSolicitacaoParametros *>();
     QTRY_VERIFY(parametros);
     QCOMPARE(parametros->IDPontoColeta(), ponto);
+    QVERIFY2(parametros->lblTitulo->text().endsWith(u" — "_s + solicitacao + u" — Ponto: Poco de monitoramento"_s),
+             qPrintable(parametros->lblTitulo->text()));
+    // The long title wraps: the page still fits beside the menu of a 1024 px screen.
+    QVERIFY2(janela->minimumSizeHint().width() <= 780, qPrintable(QString::number(janela->minimumSizeHint().width())));
     QCOMPARE(parametros->CodIdentificador(),
              Um(u"select COD_IDENTIFICADOR from solicitacao_ponto_coleta where codigo = %1"_s.arg(ponto)));
     QCOMPARE(Coluna(parametros, u"PARAMETRO"_s).size(), 8);

@@ -634,6 +634,7 @@ void TestSolicitacaoOperacoes::trocarPropostaApagaDepoisDoCabecalho()
     entidade->Params(u"Consulta"_s, u"SE-0101/2025"_s)
         .Params(u"DataInicial"_s, QDate::currentDate().addDays(-30).toString(u"dd/MM/yyyy"_s))
         .Params(u"DataFinal"_s, QDate::currentDate().toString(u"dd/MM/yyyy"_s))
+        .Params(u"EmColeta"_s, u"%%"_s)
         .OpenParams();
     QCOMPARE(entidade->DataSet().RecordCount(), 1);
     auto trocar = TModelFactory::New()->Solicitacao()->TrocarProposta();

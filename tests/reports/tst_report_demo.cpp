@@ -479,6 +479,19 @@ void TestReportDemo::receivablesTodos()
         .Params(QStringLiteral("Situacao"), QStringLiteral("v"));
     const TReportJob overdue = report->Prepare();
     QCOMPARE(overdue.Data.Find(QStringLiteral("DBFinanContasReceber"))->RowCount(), 1);
+
+    // What is still owed: open and overdue, not paid; so named on the page.
+    const auto owed = [&] {
+        report->Params(QStringLiteral("DataInicial"), Day(-30))
+            .Params(QStringLiteral("DataFinal"), Day(60))
+            .Params(QStringLiteral("Situacao"), QStringLiteral("AV"));
+    };
+    owed();
+    QCOMPARE(report->Prepare().Data.Find(QStringLiteral("DBFinanContasReceber"))->RowCount(), 3);
+    owed();
+    const QString owedText = Squeezed(Render(*report, FTemp.filePath(QStringLiteral("cr3.pdf"))).join(u' '));
+    QVERIFY2(owedText.contains(QStringLiteral("Situação: ABERTO E VENCIDO")), qPrintable(owedText));
+    QVERIFY2(!owedText.contains(QStringLiteral("PAGO")), qPrintable(owedText));
 }
 
 void TestReportDemo::transactionsWithoutMovements()

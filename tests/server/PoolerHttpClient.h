@@ -13,6 +13,7 @@
 #include <QString>
 #include <QTcpSocket>
 
+#include <memory>
 #include <optional>
 
 #include <zlib.h>
@@ -165,3 +166,12 @@ private:
     QByteArray FAuthorization;
     QTcpSocket FSocket;
 };
+
+// A client of the test stack's service with its basic credentials.
+template <typename Stack>
+std::unique_ptr<PoolerHttpClient> stackClient(Stack &stack)
+{
+    auto c = std::make_unique<PoolerHttpClient>(stack.host(), stack.port());
+    c->setBasic(stack.user(), stack.password());
+    return c;
+}

@@ -45,12 +45,7 @@ class TestPoolerFaults : public QObject {
 
     QuenloraTestStack &stack() { return QuenloraTestStack::instance(); }
 
-    std::unique_ptr<PoolerHttpClient> client()
-    {
-        auto c = std::make_unique<PoolerHttpClient>(stack().host(), stack().port());
-        c->setBasic(stack().user(), stack().password());
-        return c;
-    }
+    std::unique_ptr<PoolerHttpClient> client() { return stackClient(stack()); }
 
     PoolerHttpReply open(PoolerHttpClient &c, const QString &sql, const QJsonObject &params = {})
     {

@@ -1,6 +1,7 @@
 // The service's HTTP transport: keep-alive, early refusal of large bodies,
 // "Expect: 100-continue", malformed requests, HTTP/1.0 and TLS.
 
+#include "ProcessMemory.h"
 #include "PoolerHttpClient.h"
 #include "QuenloraTestStack.h"
 
@@ -99,17 +100,6 @@ bool closedByPeer(int fd, int waitMs)
         if (n < 0)
             return false; // time-out
     }
-}
-
-qint64 residentKb(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
 }
 
 } // namespace
@@ -341,7 +331,7 @@ private slots:
         QuenloraPoolerOptions options;
         options.idleSeconds = 2;
         stack().restartPooler(options);
-        const qint64 before = residentKb(stack().poolerProcessId());
+        const qint64 before = processStatusKb(stack().poolerProcessId());
         std::vector<int> fds = openSockets(stack().port(), 5);
         QCOMPARE(int(fds.size()), 5);
         // Half a request line; then four authenticated 16 MB bodies that
@@ -360,7 +350,7 @@ private slots:
                 sent += n;
             }
         }
-        const qint64 holding = residentKb(stack().poolerProcessId());
+        const qint64 holding = processStatusKb(stack().poolerProcessId());
         QElapsedTimer timer;
         timer.start();
         for (int fd : fds)

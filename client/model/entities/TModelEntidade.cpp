@@ -328,28 +328,52 @@ IModelEntidade &TModelEntidade::OpenParams()
     for (const auto &[name, value] : params)
         FQuery->Params(name, value);
     if (FDef.Pagina <= 0) {
-        FQuery->OpenSQL(FDef.SqlPesquisa);
+        FQuery->OpenSQL(SqlDaPesquisa(params));
         return *this;
     }
     if (FDef.SqlTotais.isEmpty()) {
-        FQuery->OpenSQL(SqlPagina(0));
+        FQuery->OpenSQL(SqlPagina(params, 0));
     } else {
         if (!FQueryTotais)
             FQueryTotais = TModelConnectionFactory::New()->Query();
         for (const auto &[name, value] : params)
             FQueryTotais->Params(name, value);
-        TModelConnectionQueryRDW::OpenSeveral({{FQuery.get(), SqlPagina(0)}, {FQueryTotais.get(), FDef.SqlTotais}});
+        TModelConnectionQueryRDW::OpenSeveral({{FQuery.get(), SqlPagina(params, 0)}, {FQueryTotais.get(), FDef.SqlTotais}});
     }
     FParamsPaginas = params;
+    MarcarChave();
     FLinhasLidas = FSQl.RecordCount();
     FTemMais = FLinhasLidas == FDef.Pagina;
     return *this;
 }
 
-QString TModelEntidade::SqlPagina(int AOffset) const
+void TModelEntidade::MarcarChave()
+{
+    // A search sorted through a temporary table (the keys-first searches)
+    // comes back without the key's flags; the rows are still the table's
+    // own, found again by their CODIGO as the plain search's rows are.
+    if (!FSQl.KeyFieldName().isEmpty())
+        return;
+    TField *key = FSQl.FindField(kChave);
+    if (key && key->Origin().compare(FDef.Tabela, Qt::CaseInsensitive) == 0)
+        FSQl.SetAutoIncFieldName(key->FieldName());
+}
+
+QString TModelEntidade::SqlDaPesquisa(const QList<QPair<QString, QString>> &AParams) const
+{
+    if (FDef.SqlPesquisaSemTexto.isEmpty())
+        return FDef.SqlPesquisa;
+    for (const auto &[name, value] : AParams)
+        if (name.compare(QLatin1String("Consulta"), Qt::CaseInsensitive) == 0)
+            return value == QLatin1String("%") || value == QLatin1String("%%") ? FDef.SqlPesquisaSemTexto
+                                                                               : FDef.SqlPesquisa;
+    return FDef.SqlPesquisa;
+}
+
+QString TModelEntidade::SqlPagina(const QList<QPair<QString, QString>> &AParams, int AOffset) const
 {
     // Numbers of our own, never typed by the user: they go into the text.
-    return FDef.SqlPesquisa + QStringLiteral(" limit ") + QString::number(FDef.Pagina) + QStringLiteral(" offset ")
+    return SqlDaPesquisa(AParams) + QStringLiteral(" limit ") + QString::number(FDef.Pagina) + QStringLiteral(" offset ")
         + QString::number(AOffset);
 }
 
@@ -366,7 +390,7 @@ IModelEntidade &TModelEntidade::BuscarMaisLinhas()
         FQueryPagina = TModelConnectionFactory::New()->Query();
     for (const auto &[name, value] : std::as_const(FParamsPaginas))
         FQueryPagina->Params(name, value);
-    FQueryPagina->OpenSQL(SqlPagina(FLinhasLidas));
+    FQueryPagina->OpenSQL(SqlPagina(FParamsPaginas, FLinhasLidas));
     TDataSet &pagina = FQueryPagina->DataSet();
     const int lidas = pagina.RecordCount();
     QList<QVariantList> linhas;

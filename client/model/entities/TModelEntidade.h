@@ -36,6 +36,10 @@ struct TEntidadeDef {
     QString Tabela = {};                    // update table
     QString SqlLista = {};                  // opened without parameters
     QString SqlPesquisa = {};               // opened with the collected parameters
+    // When set, the search with an empty text (:Consulta of '%' or '%%')
+    // uses this statement instead: a statement built to find pieces of text
+    // fast can be slow at listing everything in order.
+    QString SqlPesquisaSemTexto = {};
     QList<TColunaExibicao> Exibicao = {};     // joined, display-only columns
     QStringList Mascaras = {};                // money columns shown "###,###,##0.00"
     TEntidadeCarimbo Carimbo = TEntidadeCarimbo::Padrao;
@@ -142,7 +146,9 @@ private:
     bool FTemMais = false;
     std::shared_ptr<iModelConnectionQuery> FQueryTotais;
     std::shared_ptr<iModelConnectionQuery> FQueryPagina;
-    [[nodiscard]] QString SqlPagina(int AOffset) const;
+    void MarcarChave();
+    [[nodiscard]] QString SqlDaPesquisa(const QList<QPair<QString, QString>> &AParams) const;
+    [[nodiscard]] QString SqlPagina(const QList<QPair<QString, QString>> &AParams, int AOffset) const;
     QList<TBatchStatement> FAposGravar;
     QList<QString> FMensagensApos;   // per statement of FAposGravar
     bool FRecarregarAposExclusao = false;

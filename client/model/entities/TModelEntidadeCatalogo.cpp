@@ -29,13 +29,70 @@ const QString kDescSituacao = QStringLiteral(
 // A finance search starts from its period, read through the due-date index;
 // the text matches either name or CNPJ within it. The columns compare
 // without regard to case (utf8mb4_unicode_ci), so no UPPER() hides them from
-// their indexes.
+// their indexes. The situation is a pattern ("%%" is every one); "AV" asks
+// for what is still owed, open or overdue, which no pattern can say. The
+// statements are straight joins: a condition on the client's columns lets
+// the optimizer start from the clients, and it then reads every installment
+// of every client and sorts them all for one page (seconds for a year of
+// ten); from the period, a page reads its own rows.
 QString FiltroParcela()
 {
     return QStringLiteral(" where R.DATA_VENCIMENTO between :DataInicial AND :DataFinal"
-                          " and R.SITUACAO like :SITUACAO"
+                          " and (R.SITUACAO like :SITUACAO or (:SITUACAO = 'AV' and R.SITUACAO <> 'P'))"
                           " and (C.Razao_Social like :CONSULTA or C.CNPJ like :CONSULTA)");
 }
+
+// A listing searched by text within a period (proposals, test requests):
+// the text matches the client's name or CNPJ, or the record's number.
+struct TPesquisaNoPeriodo {
+    QString Colunas, Tabela, Numero, Cliente, Juncoes, Ordem;
+    QString Filtro = {};   // a further condition on the records (p), with its own parameters
+
+    // The keys come first, each way from its own index: the period's
+    // numbers from the (date, number) index alone, and the records of the
+    // clients whose name or CNPJ matches from the clients (a few thousand
+    // rows) through the client index; then the rows by key. OR'ed in one
+    // WHERE, these conditions made the database read every record of the
+    // period and filter the client's name afterwards.
+    [[nodiscard]] QString PorTexto() const
+    {
+        return QStringLiteral("select %1 from ("
+                              "select p.CODIGO from %2 p where p.DATA between :DataInicial and :DataFinal "
+                              "and p.%3 like :Consulta "
+                              "union "
+                              "select p.CODIGO from cad_clientes C straight_join %2 p on p.%4 = C.Codigo "
+                              "where (C.Razao_Social like :Consulta or C.CNPJ like :Consulta) "
+                              "and p.DATA between :DataInicial and :DataFinal"
+                              ") k straight_join %2 p on p.CODIGO = k.CODIGO "
+                              "left join cad_clientes C on C.Codigo = p.%4 %5 %7order by %6")
+            .arg(Colunas, Tabela, Numero, Cliente, Juncoes, Ordem,
+                 Filtro.isEmpty() ? QString() : u"where "_s + Filtro + u' ');
+    }
+
+    // Without a text, the whole period in the listing's order: the database
+    // may read it through the order's index and stop at the page's end.
+    [[nodiscard]] QString SemTexto() const
+    {
+        return QStringLiteral("select %1 from %2 p left join cad_clientes C on C.Codigo = p.%3 %4 "
+                              "where p.DATA between :DataInicial and :DataFinal %6order by %5")
+            .arg(Colunas, Tabela, Cliente, Juncoes, Ordem,
+                 Filtro.isEmpty() ? QString() : u"and "_s + Filtro + u' ');
+    }
+};
+
+const TPesquisaNoPeriodo kPesquisaPropostas{
+    .Colunas = u"P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO"_s, .Tabela = u"proposta_comercial"_s,
+    .Numero = u"N_PROPOSTA"_s, .Cliente = u"COD_CLIENTE"_s, .Juncoes = {},
+    .Ordem = u"P.N_Proposta desc, P.Data desc, P.CODIGO desc"_s};
+
+const TPesquisaNoPeriodo kPesquisaSolicitacoes{
+    .Colunas = u"P.*, C.Razao_Social, C.CNPJ, C.ENDERECO, C.NUMERO, C.CIDADE, C.UF, C.COD_INTERNO, C.BAIRRO, "
+               "C.TELEFONE, C.CEP, C.COMPLEMENTO, C.CELULAR, C.EMAIL, CE.NOME NOME_ENGENHEIRO"_s,
+    .Tabela = u"solicitacao_ensaio"_s, .Numero = u"NUMERO_SOLICIT"_s, .Cliente = u"SOLICIT_CLIENTE"_s,
+    .Juncoes = u"left join cad_engenheiro CE on CE.CODIGO = P.ID_ENGENHEIRO"_s,
+    .Ordem = u"P.NUMERO_SOLICIT desc, P.Data desc, P.CODIGO desc"_s,
+    // "%%" every request, "1" those a dispatch holds.
+    .Filtro = u"p.EM_COLETA like :EmColeta"_s};
 
 // Rows per page of the listings that grow with the years.
 constexpr int kPagina = 500;
@@ -44,7 +101,7 @@ constexpr int kPagina = 500;
 // as the window shows them: owed (not paid), overdue, open and paid.
 QString TotaisParcela(const QString &ATabela, const QString &APessoa, const QString &AJuncao)
 {
-    return u"select count(*) LINHAS, "
+    return u"select straight_join count(*) LINHAS, "
            "coalesce(sum(case when R.SITUACAO <> 'P' then R.VALOR end), 0) A_RECEBER, "
            "coalesce(sum(case when R.SITUACAO = 'V' then R.VALOR end), 0) VENCIDO, "
            "coalesce(sum(case when R.SITUACAO = 'A' then R.VALOR end), 0) ABERTO, "
@@ -173,12 +230,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeEmitente,
 QUENLORA_ENTIDADE_DEF(TModelEntidadeProposta,
     .ClassName = u"TModelEntidadeProposta"_s, .UnitName = kUnit + u"Proposta"_s,
     .Tabela = u"proposta_comercial"_s, .SqlLista = Lista(u"proposta_comercial"_s),
-    .SqlPesquisa = u"select P.*, C.Razao_Social, C.CNPJ, C.COD_INTERNO from proposta_comercial p "
-                   "left join cad_clientes C on C.Codigo = P.Cod_Cliente "
-                   // The period first, through the date index; then the text.
-                   "where p.DATA between :DataInicial and :Datafinal "
-                   "and (C.Razao_Social like :Consulta or C.CNPJ like :Consulta or P.N_PROPOSTA like :Consulta) "
-                   "order by P.N_Proposta desc, P.Data desc, P.CODIGO desc"_s,
+    .SqlPesquisa = kPesquisaPropostas.PorTexto(), .SqlPesquisaSemTexto = kPesquisaPropostas.SemTexto(),
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"COD_INTERNO"_s)},
     .Mascaras = {u"VLOR_PROPOSTA"_s},
     .Dependentes = {u"delete from proposta_consideracao where COD_PROPOSTA = :CODIGO"_s,
@@ -222,15 +274,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadePropostaConsideracao,
 QUENLORA_ENTIDADE_DEF(TModelEntidadeSolicitacao,
     .ClassName = u"TModelEntidadeSolicitacao"_s, .UnitName = kUnit + u"Solicitacao"_s,
     .Tabela = u"solicitacao_ensaio"_s, .SqlLista = Lista(u"solicitacao_ensaio"_s),
-    .SqlPesquisa = u"select P.*, C.Razao_Social, C.CNPJ, C.ENDERECO, C.NUMERO, C.CIDADE, C.UF, C.COD_INTERNO, "
-                   "C.BAIRRO, C.TELEFONE, C.CEP, C.COMPLEMENTO, C.CELULAR, C.EMAIL, CE.NOME NOME_ENGENHEIRO "
-                   "from solicitacao_ensaio p "
-                   "left join cad_clientes C on C.CODIGO = P.SOLICIT_CLIENTE "
-                   "left join cad_engenheiro CE on CE.CODIGO = P.ID_ENGENHEIRO "
-                   "where (C.Razao_Social like :Consulta and P.Data between :DataInicial and :DataFinal) "
-                   "or (C.CNPJ like :Consulta and P.Data between :DataInicial and :DataFinal) "
-                   "or (P.NUMERO_SOLICIT like :Consulta and P.Data between :DataInicial and :DataFinal) "
-                   "order by P.NUMERO_SOLICIT desc, P.Data desc, P.CODIGO desc"_s,
+    .SqlPesquisa = kPesquisaSolicitacoes.PorTexto(), .SqlPesquisaSemTexto = kPesquisaSolicitacoes.SemTexto(),
     .Exibicao = {{u"Razao_Social"_s}, Leitura(u"CNPJ"_s), Leitura(u"ENDERECO"_s), Leitura(u"NUMERO"_s),
                  Leitura(u"CIDADE"_s), Leitura(u"UF"_s), {u"COD_INTERNO"_s}, Leitura(u"BAIRRO"_s),
                  Leitura(u"TELEFONE"_s), Leitura(u"CEP"_s), Leitura(u"COMPLEMENTO"_s),
@@ -317,7 +361,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeExpedicaoSolicitacao,
 QUENLORA_ENTIDADE_DEF(TModelEntidadeContasPagar,
     .ClassName = u"TModelEntidadeContasPagar"_s, .UnitName = kUnit + u"Contas.Pagar"_s,
     .Tabela = u"FINAN_CONTAS_PAGAR"_s, .SqlLista = Lista(u"FINAN_CONTAS_PAGAR"_s),
-    .SqlPesquisa = u"select R.*, C.Razao_Social, C.CNPJ, cp.condicao_pagamento desc_Condicao_Pagamento, "
+    .SqlPesquisa = u"select straight_join R.*, C.Razao_Social, C.CNPJ, cp.condicao_pagamento desc_Condicao_Pagamento, "
                    "fp.forma_pagamento desc_Forma_Pagamento, "_s + kIconeSituacao + u", "_s + kDescSituacao +
                    u" from FINAN_CONTAS_PAGAR R "
                    "left join cad_fornecedor C on C.Codigo = R.fornecedor "
@@ -348,7 +392,7 @@ QUENLORA_ENTIDADE_DEF(TModelEntidadeContasPagarBaixar,
 QUENLORA_ENTIDADE_DEF(TModelEntidadeContasReceber,
     .ClassName = u"TModelEntidadeContasReceber"_s, .UnitName = kUnit + u"Contas.Receber"_s,
     .Tabela = u"FINAN_CONTAS_RECEBER"_s, .SqlLista = Lista(u"FINAN_CONTAS_RECEBER"_s),
-    .SqlPesquisa = u"select R.*, C.Razao_Social, C.CNPJ, se.NUMERO_SOLICIT, cp.condicao_pagamento desc_Condicao_Pagamento, "
+    .SqlPesquisa = u"select straight_join R.*, C.Razao_Social, C.CNPJ, se.NUMERO_SOLICIT, cp.condicao_pagamento desc_Condicao_Pagamento, "
                    "fp.forma_pagamento desc_Forma_Pagamento, "_s + kIconeSituacao + u", "_s + kDescSituacao +
                    u" from FINAN_CONTAS_RECEBER R "
                    "left join solicitacao_ensaio se on se.CODIGO = R.SOLICITACAO "

@@ -1,5 +1,6 @@
 #include "model/painel/TModelPainelInicio.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QVariant>
 
@@ -12,14 +13,15 @@ namespace {
 // relied on. Amounts are VALOR, as the installment windows total them.
 QString Semana(const QString &ATabela)
 {
-    return u"select count(*), coalesce(sum(VALOR), 0) from %1 where SITUACAO <> 'P' "
-           "and DATA_VENCIMENTO >= curdate() and DATA_VENCIMENTO < curdate() + interval 8 day"_s.arg(ATabela);
+    return u"select count(*), coalesce(sum(VALOR), 0), min(DATA_VENCIMENTO), max(DATA_VENCIMENTO) from %1 "
+           "where SITUACAO <> 'P' and DATA_VENCIMENTO >= curdate() and DATA_VENCIMENTO < curdate() + interval 8 day"_s
+        .arg(ATabela);
 }
 
 QString Vencidas(const QString &ATabela)
 {
-    return u"select count(*), coalesce(sum(VALOR), 0) from %1 where SITUACAO <> 'P' "
-           "and DATA_VENCIMENTO < curdate()"_s.arg(ATabela);
+    return u"select count(*), coalesce(sum(VALOR), 0), min(DATA_VENCIMENTO), max(DATA_VENCIMENTO) from %1 "
+           "where SITUACAO <> 'P' and DATA_VENCIMENTO < curdate()"_s.arg(ATabela);
 }
 
 const QString kInicioMes = u"cast(date_format(curdate(), '%Y-%m-01') as date)"_s;
@@ -39,12 +41,30 @@ TMoney Dinheiro(const QVariant &AValor)
     return TMoney::FromString(AValor.toString());
 }
 
+QDate Data(const QVariant &AValor)
+{
+    if (AValor.isNull())
+        return {};
+    if (AValor.metaType() == QMetaType::fromType<QDateTime>())
+        return AValor.toDateTime().date();
+    const QDate data = AValor.toDate();
+    return data.isValid() ? data : QDate::fromString(AValor.toString().left(10), Qt::ISODate);
+}
+
+// count, sum and, when the statement gives them, the first and last dates.
 TPainelSoma Soma(const TBatchResult &AResultado)
 {
     if (AResultado.Rows.isEmpty() || AResultado.Rows.first().size() < 2)
         return {};
     const QVariantList &linha = AResultado.Rows.first();
-    return {Inteiro(linha.at(0)), Dinheiro(linha.at(1))};
+    TPainelSoma soma;
+    soma.Quantidade = Inteiro(linha.at(0));
+    soma.Valor = Dinheiro(linha.at(1));
+    if (linha.size() >= 4) {
+        soma.Primeira = Data(linha.at(2));
+        soma.Ultima = Data(linha.at(3));
+    }
+    return soma;
 }
 
 qint64 Contagem(const TBatchResult &AResultado)
@@ -66,13 +86,19 @@ QList<TBatchStatement> TModelPainelInicio::Instrucoes(const TPainelAcessos &AAce
             "where SITUACAO = 'P' and DATA_PAGAMENTO >= %1 - interval 11 month "
             "and DATA_PAGAMENTO < %1 + interval 1 month group by 1 order by 1"_s.arg(kInicioMes),
             true));
+        // The window lists by due date: the period that holds this month's receipts.
+        lote.append(TBatchStatement(
+            u"select count(*), coalesce(sum(VALOR), 0), min(DATA_VENCIMENTO), max(DATA_VENCIMENTO) "
+            "from finan_contas_receber where SITUACAO = 'P' and DATA_PAGAMENTO >= %1 "
+            "and DATA_PAGAMENTO < %1 + interval 1 month"_s.arg(kInicioMes),
+            true));
     }
     if (AAcessos.ContasPagar) {
         lote.append(TBatchStatement(Semana(u"finan_contas_pagar"_s), true));
         lote.append(TBatchStatement(Vencidas(u"finan_contas_pagar"_s), true));
     }
     if (AAcessos.Solicitacao)
-        lote.append(TBatchStatement(u"select count(*) from solicitacao_ensaio where EM_COLETA = 1"_s, true));
+        lote.append(TBatchStatement(u"select count(*), min(DATA), max(DATA) from solicitacao_ensaio where EM_COLETA = 1"_s, true));
     if (AAcessos.Expedicao)
         lote.append(TBatchStatement(u"select count(*) from cad_patrimonio where EMUSO = 1"_s, true));
     if (AAcessos.Proposta)
@@ -110,13 +136,20 @@ TPainelNumeros TModelPainelInicio::Ler(iModelConnectionQuery &AQuery, const TPai
             numeros.RecebidoPorMes.append({mes, porMes.value(mes)});
         }
         numeros.RecebidoMes = porMes.value(inicioMes);
+        numeros.RecebidasMes = Soma(proximo());
     }
     if (AAcessos.ContasPagar) {
         numeros.PagarSemana = Soma(proximo());
         numeros.PagarVencidas = Soma(proximo());
     }
-    if (AAcessos.Solicitacao)
-        numeros.SolicitacoesEmColeta = Contagem(proximo());
+    if (AAcessos.Solicitacao) {
+        const TBatchResult &coleta = proximo();
+        numeros.SolicitacoesEmColeta = Contagem(coleta);
+        if (!coleta.Rows.isEmpty() && coleta.Rows.first().size() >= 3) {
+            numeros.ColetaDesde = Data(coleta.Rows.first().at(1));
+            numeros.ColetaAte = Data(coleta.Rows.first().at(2));
+        }
+    }
     if (AAcessos.Expedicao)
         numeros.PatrimoniosExpedidos = Contagem(proximo());
     if (AAcessos.Proposta)

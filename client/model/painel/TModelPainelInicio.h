@@ -22,10 +22,14 @@ struct TPainelAcessos {
     friend bool operator==(const TPainelAcessos &, const TPainelAcessos &) = default;
 };
 
-// A count of rows and the money they add up to.
+// A count of rows and the money they add up to; for installments, the
+// first and last due dates among them (invalid when there are none), the
+// period a window lists to show them.
 struct TPainelSoma {
     qint64 Quantidade = 0;
     TMoney Valor;
+    QDate Primeira;
+    QDate Ultima;
     friend bool operator==(const TPainelSoma &, const TPainelSoma &) = default;
 };
 
@@ -40,8 +44,10 @@ struct TPainelNumeros {
     TPainelSoma PagarSemana;
     TPainelSoma PagarVencidas;
     TMoney RecebidoMes;              // receivables paid this month
+    TPainelSoma RecebidasMes;        // those installments (their due dates)
     QList<QPair<QDate, TMoney>> RecebidoPorMes;   // the last 12 months, oldest first, first day of each
     qint64 SolicitacoesEmColeta = 0; // requests with equipment out for collection
+    QDate ColetaDesde, ColetaAte;    // the dates of the first and last of them
     qint64 PatrimoniosExpedidos = 0; // assets out with a dispatch
     TPainelSoma PropostasMes;        // proposals dated this month (Valor only with Financeiro)
 };

@@ -136,13 +136,13 @@ QUENLORA_REPORT_QUERY_WHERE(ExpedicaoSaida,
 QUENLORA_REPORT_QUERY_WHERE(FinanContasPagar,
                             QStringLiteral("SELECT cp.*, cf.RAZAO_SOCIAL FROM finan_contas_pagar cp"
                                            " LEFT JOIN cad_fornecedor cf ON cf.CODIGO = cp.FORNECEDOR"),
-                            QStringLiteral("WHERE UPPER(cp.SITUACAO) like UPPER(:SITUACAO)"
+                            QStringLiteral("WHERE (UPPER(cp.SITUACAO) like UPPER(:SITUACAO) or (:SITUACAO = 'AV' and cp.SITUACAO <> 'P'))"
                                            " and cp.DATA_VENCIMENTO BETWEEN :DataInicial AND :DataFinal"),
                             QStringLiteral("order by cp.Data_Vencimento"))
 QUENLORA_REPORT_QUERY_WHERE(FinanContasReceber,
                             QStringLiteral("SELECT cr.*, cc.RAZAO_SOCIAL FROM finan_contas_receber cr"
                                            " LEFT JOIN cad_clientes cc ON cc.CODIGO = cr.CLIENTE"),
-                            QStringLiteral("WHERE UPPER(cr.SITUACAO) like UPPER(:SITUACAO)"
+                            QStringLiteral("WHERE (UPPER(cr.SITUACAO) like UPPER(:SITUACAO) or (:SITUACAO = 'AV' and cr.SITUACAO <> 'P'))"
                                            " and cr.DATA_VENCIMENTO BETWEEN :DataInicial AND :DataFinal"),
                             QStringLiteral("order by cr.Data_Vencimento"))
 QUENLORA_REPORT_QUERY_WHERE(FinanTransacoes,

@@ -241,7 +241,9 @@ void TViewFinalizarExpedicao::Preencher()
     lblDataSaida->setText(dados.IsEmpty() ? QString() : dataHora(0, u"datasaida"_s));
     for (int linha = 0; linha < dados.RecordCount(); ++linha) {
         const bool voltou = valor(linha, u"VOLTOU"_s).toBool();
-        const QString texto = valor(linha, u"OBJETO"_s).toString() + u"\nData Saída: "_s
+        // The serial is what the user types to check the asset in.
+        const QString texto = valor(linha, u"OBJETO"_s).toString() + u"\nSérie: "_s
+                              + valor(linha, u"SERIE"_s).toString() + u"    Data Saída: "_s
                               + dataHora(linha, u"DATA_SAIDA"_s);
         auto *item = new QListWidgetItem(Marca(voltou), texto, lstPatrimonios);
         item->setData(RoleCodigo, valor(linha, u"CODIGO"_s));
@@ -299,4 +301,11 @@ void TViewFinalizarExpedicao::FinalizarExpedicao()
         .Status(false)
         .Update();
     accept();
+    TVKMessageDlg::New()
+        ->MsgTitle(u"Sistema"_s)
+        .MsgQuestion(u"Finalização de Expedição"_s)
+        .MsgBody(u"Expedição finalizada com sucesso!"_s)
+        .MsgIcon(TiLike)
+        .MsgType(TyOK)
+        .DisplayMessage();
 }

@@ -88,7 +88,8 @@ void TViewContasParcelas::Montar()
     DataInicial->setDate(QDate(hoje.year(), hoje.month(), 1));
     DataFinal->setDate(QDate(hoje.year(), hoje.month(), hoje.daysInMonth()));
     UsarFiltroCombo({.Parametro = u"SITUACAO"_s,
-                     .Opcoes = {{u"TODOS"_s, u"%%"_s}, {u"ABERTO"_s, u"A"_s}, {u"VENCIDO"_s, u"V"_s}, {u"PAGO"_s, u"P"_s}},
+                     .Opcoes = {{u"TODOS"_s, u"%%"_s}, {u"ABERTO"_s, u"A"_s}, {u"VENCIDO"_s, u"V"_s}, {u"PAGO"_s, u"P"_s},
+                                {u"ABERTO E VENCIDO"_s, SituacaoNaoPaga}},
                      .Inicial = 1});
 
     acBaixar = new QAction(u"Baixar"_s, this);

@@ -43,7 +43,9 @@ public:
     QLabel *txtContasAberto = nullptr;
     QLabel *txtValorPago = nullptr;
 
-    // The situation filter's pattern ("%%", "A", "V" or "P").
+    // The situation filter's value of what is still owed: open and overdue.
+    static inline const QString SituacaoNaoPaga = QStringLiteral("AV");
+    // The situation filter's value ("%%", "A", "V", "P" or SituacaoNaoPaga).
     [[nodiscard]] QString Situacao() const { return ValorFiltro(); }
     // The window's installments (owned by its entity).
     [[nodiscard]] TDataSet &Dados() { return Entidade()->DataSet(); }

@@ -50,7 +50,7 @@ TViewTransacoes::TViewTransacoes(QWidget *AParent) : TViewTemplate(AParent)
     lblTitulo->setText(u"Transações Realizadas"_s);
     UsarFiltroData();
     MesAtual(DataInicial, DataFinal);
-    edtPesquisa->hide();
+    SemCaixaDePesquisa();
     btnNovo->hide();
     btnExcluir->hide();
     btnEditar->hide();
@@ -103,7 +103,7 @@ TViewTransferenciaContas::TViewTransferenciaContas(QWidget *AParent) : TViewTemp
     lblTitulo->setText(u"Transferência entre Contas"_s);
     UsarFiltroData();
     MesAtual(DataInicial, DataFinal);
-    edtPesquisa->hide();
+    SemCaixaDePesquisa();
     lblFiltro->hide();
     cbFiltro->hide();
     btnEditar->hide();

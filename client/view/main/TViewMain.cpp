@@ -10,6 +10,7 @@
 #include "utils/TQuenloraExceptions.h"
 #include "view/main/TViewPainelInicio.h"
 #include "view/template/TViewTemplate.h"
+#include "view/template/TViewTemplate.h"
 #include "view/tema/TTema.h"
 
 #include <QAction>
@@ -512,7 +513,12 @@ void TViewMain::CreateHomePage()
 
     FPainel = new TViewPainelInicio(FTabHome);
     FPainel->SetAcessos([this] { return AcessosDoPainel(); });
-    FPainel->SetAbrir([this](const QString &AKey) { OpenForm(AKey); });
+    FPainel->SetAbrir([this](const QString &AKey, const std::optional<TFiltroLista> &AFiltro) {
+        OpenForm(AKey);
+        // A window holding typed values keeps them: it only comes forward.
+        if (auto *janela = qobject_cast<TViewTemplate *>(FFormLookup ? FFormLookup(AKey) : nullptr); janela && AFiltro)
+            janela->MostrarFiltrado(*AFiltro);
+    });
     layout->addWidget(FPainel);
 
     auto *shortcutsTitle = new QLabel(QStringLiteral("Acesso rápido"), FTabHome);
@@ -585,6 +591,7 @@ void TViewMain::FormCreate()
             RemovePage(AKey);   // a page added directly with AddPage
     });
     SetFormOpener([forms](const QString &AKey) { forms->Open(AKey); });
+    FFormLookup = [forms](const QString &AKey) { return forms->GetForm(AKey); };
 }
 
 void TViewMain::FormShow()

@@ -183,6 +183,7 @@ private:
     std::shared_ptr<iControllerUpdateFinanceiro> FUpdateFinanceiro;   // null without a configuration file
     std::function<void(const QString &)> FRemoveForm;
     std::function<void(const QString &)> FFormOpener;
+    std::function<QWidget *(const QString &)> FFormLookup;   // an open window by its key
     QString FVersion;
     bool FShownOnce = false;
 

@@ -4,6 +4,7 @@
 #include "core/ExceptionQuenlora.h"
 #include "model/connection/TModelConnectionFactory.h"
 #include "utils/TQuenloraExceptions.h"
+#include "view/financeiro/TViewContasParcelas.h"
 #include "view/tema/TTema.h"
 
 #include <QGridLayout>
@@ -237,9 +238,9 @@ TViewPainelInicio::~TViewPainelInicio() = default;
 TCartaoPainel *TViewPainelInicio::NovoCartao(const QString &ANome, const QString &ALegenda, const QString &AChave)
 {
     auto *cartao = new TCartaoPainel(ANome, ALegenda, this);
-    connect(cartao, &TCartaoPainel::Acionado, this, QuenloraGuard([this, AChave] {
+    connect(cartao, &TCartaoPainel::Acionado, this, QuenloraGuard([this, ANome, AChave] {
                 if (FAbrir)
-                    FAbrir(AChave);
+                    FAbrir(AChave, FiltroDoCartao(ANome));
             }));
     FCartoes.insert(ANome, cartao);
     FOrdem.append(ANome);
@@ -360,6 +361,48 @@ void TViewPainelInicio::Falhou(const QString &AMensagem)
     FSituacao->setText(u"Não foi possível atualizar o resumo: "_s + AMensagem);
     FBtnAtualizar->setEnabled(true);
     emit Atualizado();
+}
+
+std::optional<TFiltroLista> TViewPainelInicio::FiltroDoCartao(const QString &ANome) const
+{
+    const QDate hoje = FNumeros.Hoje;
+    if (!hoje.isValid())
+        return std::nullopt;
+    const QDate inicioMes(hoje.year(), hoje.month(), 1);
+    const QDate fimMes = inicioMes.addMonths(1).addDays(-1);
+    // Installments by due date; what is still owed is open or overdue alike,
+    // since the overdue refresh may not have marked today's yet.
+    const auto semana = [&] {
+        return TFiltroLista{.DataInicial = hoje, .DataFinal = hoje.addDays(7), .Filtro = TViewContasParcelas::SituacaoNaoPaga};
+    };
+    const auto vencidas = [&](const TPainelSoma &ASoma) {
+        const QDate ontem = hoje.addDays(-1);
+        return TFiltroLista{.DataInicial = ASoma.Primeira.isValid() ? std::min(ASoma.Primeira, ontem) : ontem.addDays(-30),
+                            .DataFinal = ontem,
+                            .Filtro = TViewContasParcelas::SituacaoNaoPaga};
+    };
+    if (ANome == u"cardReceberSemana"_s || ANome == u"cardPagarSemana"_s)
+        return semana();
+    if (ANome == u"cardReceberVencidas"_s)
+        return vencidas(FNumeros.ReceberVencidas);
+    if (ANome == u"cardPagarVencidas"_s)
+        return vencidas(FNumeros.PagarVencidas);
+    if (ANome == u"cardRecebidoMes"_s) {
+        // The list goes by due date: the period of the month's receipts, paid ones.
+        const TPainelSoma &recebidas = FNumeros.RecebidasMes;
+        return TFiltroLista{.DataInicial = recebidas.Primeira.isValid() ? recebidas.Primeira : inicioMes,
+                            .DataFinal = recebidas.Ultima.isValid() ? recebidas.Ultima : fimMes,
+                            .Filtro = u"P"_s};
+    }
+    if (ANome == u"cardSolicitacoesColeta"_s)
+        return TFiltroLista{.DataInicial = FNumeros.ColetaDesde.isValid() ? FNumeros.ColetaDesde : hoje,
+                            .DataFinal = FNumeros.ColetaAte.isValid() ? FNumeros.ColetaAte : hoje,
+                            .Filtro = u"1"_s};
+    if (ANome == u"cardPropostasMes"_s)
+        return TFiltroLista{.DataInicial = inicioMes, .DataFinal = fimMes};
+    // The open dispatches, the ones holding the assets out: the window lists
+    // nothing else, so only its search box is cleared.
+    return TFiltroLista{};
 }
 
 QStringList TViewPainelInicio::CartoesVisiveis() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/painel/TModelPainelInicio.h"
+#include "view/template/TFiltroLista.h"
 
 #include <QFrame>
 #include <QHash>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QGridLayout;
 class QLabel;
@@ -77,8 +79,13 @@ public:
 
     // What the current user may see, asked at every reading.
     void SetAcessos(std::function<TPainelAcessos()> AAcessos) { FAcessos = std::move(AAcessos); }
-    // Opens a window by its key (the main window's menu opener).
-    void SetAbrir(std::function<void(const QString &)> AAbrir) { FAbrir = std::move(AAbrir); }
+    // Opens a window by its key (the main window's menu opener) and, once the
+    // figures are read, sets its list's filter fields so that it shows
+    // exactly the rows the figure counts (no filter before the first reading).
+    using TAbrir = std::function<void(const QString &AChave, const std::optional<TFiltroLista> &AFiltro)>;
+    void SetAbrir(TAbrir AAbrir) { FAbrir = std::move(AAbrir); }
+    // The filter a card's window gets from the figures on show.
+    [[nodiscard]] std::optional<TFiltroLista> FiltroDoCartao(const QString &ANome) const;
 
     // Starts a reading in the background. A reading already under way is
     // not doubled: false then.
@@ -106,7 +113,7 @@ private:
 
     std::shared_ptr<iControllerThread> FThread;
     std::function<TPainelAcessos()> FAcessos;
-    std::function<void(const QString &)> FAbrir;
+    TAbrir FAbrir;
     TPainelNumeros FNumeros;
     QHash<QString, TCartaoPainel *> FCartoes;
     QStringList FOrdem;

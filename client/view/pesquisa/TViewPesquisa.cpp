@@ -94,11 +94,14 @@ TViewPesquisa::~TViewPesquisa() = default;
 void TViewPesquisa::CriarTela()
 {
     resize(800, 500);
+    // The opener's style sheet (a dialog that paints its buttons white, say)
+    // reaches this window too: every property of the title bar's button is
+    // said here, so that it never turns into a white box.
     setStyleSheet(TTema::Folha(uR"(
         TViewPesquisa { background: @Branco; border: 1px solid @Borda; }
         #TitleBar { background: @Titulo; }
         #txtTitulo { color: white; font-size: 15px; font-weight: 600; }
-        #btnFechar { color: white; border: none; font-size: 16px; padding: 4px 10px; }
+        #btnFechar { background: transparent; color: white; border: none; border-radius: 0px; font-size: 16px; padding: 4px 10px; }
         #btnFechar:hover { background: @Perigo; }
         #edtPesquisa { border: 1px solid @Borda; border-radius: 6px; padding: 7px 10px; font-size: 13px; }
         #edtPesquisa:focus { border-color: @Primaria; }

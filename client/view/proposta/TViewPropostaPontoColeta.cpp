@@ -97,7 +97,9 @@ void TViewPropostaPontoColeta::acAdicional1Execute()
     const int ponto = TViewAuxiliar::Inteiro(dados, u"CODIGO"_s);
     const int portaria = TViewAuxiliar::Inteiro(dados, u"COD_PORTARIA"_s);
     const QString identificador = TViewAuxiliar::Texto(dados, u"COD_IDENTIFICADOR"_s);
-    const QString nome = u"Ponto: "_s + TViewAuxiliar::Texto(dados, u"LOCAL_COLETA"_s);
+    // The parameters page names its proposal and its point.
+    const QString local = u"Ponto: "_s + TViewAuxiliar::Texto(dados, u"LOCAL_COLETA"_s);
+    const QString nome = NomePai().isEmpty() ? local : NomePai() + u" — "_s + local;
     if (TViewAuxiliar::Texto(dados, u"ADD_PARAMETRO"_s) != u"N"_s) {
         AbrirParametros(proposta, ponto, identificador, nome);
         return;

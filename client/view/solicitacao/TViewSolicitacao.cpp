@@ -50,6 +50,8 @@ TViewSolicitacao::TViewSolicitacao(QWidget *AParent) : TViewTemplate(AParent)
     lblTitulo->setText(u"Solicitação de Ensaios"_s);
     FParamsPesquisa = {u"Consulta"_s};
     UsarFiltroData(true);
+    UsarFiltroCombo({.Legenda = u"Coleta"_s, .Parametro = u"EmColeta"_s,
+                     .Opcoes = {{u"TODAS"_s, u"%%"_s}, {u"EM COLETA"_s, u"1"_s}}});
     SetTextosLista({{.Coluna = u"Razao_Social"_s},
                     {.Coluna = u"CNPJ"_s},
                     {.Coluna = u"NUMERO_SOLICIT"_s},
@@ -304,6 +306,11 @@ void TViewSolicitacao::ClienteDaProposta(const iExecuteInterface &AEscolha)
 
 void TViewSolicitacao::NotificarSolicitacao()
 {
+    // Its pages say which request they belong to.
+    const QString nome = u"Solicitação "_s + TViewAuxiliar::Texto(Entidade()->DataSet(), u"NUMERO_SOLICIT"_s);
+    for (const QString &pagina : {u"TViewSolicitacaoPontoColeta"_s, u"TViewSolicitacaoAnalise"_s})
+        if (auto *filho = findChild<TViewTemplateFilho *>(pagina))
+            filho->SetNomePai(nome);
     // Codes this window does not know go out as 0 and empty, so that an open
     // parameters window shows no point rather than the last one.
     FController->Events(TabControlMain)

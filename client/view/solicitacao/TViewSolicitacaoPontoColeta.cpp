@@ -71,10 +71,16 @@ std::shared_ptr<IModelEntidade> TViewSolicitacaoPontoColeta::Entidade()
     return FController->Model()->Entidade()->SolicitacaoPontoColeta();
 }
 
-void TViewSolicitacaoPontoColeta::AbrirParametros(int ASolicitacao, int APonto, const QString &AIdentificador)
+void TViewSolicitacaoPontoColeta::AbrirParametros(int ASolicitacao, int APonto, const QString &AIdentificador,
+                                                  const QString &ALocal)
 {
     auto eventos = FController->Events(TabControlMain);
     eventos->GetViewSolicitacaoParametros(this);
+    // The parameters page names its request and its point.
+    if (auto *parametros = findChild<TViewTemplateFilho *>(u"TViewSolicitacaoParametros"_s)) {
+        const QString ponto = u"Ponto: "_s + ALocal;
+        parametros->SetNomePai(NomePai().isEmpty() ? ponto : NomePai() + u" — "_s + ponto);
+    }
     eventos->GetEvent()
         ->EventSolicitacao()
         ->CodigoSolicitacao(ASolicitacao)
@@ -90,8 +96,9 @@ void TViewSolicitacaoPontoColeta::acAdicional1Execute()
     const int ponto = TViewAuxiliar::Inteiro(dados, u"CODIGO"_s);
     const QString portaria = TViewAuxiliar::Texto(dados, u"COD_PORTARIA"_s);
     const QString identificador = TViewAuxiliar::Texto(dados, u"COD_IDENTIFICADOR"_s);
+    const QString local = TViewAuxiliar::Texto(dados, u"LOCAL_COLETA"_s);
     if (TViewAuxiliar::Texto(dados, u"ADD_PARAMETRO"_s) != u"N"_s) {
-        AbrirParametros(solicitacao, ponto, identificador);
+        AbrirParametros(solicitacao, ponto, identificador, local);
         return;
     }
     // One operation at a time: the window's operation objects are reused.
@@ -102,7 +109,7 @@ void TViewSolicitacaoPontoColeta::acAdicional1Execute()
     auto progresso = TViewProgresso::New(Progress);
     auto tarefa = FControllerThread;
     tarefa->Mesage(kTituloAdd)
-        .OnFinalyProc([this, tarefa, solicitacao, ponto, identificador] {
+        .OnFinalyProc([this, tarefa, solicitacao, ponto, identificador, local] {
             if (!tarefa->GetErroThread())
                 TVKMessageDlg::New()
                     ->MsgTitle(kTituloAdd)
@@ -112,7 +119,7 @@ void TViewSolicitacaoPontoColeta::acAdicional1Execute()
                     .MsgType(TyOK)
                     .DisplayMessage();
             Search();
-            AbrirParametros(solicitacao, ponto, identificador);
+            AbrirParametros(solicitacao, ponto, identificador, local);
         })
         .Thread([adicionar, progresso, solicitacao, ponto, portaria, identificador] {
             adicionar->IdSolicitacao(QString::number(solicitacao))

@@ -22,5 +22,5 @@ protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
 
 private:
-    void AbrirParametros(int ASolicitacao, int APonto, const QString &AIdentificador);
+    void AbrirParametros(int ASolicitacao, int APonto, const QString &AIdentificador, const QString &ALocal = {});
 };

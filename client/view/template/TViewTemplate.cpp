@@ -961,6 +961,20 @@ void TViewTemplate::UsarFiltroCombo(const TFiltroCombo &AFiltro)
     UsarFiltroData(true);
 }
 
+void TViewTemplate::SemCaixaDePesquisa()
+{
+    edtPesquisa->hide();
+    auto *botao = LayoutListaNavegacao->findChild<QToolButton *>(u"btnPesquisar"_s);
+    auto *linha = qobject_cast<QHBoxLayout *>(lyFiltroData->layout());
+    if (!botao || !linha || botao->parentWidget() == lyFiltroData)
+        return;
+    botao->setParent(lyFiltroData);
+    // Before the row's closing stretch.
+    linha->insertSpacing(linha->count() - 1, 12);
+    linha->insertWidget(linha->count() - 1, botao);
+    botao->show();
+}
+
 QString TViewTemplate::ValorFiltro() const
 {
     return cbFiltro->currentIndex() < 0 ? FFiltroCombo.SemEscolha : cbFiltro->currentData().toString();
@@ -1259,6 +1273,27 @@ bool TViewTemplate::AbrirPesquisa(IModelEntidade &AEntidade, bool ACancelavel)
     return true;
 }
 
+bool TViewTemplate::MostrarFiltrado(const TFiltroLista &AFiltro)
+{
+    if (FTStateTabela != TSNone || FGravando)
+        return false;
+    if (TabControl->currentWidget() != TabLista)
+        ChangeTab(TabLista);
+    edtPesquisa->setText(AFiltro.Texto);
+    if (AFiltro.DataInicial)
+        DataInicial->setDate(*AFiltro.DataInicial);
+    if (AFiltro.DataFinal)
+        DataFinal->setDate(*AFiltro.DataFinal);
+    if (AFiltro.Filtro) {
+        // The combo searches on every change; the one search comes below.
+        const QSignalBlocker bloqueio(cbFiltro);
+        if (const int item = cbFiltro->findData(*AFiltro.Filtro); item >= 0)
+            cbFiltro->setCurrentIndex(item);
+    }
+    Search();
+    return true;
+}
+
 void TViewTemplate::Pesquisar()
 {
     // A filter that changed has already searched (the combo searches at
@@ -1493,6 +1528,8 @@ void TViewTemplateFilho::SetNomePai(const QString &ANome)
     FNomePai = ANome;
     if (FTituloBase.isEmpty())
         FTituloBase = lblTitulo->text();
+    // A long name wraps rather than widen the window past a small screen.
+    lblTitulo->setWordWrap(true);
     lblTitulo->setText(ANome.isEmpty() ? FTituloBase : FTituloBase + u" — "_s + ANome);
 }
 

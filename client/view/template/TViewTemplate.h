@@ -5,6 +5,7 @@
 #include "core/ExceptionQuenlora.h"
 #include "utils/search/TUtilsPesquisaAuxiliares.h"
 #include "view/binding/TDataBinder.h"
+#include "view/template/TFiltroLista.h"
 
 #include <QHash>
 #include <QList>
@@ -202,6 +203,10 @@ public:
     [[nodiscard]] bool Gravando() const { return FGravando; }
     // Runs the declared picker of AColuna (nothing when none is declared).
     void Escolher(const QString &AColuna);
+    // Shows the list page with its filter fields set to AFiltro and searches
+    // once. A window holding typed values (insert or edit) or saving is left
+    // exactly as it is: false then.
+    bool MostrarFiltrado(const TFiltroLista &AFiltro);
 
     // Back notification from a child window: shows this window's own page.
     Q_INVOKABLE EventToBack void ExecuteOnEnventClose();
@@ -332,6 +337,9 @@ protected:
     void UsarFiltroData(bool AUsar = true);
     // The combo of the date-filter area, declared (see TFiltroCombo).
     void UsarFiltroCombo(const TFiltroCombo &AFiltro);
+    // For a list chosen by its date filter alone: no search box, and
+    // "Pesquisar", which applies the dates, at the end of their row.
+    void SemCaixaDePesquisa();
     // A picker for a column that is not a Pesquisa field of the declaration
     // (a control the window builds itself).
     void DeclararEscolha(const QString &AColuna, const TEscolha &AEscolha);
