@@ -1,5 +1,8 @@
 #include "CadastrosTestSupport.h"
 #include "view/pesquisa/TViewPesquisa.h"
+#include "view/template/TViewTemplate.h"
+
+#include <QPointer>
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +30,15 @@ void Clicar(QWidget *AJanela, const QString &AAcao)
     for (auto *botao : AJanela->findChildren<QToolButton *>()) {
         if (botao->defaultAction() == acao && botao->isVisibleTo(AJanela)) {
             QVERIFY2(botao->isEnabled(), qPrintable(AAcao + u" is disabled"_s));
+            // A save or delete ends in the background: the next step waits
+            // for it, as the user waits for the busy cursor to go.
+            QList<QPointer<TViewTemplate>> janelas;
+            for (QWidget *w = botao; w; w = w->parentWidget())
+                if (auto *janela = qobject_cast<TViewTemplate *>(w))
+                    janelas.append(janela);
             QTest::mouseClick(botao, Qt::LeftButton);
+            for (const QPointer<TViewTemplate> &janela : std::as_const(janelas))
+                QTRY_VERIFY_WITH_TIMEOUT(!janela || !janela->Gravando(), 60000);
             return;
         }
     }

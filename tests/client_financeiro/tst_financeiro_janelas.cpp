@@ -6,6 +6,8 @@
 #include "core/QuenloraFormat.h"
 #include "model/utils/financeiro/TModelUtilsFinanceiroParcelas.h"
 #include "model/utils/financeiro/TModelUtilsFinanceiroTransacoes.h"
+#include "core/TRequisicaoUi.h"
+#include "view/cadastros/TViewCondicaoPagamento.h"
 #include "view/financeiro/TViewContasBaixar.h"
 #include "view/financeiro/TViewContasParcelas.h"
 #include "view/financeiro/TViewFaturamento.h"
@@ -64,6 +66,8 @@ private slots:
     void baixarDesabilitadoParaPaga();
     void faturarSolicitacao();
     void faturarNaoPrendeAJanela();
+    void gravacaoNaoPrendeAJanela_data();
+    void gravacaoNaoPrendeAJanela();
     void faturamentoEmTelaPequena();
     void baixarPeloDialogo();
     void cancelarBaixaNaoMudaNada();
@@ -398,6 +402,7 @@ void TestFinanceiroJanelas::editarParcelaPagaMudaSoALinha()
     QCOMPARE(janela.State(), TSEdit);
     Digitar(janela.Campo(u"TIPO_DESPESA"_s), u"REAGENTES E VIDRARIA"_s);
     QTest::mouseClick(janela.btnSalvar, Qt::LeftButton);
+    QTRY_VERIFY(!janela.Gravando());
     QCOMPARE(janela.State(), TSNone);
     QCOMPARE(FStack->execSql(u"select count(*), max(TIPO_DESPESA), max(SITUACAO), max(QTDPARCELAS), "
                              "max(DATA_ALTERACAO is not null), max(ID_USUARIO) from finan_contas_pagar"_s).trimmed(),
@@ -509,6 +514,141 @@ void TestFinanceiroJanelas::faturarNaoPrendeAJanela()
     QVERIFY(janela.PodeFechar());
 }
 
+// Every window that saves, deletes or settles does it as a background task
+// over a slow link: the click returns to the event loop at once, no request
+// waits on the user-interface thread, a second click (or Ctrl+S) sends
+// nothing more, closing is refused meanwhile, and the result is shown when
+// the service answers.
+void TestFinanceiroJanelas::gravacaoNaoPrendeAJanela_data()
+{
+    QTest::addColumn<QString>("janela");
+    QTest::addRow("cadastro: salvar") << u"salvar"_s;
+    QTest::addRow("cadastro: excluir") << u"excluir"_s;
+    QTest::addRow("baixa de conta a receber") << u"baixar"_s;
+}
+
+void TestFinanceiroJanelas::gravacaoNaoPrendeAJanela()
+{
+    QFETCH(QString, janela);
+    TGravadorMensagens mensagens;
+    FStack->execSql(u"insert into cad_condicao_pagamento (CONDICAO_PAGAMENTO, FORMA_PAGAMENTO, MAX_PARCELA, "
+                    "PERIODICIDADE, STATUS, ID_USUARIO) values ('PARA EXCLUIR', 1, 1, 'MENSAL', 1, 1)"_s);
+    FStack->execSql(u"insert into finan_contas_receber (DATA_VENCIMENTO, CLIENTE, VALOR, JUROSMULTA, VALORTOTAL, "
+                    "QTDPARCELAS, SITUACAO, NUMERO_NFSE) values (CURRENT_DATE, 1, 100.00, 0, 100.00, '1/1', 'A', 'NF7')"_s);
+    const QString parcela = Um(u"select max(CODIGO) from finan_contas_receber"_s);
+    const auto limpar = qScopeGuard([this] {
+        FStack->execSql(u"delete from cad_condicao_pagamento where CODIGO > 3"_s);
+        FStack->execSql(u"update cad_condicao_pagamento set CONDICAO_PAGAMENTO = 'À VISTA' where CODIGO = 1"_s);
+    });
+    TRequestRelay relay(FStack->port());
+    QVERIFY(ConfigurarCliente({{u"PoolerPort"_s, QString::number(relay.Port())}}));
+    const auto voltarAoServico = qScopeGuard([this] { ConfigurarCliente(); });
+
+    // The window, made ready on a fast link; then what starts the work, what
+    // says it is running, what asks to close it, and what it must have done.
+    std::unique_ptr<QWidget> tela;
+    QToolButton *botao = nullptr;
+    std::function<bool()> gravando;
+    std::function<void()> fechar;
+    std::function<void()> atalho;
+    std::function<void()> conferir;
+    if (janela == u"baixar"_s) {
+        auto *dialogo = new TViewContasReceberBaixar(parcela);
+        tela.reset(dialogo);
+        dialogo->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialogo));
+        dialogo->EscolherConta(u"1"_s, u"Caixa Interno"_s);
+        botao = dialogo->btnBaixar;
+        gravando = [dialogo] { return dialogo->Gravando(); };
+        fechar = [dialogo] { QTest::keyClick(dialogo, Qt::Key_Escape); };
+        atalho = [dialogo] { QTest::keyClick(dialogo->btnBaixar, Qt::Key_Space); };
+        conferir = [this, dialogo, parcela] {
+            QCOMPARE(dialogo->result(), int(QDialog::Accepted));
+            QCOMPARE(Um(u"select SITUACAO from finan_contas_receber where CODIGO = %1"_s.arg(parcela)), u"P"_s);
+            QCOMPARE(Conta(u"select count(*) from finan_transacoes where DESCRICAO like '%NFSe nº: NF7,%'"_s), 1);
+        };
+    } else {
+        auto *cadastro = new TViewCondicaoPagamento();
+        tela.reset(cadastro);
+        cadastro->resize(1000, 700);
+        cadastro->show();
+        QVERIFY(QTest::qWaitForWindowExposed(cadastro));
+        gravando = [cadastro] { return cadastro->Gravando(); };
+        fechar = [cadastro] { QVERIFY(!cadastro->PodeFechar()); };
+        if (janela == u"salvar"_s) {
+            SelecionarLinha(cadastro->ListView, 0);
+            QTest::mouseClick(cadastro->btnEditar, Qt::LeftButton);
+            QCOMPARE(cadastro->State(), TSEdit);
+            Digitar(cadastro->Campo(u"CONDICAO_PAGAMENTO"_s), u"À VISTA NO BALCÃO"_s);
+            botao = cadastro->btnSalvar;
+            atalho = [cadastro] { QTest::keyClick(cadastro->Campo(u"CONDICAO_PAGAMENTO"_s), Qt::Key_S, Qt::ControlModifier); };
+            conferir = [this, cadastro] {
+                QCOMPARE(cadastro->State(), TSNone);
+                QCOMPARE(Um(u"select CONDICAO_PAGAMENTO from cad_condicao_pagamento where CODIGO = 1"_s),
+                         u"À VISTA NO BALCÃO"_s);
+                QCOMPARE(cadastro->DataSource->DataSet()->FieldByName(u"CONDICAO_PAGAMENTO"_s).AsString(),
+                         u"À VISTA NO BALCÃO"_s);
+            };
+        } else {
+            cadastro->edtPesquisa->setText(u"PARA EXCLUIR"_s);
+            cadastro->Pesquisar();
+            QCOMPARE(cadastro->DataSource->rowCount(), 1);
+            SelecionarLinha(cadastro->ListView, 0);
+            botao = cadastro->btnExcluir;
+            atalho = [cadastro] { cadastro->acExcluir->trigger(); };
+            conferir = [this, cadastro] {
+                QCOMPARE(Conta(u"select count(*) from cad_condicao_pagamento where CONDICAO_PAGAMENTO = 'PARA EXCLUIR'"_s), 0);
+                QCOMPARE(cadastro->DataSource->rowCount(), 0);
+            };
+        }
+    }
+
+    relay.SetRoundTripMs(1500);
+    relay.ResetCounts();
+    // Turns of the event loop while the work runs, and turns spent inside a
+    // request waiting on this thread (a nested loop: the window frozen).
+    int voltas = 0;
+    int presas = 0;
+    int pedidos = 0;
+    QTimer relogio;
+    connect(&relogio, &QTimer::timeout, tela.get(), [&] {
+        if (!gravando())
+            return;
+        ++voltas;
+        if (TRequisicaoUi::Ocupada())
+            ++presas;
+        pedidos = relay.Requests();
+    });
+    relogio.start(20);
+    QTest::mouseClick(botao, Qt::LeftButton);
+    // Back from the click before the service could answer.
+    QVERIFY(gravando());
+    QVERIFY(!botao->isEnabled());
+    // A second click, or the key, starts nothing.
+    QTest::mouseClick(botao, Qt::LeftButton);
+    atalho();
+    // Closing is refused with a word to the user while the work runs.
+    fechar();
+    QCOMPARE(mensagens.Corpos().count(u"Aguarde o término da gravação para fechar esta janela."_s), 1);
+    QVERIFY(tela->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!gravando(), 60000);
+    relogio.stop();
+    QVERIFY2(voltas >= 20, qPrintable(QString::number(voltas)));
+    QCOMPARE(presas, 0);
+    // One request for the work, however often it was asked for.
+    QCOMPARE(pedidos, 1);
+    relay.SetRoundTripMs(0);
+    conferir();
+    if (QTest::currentTestFailed())
+        return;
+    // Nothing went wrong: besides the delete's question and the word about
+    // closing, no message.
+    QStringList outras = mensagens.Corpos();
+    outras.removeAll(u"Aguarde o término da gravação para fechar esta janela."_s);
+    outras.removeAll(u"Caso confirme, o registro será excluído permanentemente do banco de dados."_s);
+    QVERIFY2(outras.isEmpty(), qPrintable(mensagens.Textos().join(u" | "_s)));
+}
+
 // On a 1024 x 700 screen the window gets about 790 x 620: the form must
 // keep every field whole (no sideways scrolling), the points going below it.
 void TestFinanceiroJanelas::faturamentoEmTelaPequena()
@@ -550,6 +690,7 @@ void TestFinanceiroJanelas::baixarPeloDialogo()
     dialogo.EscolherConta(u"1"_s, u"Caixa Interno"_s);
     Foto(&dialogo, u"baixar_receber"_s);
     QTest::mouseClick(dialogo.btnBaixar, Qt::LeftButton);
+    QTRY_VERIFY(!dialogo.Gravando());
     QCOMPARE(dialogo.result(), int(QDialog::Accepted));
     QCOMPARE(mensagens.Corpos(), QStringList());
     QCOMPARE(FStack->execSql(u"select SITUACAO, VALORTOTAL, ID_CONTA from finan_contas_receber where CODIGO = %1"_s.arg(codigo)).trimmed(),
@@ -791,6 +932,7 @@ void TestFinanceiroJanelas::baixaDaParcelaDaSerieMoveOTotalGuardado()
     QCOMPARE(dialogo.edtValorTotal->text(), u"343,33"_s);
     dialogo.EscolherConta(u"1"_s, u"Caixa Interno"_s);
     QTest::mouseClick(dialogo.btnBaixar, Qt::LeftButton);
+    QTRY_VERIFY(!dialogo.Gravando());
     QCOMPARE(dialogo.result(), int(QDialog::Accepted));
     QCOMPARE(mensagens.Corpos(), QStringList());
     QCOMPARE(Um(u"select VALORTOTAL from finan_contas_receber where CODIGO = %1"_s.arg(codigo)), u"343.33"_s);
@@ -820,6 +962,7 @@ void TestFinanceiroJanelas::baixaComTotalDigitado()
     dialogo.EscolherConta(u"1"_s, u"Caixa Interno"_s);
     const QString antes = Fotografia();
     QTest::mouseClick(dialogo.btnBaixar, Qt::LeftButton);
+    QTRY_VERIFY(!dialogo.Gravando());
     QCOMPARE(mensagens.Corpos(),
              QStringList{TModelUtilsFinanceiroSaldo::MensagemSaldoNegativo(u"Caixa Interno"_s, TMoney(1000), TMoney(4000))});
     if (resposta) {

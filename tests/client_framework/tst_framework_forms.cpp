@@ -186,6 +186,7 @@ void TestForms::novoESalvarPeloTeclado()
     QTest::keyClicks(nome, u"NU PAGAMENTOS S.A."_s);
     QTest::keyClick(nome, Qt::Key_Return);
     janela.acSalvar->trigger();
+    QTRY_VERIFY(!janela.Gravando());
 
     QCOMPARE(ClienteTeste::Escalar(u"select banco from cad_bancos where codCOMPE = '260'"_s), u"NU PAGAMENTOS S.A."_s);
     QCOMPARE(ClienteTeste::Escalar(u"select ID_USUARIO from cad_bancos where codCOMPE = '260'"_s), u"1"_s);
@@ -237,6 +238,7 @@ void TestForms::gravacaoRecusadaFicaEmEdicao()
     QTest::keyClicks(janela.Campo(u"banco"_s), u"BANCO BTG PACTUAL S.A."_s);
     ClienteTeste::Executar(u"RENAME TABLE cad_bancos TO cad_bancos_fora"_s);
     janela.btnSalvar->click();
+    QTRY_VERIFY(!janela.Gravando());
     ClienteTeste::Executar(u"RENAME TABLE cad_bancos_fora TO cad_bancos"_s);
 
     // The refusal reaches the error display; nothing the user typed is lost.
@@ -248,6 +250,7 @@ void TestForms::gravacaoRecusadaFicaEmEdicao()
     QCOMPARE(qobject_cast<QLineEdit *>(janela.Campo(u"banco"_s))->text(), u"BANCO BTG PACTUAL S.A."_s);
 
     janela.btnSalvar->click();
+    QTRY_VERIFY(!janela.Gravando());
     QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_bancos where codCOMPE = '208'"_s), u"1"_s);
     QCOMPARE(janela.State(), TSNone);
     QCOMPARE(Linhas(janela), 6);
@@ -271,6 +274,7 @@ void TestForms::excluirPergunta()
     janela.ListView->setCurrentIndex(janela.DataSource->index(2, 0));
     const QString escolhido = janela.DataSource->index(2, 0).data().toString();
     janela.acExcluir->trigger();
+    QTRY_VERIFY(!janela.Gravando());
     QCOMPARE(ClienteTeste::Gravador().Mensagens.size(), 1);
     QCOMPARE(Linhas(janela), restantes);
     QCOMPARE(ClienteTeste::Escalar(u"select count(*) from cad_bancos where banco = '%1'"_s.arg(escolhido)),

@@ -480,6 +480,7 @@ void TestJanelas::registroSalvoFicaSelecionado()
     Digitar(janela.Campo(u"edtCodCompe"_s), u"998"_s);
     Digitar(janela.Campo(u"edtBanco"_s), u"ZZ BANCO NOVO"_s);
     janela.acSalvar->trigger();
+    QTRY_VERIFY(!janela.Gravando());
     QCOMPARE(janela.State(), TSNone);
     TDataSet &dados = *janela.DataSource->DataSet();
     QCOMPARE(dados.FieldByName(u"codCOMPE"_s).AsString(), u"998"_s);
@@ -493,6 +494,7 @@ void TestJanelas::registroSalvoFicaSelecionado()
     janela.acEditar->trigger();
     Digitar(janela.Campo(u"edtBanco"_s), u"AAA PRIMEIRO"_s);
     janela.acSalvar->trigger();
+    QTRY_VERIFY(!janela.Gravando());
     QCOMPARE(dados.FieldByName(u"CODIGO"_s).AsString(), codigo);
     QCOMPARE(janela.ListView->currentIndex().data().toString(), u"AAA PRIMEIRO"_s);
 }
@@ -589,6 +591,7 @@ void TestJanelas::cadastroSoPeloTeclado()
     QCOMPARE(QApplication::focusWidget(), janela->Campo(u"edtBanco"_s));
     digitar(u"BANCO DO TECLADO"_s);
     tecla(Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!janela->Gravando());
     QCOMPARE(janela->State(), TSNone);
     QCOMPARE(janela->TabControl->currentWidget(), janela->TabLista);
     QCOMPARE(ClienteTeste::Escalar(u"select codCOMPE from cad_bancos where banco = 'BANCO DO TECLADO'"_s), u"998"_s);

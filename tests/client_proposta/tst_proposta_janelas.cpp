@@ -200,6 +200,7 @@ void TestPropostaJanelas::novaPropostaComCliente()
     Digitar(janela->Campo(u"VLOR_PROPOSTA"_s), u"1500,50"_s);
     Foto(janela, u"proposta-edicao"_s);
     janela->acSalvar->trigger();
+    EsperarGravacao(janela);
     Foto(janela, u"proposta-lista"_s);
 
     QCOMPARE(janela->TabControl->currentWidget(), janela->TabLista);
@@ -237,6 +238,7 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
     Digitar(pontos->Campo(u"VLR_TOTAL"_s), u"445,00"_s);
     Foto(janela, u"ponto-edicao"_s);
     pontos->acSalvar->trigger();
+    EsperarGravacao(pontos);
     Foto(janela, u"ponto-lista"_s);
     const QString codigo = Um(u"select CODIGO from proposta_ponto_coleta where ID_FRASCO = 'F09'"_s);
     QCOMPARE(FStack->execSql(u"select COD_PROPOSTA_COMERCIAL, COD_MATRIZ, COD_PORTARIA, ADD_PARAMETRO, length(COD_IDENTIFICADOR) "
@@ -268,6 +270,7 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
     // Its list came with the event: a parameter can be deleted from it.
     QVERIFY(parametros->acExcluir->isEnabled());
     parametros->acExcluir->trigger();
+    EsperarGravacao(parametros);
     QCOMPARE(Coluna(parametros, u"PARAMETRO"_s).size(), esperados.size() - 1);
     QCOMPARE(Um(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = %1"_s.arg(codigo)),
              QString::number(esperados.size() - 1));
@@ -291,6 +294,7 @@ void TestPropostaJanelas::pontoAddParametrosEVoltar()
     // the list, so the point is chosen again).
     QVERIFY(pontos->DataSource->DataSet()->Locate(u"ID_FRASCO"_s, u"F09"_s));
     pontos->acExcluir->trigger();
+    EsperarGravacao(pontos);
     QCOMPARE(FGravador->Mensagens.last().Question, u"Deseja realmente excluir este registro?"_s);
     QCOMPARE(Um(u"select count(*) from proposta_parametro where COD_PROPOSTA_PONTO_COLETA = %1"_s.arg(codigo)), u"0"_s);
     QCOMPARE(Um(u"select count(*) from proposta_ponto_coleta where codigo = %1"_s.arg(codigo)), u"0"_s);
@@ -344,6 +348,7 @@ void TestPropostaJanelas::valorTotalCopiadoSoEmEdicao()
     // The total may then be overwritten.
     Digitar(total, u"30,00"_s);
     pontos->acSalvar->trigger();
+    EsperarGravacao(pontos);
     QCOMPARE(FStack->execSql(u"select VLR_UNITARIO, VLR_TOTAL from proposta_ponto_coleta where codigo = 3"_s).trimmed(),
              u"12.50\t30.00"_s);
 }
@@ -382,6 +387,7 @@ void TestPropostaJanelas::consideracoesDaProposta()
     texto->moveCursor(QTextCursor::End);
     QTest::keyClicks(texto, u" Prazo combinado."_s);
     consideracoes->acSalvar->trigger();
+    EsperarGravacao(consideracoes);
     QCOMPARE(Um(u"select CONSIDERACAO like '%Prazo combinado.' from proposta_consideracao where COD_PROPOSTA = 1 and COD_CONSIDERACAO = 3"_s),
              u"1"_s);
     QCOMPARE(Coluna(consideracoes, u"COD_CONSIDERACAO"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
@@ -427,6 +433,7 @@ void TestPropostaJanelas::resolucaoCopiaEParametros()
     QCOMPARE(qobject_cast<QLineEdit *>(parametros->Campo(u"UNIDADE"_s))->text(), u"UNT"_s);
     Foto(janela, u"resolucao-parametro"_s);
     parametros->acSalvar->trigger();
+    EsperarGravacao(parametros);
     QCOMPARE(Um(u"select count(*) from cad_portaria_param where COD_PORTARIA = %1 and PARAMETRO = 'Turbidez' "
                 "and METODOLOGIA = 'SMWW 2130 B'"_s.arg(parametros->Codigo())),
              u"1"_s);
@@ -439,6 +446,7 @@ void TestPropostaJanelas::numeroObrigatorioPeloNome()
     TViewPropostaComercial *janela = AbrirProposta({});
     janela->acNovo->trigger();
     janela->acSalvar->trigger();
+    EsperarGravacao(janela);
     // Named by its caption, not by the hint copied from another control.
     QCOMPARE(FGravador->Corpos(), QStringList{u"O campo, Número Proposta, precisa ser preenchido!"_s});
     QCOMPARE(janela->Campo(u"N_PROPOSTA"_s)->toolTip(), u"Número Proposta"_s);

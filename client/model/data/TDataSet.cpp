@@ -807,6 +807,17 @@ void TDataSet::ReloadConflicting(quint64 AId, const ExceptionQuenloraConflito &A
 
 bool TDataSet::ApplyUpdates()
 {
+    TEnvioAlteracoes envio;
+    if (!PrepararEnvio(envio))
+        return false;
+    if (FProvider)
+        envio.Enviar(*FProvider);
+    return ConcluirEnvio(envio);
+}
+
+bool TDataSet::PrepararEnvio(TEnvioAlteracoes &AEnvio)
+{
+    AEnvio = TEnvioAlteracoes();
     FLastError.clear();
     FConflict = false;
     FFreshFromApply = false;
@@ -814,6 +825,7 @@ bool TDataSet::ApplyUpdates()
         Post();
     if (FChangeOrder.isEmpty())
         return true;
+    AEnvio.Pendente = true;
     if (!FProvider) {
         FLastError = QStringLiteral("O conjunto de dados não está ligado a uma conexão com o servidor.");
         return false;
@@ -832,24 +844,48 @@ bool TDataSet::ApplyUpdates()
             + QStringLiteral("'.");
         return false;
     }
-    QList<quint64> ids;
-    const QJsonArray changes = BuildChanges(&ids);
+    AEnvio.Changes = BuildChanges(&AEnvio.Ids);
     bool needsKey = false;
-    for (const auto &c : changes)
+    for (const auto &c : std::as_const(AEnvio.Changes))
         needsKey = needsKey || c.toObject().value(u"op").toString() != u"insert";
-    const QString keyField = KeyFieldName();
-    if (needsKey && keyField.isEmpty()) {
+    AEnvio.KeyField = KeyFieldName();
+    if (needsKey && AEnvio.KeyField.isEmpty()) {
         FLastError = QStringLiteral("O campo chave da tabela de atualização não foi informado.");
         return false;
     }
+    AEnvio.Table = FUpdateTable;
     // A form saves a row or a few: they come back with the answer, so the
     // refresh after a save costs no second request. Bulk batches skip it.
     constexpr qsizetype RowsBackUpTo = 100;
-    const bool returnRows = changes.size() <= RowsBackUpTo;
-    TApplyAnswer answer;
-    if (!changes.isEmpty()) {
+    AEnvio.ReturnRows = AEnvio.Changes.size() <= RowsBackUpTo;
+    return true;
+}
+
+void TEnvioAlteracoes::Enviar(iDataSetProvider &AProvider)
+{
+    Enviado = true;
+    if (Changes.isEmpty())
+        return;
+    Erro = nullptr;
+    try {
+        Answer = AProvider.ApplyChanges(Table, KeyField, Changes, ReturnRows);
+    } catch (...) {
+        Erro = std::current_exception();
+    }
+}
+
+bool TDataSet::ConcluirEnvio(const TEnvioAlteracoes &AEnvio)
+{
+    if (!AEnvio.Pendente)
+        return true;
+    if (!AEnvio.Enviado && !AEnvio.Changes.isEmpty()) {
+        FLastError = QStringLiteral("As alterações não foram enviadas ao servidor.");
+        return false;
+    }
+    const QList<quint64> &ids = AEnvio.Ids;
+    if (AEnvio.Erro) {
         try {
-            answer = FProvider->ApplyChanges(FUpdateTable, keyField, changes, returnRows);
+            std::rethrow_exception(AEnvio.Erro);
         } catch (const ExceptionQuenloraConflito &e) {
             FConflict = true;
             FLastError = e.Row.isEmpty()
@@ -866,11 +902,12 @@ bool TDataSet::ApplyUpdates()
             return false;
         }
     }
+    const TApplyAnswer &answer = AEnvio.Answer;
     // Generated keys and the rows as written go into their rows before the
     // log is forgotten.
-    const int keyIndex = FieldIndex(keyField);
+    const int keyIndex = FieldIndex(AEnvio.KeyField);
     QList<int> touched;
-    bool allBack = returnRows;
+    bool allBack = AEnvio.ReturnRows;
     for (qsizetype i = 0; i < ids.size(); ++i) {
         if (FDeleted.contains(ids[i]))
             continue;

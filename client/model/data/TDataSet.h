@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QVariant>
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,32 @@ public:
     // Runs the last select again and loads it into the data set (raises on
     // failure; the data set keeps its rows then).
     virtual void RefreshDataSet() = 0;
+};
+
+// One ApplyUpdates taken apart, so that its request can run on another
+// thread while the data set's own thread keeps going:
+//
+//   TEnvioAlteracoes envio;
+//   if (dados.PrepararEnvio(envio)) {            // the data set's thread
+//       envio.Enviar(*provider);                  // any thread: the request only
+//       ok = dados.ConcluirEnvio(envio);          // the data set's thread again
+//   }
+//
+// Between the first and the last step nothing may change the data set.
+struct TEnvioAlteracoes {
+    // Sends the batch through AProvider; the answer or the failure is kept
+    // for ConcluirEnvio (nothing raises here). Touches no data set.
+    void Enviar(iDataSetProvider &AProvider);
+
+    bool Pendente = false;     // the log held changes when it was prepared
+    bool Enviado = false;
+    QString Table;
+    QString KeyField;
+    QJsonArray Changes;
+    bool ReturnRows = false;
+    QList<quint64> Ids;        // the logged row of each change
+    TApplyAnswer Answer;
+    std::exception_ptr Erro;
 };
 
 // An in-memory table: typed columns with flags, rows, a current row, the
@@ -180,6 +207,12 @@ public:
     // returns true without a request. Without provider or update table it
     // fails with an explanatory text.
     bool ApplyUpdates();
+    // ApplyUpdates in steps (see TEnvioAlteracoes). PrepararEnvio posts and
+    // builds the batch: false, with LastError, for what ApplyUpdates refuses
+    // before sending. ConcluirEnvio takes the answer in (or the failure, as
+    // ApplyUpdates does) and returns what ApplyUpdates would.
+    bool PrepararEnvio(TEnvioAlteracoes &AEnvio);
+    bool ConcluirEnvio(const TEnvioAlteracoes &AEnvio);
     [[nodiscard]] const QString &LastError() const { return FLastError; }
     [[nodiscard]] bool Conflict() const { return FConflict; }
     // True (once) when the last ApplyUpdates brought every written row back:

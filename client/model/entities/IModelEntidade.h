@@ -3,6 +3,20 @@
 #include <QString>
 #include <memory>
 
+// A save or a delete of an entity taken apart for a background task: it was
+// prepared (and checked) on the entity's thread, Enviar makes its requests on
+// any thread without touching the entity's data set, and Concluir, back on
+// the entity's thread, takes the answer into the data set. Nothing may
+// change the data set between the two; Concluir runs while the entity lives.
+class iGravacaoEntidade {
+public:
+    virtual ~iGravacaoEntidade() = default;
+    // The requests; a failure is kept for Concluir (nothing raises here).
+    virtual void Enviar() = 0;
+    // Raises what ApplyUpdates (or Delete) would have raised.
+    virtual void Concluir() = 0;
+};
+
 class TDataSet;
 class TDataSetModel;
 
@@ -54,6 +68,12 @@ public:
     virtual IModelEntidade &ApplyUpdates() = 0;
     // Runs the last select again.
     virtual IModelEntidade &Refresh() = 0;
+    // ApplyUpdates in steps (see iGravacaoEntidade). What ApplyUpdates
+    // refuses before sending raises here.
+    [[nodiscard]] virtual std::shared_ptr<iGravacaoEntidade> Gravacao() = 0;
+    // Delete in steps: asks the user here; nullptr when the answer is no.
+    // Raises here when there is no row to delete.
+    [[nodiscard]] virtual std::shared_ptr<iGravacaoEntidade> Exclusao() = 0;
 
     // A listing that can grow without bound is read in pages (the catalogue
     // gives the page size): true while rows of the last search are left.

@@ -14,6 +14,9 @@
 #include <QScopeGuard>
 
 #include <cmath>
+#include <exception>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -248,6 +251,34 @@ private:
     iModelConnectionQuery &FQuery;
     QList<TBatchStatement> FApos;
     QList<QString> FMensagens;
+};
+
+// A save or delete as two procedures: the request part (its failure kept)
+// and the part back on the entity's thread.
+class TGravacaoEmPassos final : public iGravacaoEntidade {
+public:
+    std::function<void()> FEnviar;
+    std::function<void(const std::exception_ptr &)> FConcluir;
+
+    void Enviar() override
+    {
+        try {
+            if (FEnviar)
+                FEnviar();
+        } catch (...) {
+            FErro = std::current_exception();
+        }
+    }
+    void Concluir() override
+    {
+        if (FConcluir)
+            FConcluir(FErro);
+        else if (FErro)
+            std::rethrow_exception(FErro);
+    }
+
+private:
+    std::exception_ptr FErro;
 };
 
 } // namespace
@@ -522,11 +553,31 @@ void TModelEntidade::DesagendarAposGravar()
 
 IModelEntidade &TModelEntidade::ApplyUpdates()
 {
+    const auto gravacao = Gravacao();
+    gravacao->Enviar();
+    gravacao->Concluir();
+    return *this;
+}
+
+std::shared_ptr<iGravacaoEntidade> TModelEntidade::Gravacao()
+{
     AntesDeGravar();
+    auto passos = std::make_shared<TGravacaoEmPassos>();
+    auto envio = std::make_shared<TEnvioAlteracoes>();
+    // The query is the provider: the request part keeps it alive.
+    const std::shared_ptr<iModelConnectionQuery> query = FQuery;
     if (FAposGravar.isEmpty()) {
-        if (FSQl.ChangeCount() > 0 && !FSQl.ApplyUpdates())
+        if (FSQl.ChangeCount() == 0)
+            return passos;
+        if (!FSQl.PrepararEnvio(*envio))
             FalhaAoGravar(FSQl, FDef.ClassName, FDef.UnitName);
-        return *this;
+        iDataSetProvider *provedor = FSQl.Provider();
+        passos->FEnviar = [envio, provedor, query] { envio->Enviar(*provedor); };
+        passos->FConcluir = [this, envio](const std::exception_ptr &) {
+            if (!FSQl.ConcluirEnvio(*envio))
+                FalhaAoGravar(FSQl, FDef.ClassName, FDef.UnitName);
+        };
+        return passos;
     }
     // Flags kept in other tables change in the same transaction as the rows
     // that own them: a refused row never leaves a flag flipped, and a refused
@@ -535,24 +586,32 @@ IModelEntidade &TModelEntidade::ApplyUpdates()
     if (FSQl.State() == TDataSetState::dsEdit || FSQl.State() == TDataSetState::dsInsert)
         FSQl.Post();
     if (FSQl.ChangeCount() == 0) {
-        try {
-            FQuery->ExecuteBatch(FAposGravar);
-        } catch (const ExceptionQuenloraConflito &e) {
-            Raise(QStringLiteral("Erro ao salvar o registro:\r") + MensagemApos(e, e.Change, FMensagensApos));
-        } catch (const ExceptionQuenlora &e) {
-            Raise(QStringLiteral("Erro ao salvar o registro:\r") + RetornoDoServidor(e));
-        }
-        DesagendarAposGravar();
-        return *this;
+        const QList<TBatchStatement> apos = FAposGravar;
+        passos->FEnviar = [query, apos] { query->ExecuteBatch(apos); };
+        passos->FConcluir = [this, mensagens = FMensagensApos](const std::exception_ptr &AErro) {
+            if (AErro) {
+                try {
+                    std::rethrow_exception(AErro);
+                } catch (const ExceptionQuenloraConflito &e) {
+                    Raise(QStringLiteral("Erro ao salvar o registro:\r") + MensagemApos(e, e.Change, mensagens));
+                } catch (const ExceptionQuenlora &e) {
+                    Raise(QStringLiteral("Erro ao salvar o registro:\r") + RetornoDoServidor(e));
+                }
+            }
+            DesagendarAposGravar();
+        };
+        return passos;
     }
-    iDataSetProvider *original = FSQl.Provider();
-    TProvedorAtomico atomico(original, *FQuery, FAposGravar, FMensagensApos);
-    FSQl.SetProvider(&atomico);
-    const auto restaurar = qScopeGuard([this, original] { FSQl.SetProvider(original); });
-    if (!FSQl.ApplyUpdates())
+    auto atomico = std::make_shared<TProvedorAtomico>(FSQl.Provider(), *FQuery, FAposGravar, FMensagensApos);
+    if (!FSQl.PrepararEnvio(*envio))
         FalhaAoGravar(FSQl, FDef.ClassName, FDef.UnitName);
-    DesagendarAposGravar();
-    return *this;
+    passos->FEnviar = [envio, atomico, query] { envio->Enviar(*atomico); };
+    passos->FConcluir = [this, envio](const std::exception_ptr &) {
+        if (!FSQl.ConcluirEnvio(*envio))
+            FalhaAoGravar(FSQl, FDef.ClassName, FDef.UnitName);
+        DesagendarAposGravar();
+    };
+    return passos;
 }
 
 int TModelEntidade::CodigoAtual()
@@ -583,8 +642,7 @@ void TModelEntidade::ExcluirAtual()
         FQuery->ExecuteBatch(statements);
     } catch (const ExceptionQuenloraConflito &) {
         // The current values replace the stale ones the user saw.
-        Refresh();
-        SetConfig();
+        RecarregarAposExclusao();
         throw ExceptionQuenloraAviso(QStringLiteral("Este registro foi alterado ou excluído por outro usuário desde que foi aberto. "
                              "Nada foi excluído; a lista foi recarregada com os valores atuais."));
     } catch (const ExceptionQuenlora &e) {
@@ -600,22 +658,42 @@ void TModelEntidade::ExcluirAtual()
 
 IModelEntidade &TModelEntidade::Delete()
 {
+    if (const auto exclusao = Exclusao()) {
+        exclusao->Enviar();
+        exclusao->Concluir();
+    }
+    return *this;
+}
+
+std::shared_ptr<iGravacaoEntidade> TModelEntidade::Exclusao()
+{
     if (!TEntidadeAmbiente::Perguntar(
             QStringLiteral("Banco de dados"), QStringLiteral("Deseja realmente excluir este registro?"),
             QStringLiteral("Caso confirme, o registro será excluído permanentemente do banco de dados.")))
-        return *this;
+        return nullptr;
 
     if (FSQl.IsEmpty())
         throw ExceptionQuenloraAviso(QStringLiteral("Não há registro selecionado para excluir."), FDef.ClassName,
                                      FDef.UnitName);
 
-    ExcluirAtual();
-    // The row is gone: it leaves the data set here instead of by a second
-    // request (the window reloads its list anyway).
-    FSQl.Delete();
-    FSQl.MergeChangeLog();
-    SetConfig();
-    return *this;
+    FRecarregarAposExclusao = false;
+    auto passos = std::make_shared<TGravacaoEmPassos>();
+    passos->FEnviar = [this] { ExcluirAtual(); };
+    passos->FConcluir = [this](const std::exception_ptr &AErro) {
+        if (AErro) {
+            if (std::exchange(FRecarregarAposExclusao, false)) {
+                Refresh();
+                SetConfig();
+            }
+            std::rethrow_exception(AErro);
+        }
+        // The row is gone: it leaves the data set here instead of by a
+        // second request (the window reloads its list anyway).
+        FSQl.Delete();
+        FSQl.MergeChangeLog();
+        SetConfig();
+    };
+    return passos;
 }
 
 TBatchStatement TModelEntidade::GuardaExclusao()

@@ -80,6 +80,8 @@ public:
     IModelEntidade &Cancel() override;
     IModelEntidade &ApplyUpdates() override;
     IModelEntidade &Refresh() override;
+    std::shared_ptr<iGravacaoEntidade> Gravacao() override;
+    std::shared_ptr<iGravacaoEntidade> Exclusao() override;
     bool TemMaisLinhas() override;
     IModelEntidade &BuscarMaisLinhas() override;
     const TDataSet *Totais() override;
@@ -100,7 +102,13 @@ protected:
     // Removes the current row (asked and checked by Delete) on the service.
     // Default: DeleteStatements as one batch; raises the catalogue's
     // PrefixoExclusao or "Erro ao salvar o registro:" + the server's text.
+    // May run on a background thread (Exclusao): it reads the data set and
+    // makes requests, and changes nothing of the entity but through
+    // RecarregarAposExclusao.
     virtual void ExcluirAtual();
+    // Asks that the list be read again once a refused delete is back on the
+    // entity's thread (the row had changed under the user).
+    void RecarregarAposExclusao() { FRecarregarAposExclusao = true; }
     // The statement sent before them: it matches the row only while it holds
     // the values read (one row expected, else the batch stops as a
     // conflict) and stamps the deleting user on it.
@@ -143,6 +151,7 @@ private:
     [[nodiscard]] QString SqlPagina(const QList<QPair<QString, QString>> &AParams, int AOffset) const;
     QList<TBatchStatement> FAposGravar;
     QList<QString> FMensagensApos;   // per statement of FAposGravar
+    bool FRecarregarAposExclusao = false;
 };
 
 // Sends the change log of ADados followed by AApos through AQuery as one

@@ -177,8 +177,11 @@ void TViewContas::acSalvarExecute()
         }))
         return;
     TViewCadastroStatus::acSalvarExecute();
-    if (FTStateTabela == TSNone)
-        TravarSaldos(false);
+}
+
+void TViewContas::AposGravar()
+{
+    TravarSaldos(false);
 }
 
 void TViewContas::acImprimirExecute()

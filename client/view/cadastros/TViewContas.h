@@ -27,6 +27,7 @@ public:
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
     QString TextoStatus(bool AAtivo) const override;
+    void AposGravar() override;
 
 private:
     void CriarContaBancaria();

@@ -225,11 +225,9 @@ void TViewExpedicaoSaida::acEditarExecute()
     HabilitarAcoes();
 }
 
-void TViewExpedicaoSaida::acSalvarExecute()
+void TViewExpedicaoSaida::AposGravar()
 {
-    TViewTemplate::acSalvarExecute();
-    if (FTStateTabela == TSNone)
-        Campo(u"DATASAIDA"_s)->setEnabled(true);
+    Campo(u"DATASAIDA"_s)->setEnabled(true);
 }
 
 void TViewExpedicaoSaida::acCancelarExecute()

@@ -18,7 +18,6 @@ public:
     void SetEntidade() override;
     void acNovoExecute() override;
     void acEditarExecute() override;
-    void acSalvarExecute() override;
     void acCancelarExecute() override;
     void acImprimirExecute() override;
 
@@ -37,6 +36,7 @@ public:
     QLabel *lblDataSolicitacao = nullptr;
 
 protected:
+    void AposGravar() override;
     std::shared_ptr<IModelEntidade> Entidade() override;
 
 private:

@@ -14,6 +14,7 @@
 #include "utils/validation/TUtilsFactory.h"
 #include "view/binding/TDataBinder.h"
 #include "view/tema/TTema.h"
+#include "view/template/TTarefaDaJanela.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -50,6 +51,8 @@ TViewContasBaixar::TViewContasBaixar(bool AReceber, const QString &ACodigo, QWid
                                "QToolButton { border: 1px solid @Borda; border-radius: 5px; padding: 7px 16px; background: @Branco; }"
                                "QToolButton#btnBaixar { background: @Sucesso; color: @Branco; border: none; }"_s));
     FThread = FController->Thread();
+    // A settlement that ends after the dialog went is not called back.
+    FThread->Contexto(this);
 
     FEntidade = AReceber ? FController->Model()->Entidade()->ContasReceberBaixar()
                          : FController->Model()->Entidade()->ContasPagarBaixar();
@@ -239,20 +242,26 @@ void TViewContasBaixar::Baixar()
         && !TModelUtilsFinanceiroSaldo::ConfirmarDebito(Texto(dados, u"ID_CONTA"_s), Texto(dados, u"NOME_CONTA"_s),
                                                         dados.FieldByName(u"VALORTOTAL"_s).AsMoney()))
         return;
-    FThread->Mesage(FReceber ? u"Automação do financeiro: Geração de transações. "_s
-                             : u"Automação do financeiro: Geração de transações."_s)
-        .OnFinalyProc([] {})
-        .Thread([baixa] { baixa->Baixar(); });
-    FThread->WaitFor();
     // A refused settlement keeps the dialog open with what was typed.
-    if (FThread->GetErroThread())
-        return;
-    FEntidade->Cancel();
-    accept();
+    TTarefaDaJanela::Executar(this, *FThread, {FCampos, btnBaixar, btnCancelar},
+                              FReceber ? u"Automação do financeiro: Geração de transações. "_s
+                                       : u"Automação do financeiro: Geração de transações."_s,
+                              [baixa] { baixa->Baixar(); },
+                              [this] {
+                                  FEntidade->Cancel();
+                                  accept();
+                              },
+                              [this](bool AAndamento) { FGravando = AAndamento; });
 }
 
 void TViewContasBaixar::reject()
 {
+    // Esc and the title bar's close come here: the settlement under way
+    // ends in this dialog (it closes it), never unseen.
+    if (FGravando) {
+        TTarefaDaJanela::AvisarAguarde();
+        return;
+    }
     FEntidade->Cancel();
     QDialog::reject();
 }

@@ -27,7 +27,14 @@ public:
     // JUROSMULTA. Otherwise the total shown (the stored one, or one typed)
     // is what "Baixar" moves and stores.
     void CalcularTotal();
+    // Stores the settlement as a background task (TTarefaDaJanela): the
+    // dialog keeps answering, its fields and buttons wait, and Esc or the
+    // close box are answered "Aguarde o término da gravação para fechar esta
+    // janela." until it ends. It closes (Accepted) when the settlement was
+    // stored; a refusal is shown and leaves it as typed.
     void Baixar();
+    // True while a settlement is being stored.
+    [[nodiscard]] bool Gravando() const { return FGravando; }
     // What a pick in the account search does.
     void EscolherConta(const QString &ACodigo, const QString &ANome);
 
@@ -56,6 +63,7 @@ private:
     std::shared_ptr<IModelEntidade> FEntidade;
     TDataBinder *FBinder = nullptr;
     QWidget *FCampos = nullptr;
+    bool FGravando = false;
 };
 
 class TViewContasReceberBaixar final : public TViewContasBaixar {

@@ -301,6 +301,20 @@ void TViewContasParcelas::FinalizarGravacao()
     Search();
 }
 
+void TViewContasParcelas::GravarLinha()
+{
+    auto entidade = Entidade();
+    entidade->Post();
+    auto gravacao = entidade->Gravacao();
+    EmSegundoPlano(u"Gravação da parcela"_s, [gravacao] { gravacao->Enviar(); }, [this, gravacao] {
+        gravacao->Concluir();
+        auto gravada = Entidade();
+        gravada->Refresh();
+        gravada->SetConfig();
+        FinalizarGravacao();
+    });
+}
+
 void TViewContasParcelas::acSalvarExecute()
 {
     if (!Executar([this] { FController->Utils()->ValidFields()->CheckFilds(LayoutCadastroEdit); }))
@@ -318,11 +332,7 @@ void TViewContasParcelas::acSalvarExecute()
     // ID_USUARIO): never a new series, never the situation or the number.
     if (FTStateTabela == TSEdit) {
         TMoneyInput::ExigirPositivo(dados.FieldByName(u"VALOR"_s).AsMoney(), u"Valor da Parcela"_s);
-        entidade->Post();
-        entidade->ApplyUpdates();
-        entidade->Refresh();
-        entidade->SetConfig();
-        FinalizarGravacao();
+        GravarLinha();
         return;
     }
 
@@ -344,11 +354,7 @@ void TViewContasParcelas::acSalvarExecute()
         TMoneyInput::ExigirPositivo(dados.FieldByName(u"VALOR"_s).AsMoney(), u"Valor da Parcela"_s);
         dados.FieldByName(u"SITUACAO"_s).SetAsString(u"A"_s);
         dados.FieldByName(u"QTDPARCELAS"_s).SetAsString(u"1/1"_s);
-        entidade->Post();
-        entidade->ApplyUpdates();
-        entidade->Refresh();
-        entidade->SetConfig();
-        FinalizarGravacao();
+        GravarLinha();
         return;
     }
 

@@ -76,6 +76,9 @@ protected:
 private:
     void AtualizarBotoes();
     void FinalizarGravacao();
+    // Stores the row as typed (an edit, a single installment) as the
+    // window's background task, then FinalizarGravacao.
+    void GravarLinha();
     TConfigContas FConfig;
     bool FAvisando = false;
 };

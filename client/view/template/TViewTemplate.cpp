@@ -1,5 +1,6 @@
 #include "view/template/TViewTemplate.h"
 #include "view/historico/TViewHistorico.h"
+#include "view/template/TTarefaDaJanela.h"
 #include "controller/TController.h"
 #include "controller/TControllerThread.h"
 #include "controller/events/TExecuteOnClose.h"
@@ -27,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -137,6 +139,8 @@ public:
     IModelEntidade &Cancel() override { return *this; }
     IModelEntidade &ApplyUpdates() override { return *this; }
     IModelEntidade &Refresh() override { return *this; }
+    std::shared_ptr<iGravacaoEntidade> Gravacao() override { return nullptr; }
+    std::shared_ptr<iGravacaoEntidade> Exclusao() override { return nullptr; }
     bool TemMaisLinhas() override { return false; }
     IModelEntidade &BuscarMaisLinhas() override { return *this; }
     const TDataSet *Totais() override { return nullptr; }
@@ -1259,28 +1263,15 @@ void TViewTemplate::keyPressEvent(QKeyEvent *AEvent)
 void TViewTemplate::EmSegundoPlano(const QString &AMensagem, std::function<void()> AProc,
                                    std::function<void()> ADepois)
 {
-    QList<QPointer<QAction>> desligadas;
-    for (QAction *acao : actions())
-        if (acao->isEnabled()) {
-            acao->setEnabled(false);
-            desligadas.append(acao);
-        }
-    const bool editavel = LayoutCadastroEdit->isEnabled();
-    LayoutCadastroEdit->setEnabled(false);
-    setCursor(Qt::BusyCursor);
-    FGravando = true;
-    FControllerThread->Mesage(AMensagem)
-        .OnFinalyProc([this, desligadas, editavel, depois = std::move(ADepois)] {
-            FGravando = false;
-            unsetCursor();
-            LayoutCadastroEdit->setEnabled(editavel);
-            for (const QPointer<QAction> &acao : desligadas)
-                if (acao)
-                    acao->setEnabled(true);
-            if (!FControllerThread->GetErroThread() && depois)
-                QuenloraRun(depois);
-        })
-        .Thread(std::move(AProc));
+    // The list too: the task may read the window's rows, and a click on the
+    // list or a search would change them under it.
+    TTarefaDaJanela::Executar(this, *FControllerThread, {TabControl, LayoutListaNavegacao}, AMensagem,
+                              std::move(AProc), std::move(ADepois),
+                              [this](bool AAndamento) {
+                                  FGravando = AAndamento;
+                                  if (!AAndamento)
+                                      emit GravacaoTerminada();
+                              });
 }
 
 bool TViewTemplate::Executar(const std::function<void()> &AProc)
@@ -1478,20 +1469,26 @@ void TViewTemplate::acSalvarExecute()
     AntesDePostar();
     auto entidade = Entidade();
     entidade->Post();
-    entidade->ApplyUpdates();
-    // The saved row (a new one has its generated key by now) stays the
-    // selected one, so the next action works on it.
-    TDataSet &dados = entidade->DataSet();
-    const QString chave = dados.KeyFieldName();
-    const TField *campoChave = chave.isEmpty() || dados.IsEmpty() ? nullptr : dados.FindField(chave);
-    const QVariant salvo = campoChave ? campoChave->Value() : QVariant();
-    entidade->Refresh();
-    entidade->SetConfig();
-    SetStatusBTN(true);
-    ChangeTab(TabLista);
-    Search();
-    FTStateTabela = TSNone;
-    SelecionarRegistro(chave, salvo);
+    auto gravacao = entidade->Gravacao();
+    EmSegundoPlano(u"Gravação do registro"_s, [gravacao] { gravacao->Enviar(); }, [this, gravacao] {
+        auto gravada = Entidade();
+        // A refusal raises here, the page left as typed.
+        gravacao->Concluir();
+        // The saved row (a new one has its generated key by now) stays the
+        // selected one, so the next action works on it.
+        TDataSet &dados = gravada->DataSet();
+        const QString chave = dados.KeyFieldName();
+        const TField *campoChave = chave.isEmpty() || dados.IsEmpty() ? nullptr : dados.FindField(chave);
+        const QVariant salvo = campoChave ? campoChave->Value() : QVariant();
+        gravada->Refresh();
+        gravada->SetConfig();
+        SetStatusBTN(true);
+        ChangeTab(TabLista);
+        Search();
+        FTStateTabela = TSNone;
+        SelecionarRegistro(chave, salvo);
+        AposGravar();
+    });
 }
 
 bool TViewTemplate::SelecionarRegistro(const QString &AColuna, const QVariant &AValor)
@@ -1509,9 +1506,18 @@ bool TViewTemplate::SelecionarRegistro(const QString &AColuna, const QVariant &A
 
 void TViewTemplate::acExcluirExecute()
 {
-    Entidade()->Delete();
-    ChangeTab(TabLista);
-    Search();
+    auto exclusao = Entidade()->Exclusao();
+    if (!exclusao) {
+        ChangeTab(TabLista);
+        Search();
+        return;
+    }
+    EmSegundoPlano(u"Exclusão do registro"_s, [exclusao] { exclusao->Enviar(); }, [this, exclusao] {
+        exclusao->Concluir();
+        ChangeTab(TabLista);
+        Search();
+        AposExcluir();
+    });
 }
 
 void TViewTemplate::acHistoricoExecute()
@@ -1584,13 +1590,7 @@ bool TViewTemplate::PodeFechar()
     if (FGravando) {
         // The task's end belongs to this window (success message, list
         // reload): it is not left to end unseen.
-        TVKMessageDlg::New()
-            ->MsgTitle(u"Sistema"_s)
-            .MsgQuestion(u"Gravação em andamento"_s)
-            .MsgBody(u"Aguarde o término da gravação para fechar esta janela."_s)
-            .MsgIcon(TiAttention)
-            .MsgType(TyOK)
-            .DisplayMessage();
+        TTarefaDaJanela::AvisarAguarde();
         return false;
     }
     if (!TemAlteracoes())
@@ -1598,6 +1598,13 @@ bool TViewTemplate::PodeFechar()
     switch (TDialogoAlteracoes::Perguntar(this, windowTitle())) {
     case TDialogoAlteracoes::Salvar:
         QuenloraRun([this] { acSalvarExecute(); });
+        if (FGravando) {
+            // The user asked to save and close: the window goes once the
+            // save has ended well. It paints meanwhile; input waits.
+            QEventLoop espera;
+            connect(this, &TViewTemplate::GravacaoTerminada, &espera, &QEventLoop::quit);
+            espera.exec(QEventLoop::ExcludeUserInputEvents);
+        }
         return FTStateTabela == TSNone;
     case TDialogoAlteracoes::Descartar:
         QuenloraRun([this] { acCancelarExecute(); });

@@ -195,9 +195,11 @@ public:
     [[nodiscard]] bool TemAlteracoes() const;
     // Before the window goes away (tab closed, log-off, exit): with unsaved
     // changes asks whether to save them; false when the user cancels or the
-    // save fails, and the window is then left exactly as it was. While a
-    // save runs in the background it tells the user to wait for it and
-    // answers false.
+    // save fails, and the window is then left exactly as it was. "Salvar"
+    // waits for its background save to end (the window paints meanwhile;
+    // the user's input waits, as the user chose to close). While a save
+    // started otherwise runs it tells the user to wait for it and answers
+    // false.
     bool PodeFechar();
     // True while a task started by EmSegundoPlano runs.
     [[nodiscard]] bool Gravando() const { return FGravando; }
@@ -211,6 +213,12 @@ public:
     // Back notification from a child window: shows this window's own page.
     Q_INVOKABLE EventToBack void ExecuteOnEnventClose();
 
+signals:
+    // A task started by EmSegundoPlano ended (Gravando() is false again);
+    // what follows a success runs right after, in the same turn.
+    void GravacaoTerminada();
+
+public:
     // --- the form, by the names windows refer to ------------------------
     QTabWidget *TabControlMain = nullptr;
     QWidget *TabItemMain = nullptr;
@@ -279,6 +287,12 @@ public:
     virtual void acNovoExecute();
     virtual void acEditarExecute();
     virtual void acCancelarExecute();
+    // Salvar and Excluir run the request as the window's background task
+    // (EmSegundoPlano): they return at once, the window keeps answering,
+    // and the list, the messages and AposGravar/AposExcluir follow when the
+    // service has answered. A field refused before anything is sent stops
+    // the save here; the service's refusal is shown when the task ends and
+    // leaves the page as typed.
     virtual void acSalvarExecute();
     virtual void acExcluirExecute();
     virtual void acImprimirExecute() {}
@@ -296,6 +310,11 @@ protected:
     virtual void ColetarParametros(IModelEntidade &AEntidade);
     // After the list read the next page of a paged search.
     virtual void AoLerPagina() {}
+    // After a save ended well (the list is back, the saved row selected):
+    // the window's own rules that follow a save.
+    virtual void AposGravar() {}
+    // After a delete ended well and the list was read again.
+    virtual void AposExcluir() {}
     // Window-specific column copies, after the required-field check and
     // before the entity's Post.
     virtual void AntesDePostar() {}
@@ -360,13 +379,15 @@ protected:
     // Runs AProc, swallowing a silent stop.
     static bool Executar(const std::function<void()> &AProc);
     // Runs AProc (service work only, no widgets) as this window's background
-    // task with the busy indicator, so the window keeps answering over a slow
-    // link: until it ends the window's actions and edit area are disabled
-    // (a second click or Ctrl+S cannot start it twice, the typed values cannot
-    // change under it) and closing is refused (PodeFechar). Then everything
-    // is put back as it was and, when the task succeeded, ADepois runs on the
-    // user-interface thread. A failure is shown by the task runner and leaves
-    // the page as typed.
+    // task with the busy indicator (TTarefaDaJanela), so the window keeps
+    // answering over a slow link: until it ends the window's actions, its
+    // pages and its filters are disabled (a second click or Ctrl+S cannot
+    // start it twice, the typed values and the list's rows cannot change
+    // under it) and closing is refused (PodeFechar). Then everything is put
+    // back as it was and, when the task succeeded, ADepois runs on the
+    // user-interface thread (what it raises is shown as any action's
+    // failure). A failure is shown by the task runner and leaves the page as
+    // typed.
     void EmSegundoPlano(const QString &AMensagem, std::function<void()> AProc, std::function<void()> ADepois);
     // Makes the row whose AColuna holds AValor the current one (list and
     // edit page follow); false when the list has no such row.

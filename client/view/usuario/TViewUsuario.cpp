@@ -1,4 +1,5 @@
 #include "view/usuario/TViewUsuario.h"
+#include <utility>
 #include "view/login/TLoginIcons.h"
 #include "view/tema/TTema.h"
 
@@ -159,17 +160,24 @@ void TViewUsuario::acCancelarExecute() {
 }
 
 void TViewUsuario::acSalvarExecute() {
-    const QString senha = edtSenha->text();
+    // Taken now: the field may not change while the row is being saved, and
+    // a refused save keeps it as typed.
+    FSenhaAGravar = edtSenha->text();
     TViewTemplate::acSalvarExecute();
-    // The password goes to the service on its own, once the row is saved
-    // (a new user has its code by now): no window reads or writes it.
-    if (FTStateTabela == TSNone && !senha.isEmpty()) {
-        TDataSet &dados = Entidade()->DataSet();
-        if (!dados.IsEmpty())
-            TModelSessao::MudarSenha(dados.FieldByName(u"CODIGO"_s).AsString(), QString(), senha, senha);
-    }
+}
+
+void TViewUsuario::AposGravar() {
+    const QString senha = std::exchange(FSenhaAGravar, QString());
     edtSenha->clear();
     MostrarStatus();
+    // The password goes to the service on its own, once the row is saved
+    // (a new user has its code by now): no window reads or writes it.
+    TDataSet &dados = Entidade()->DataSet();
+    if (senha.isEmpty() || dados.IsEmpty())
+        return;
+    const QString codigo = dados.FieldByName(u"CODIGO"_s).AsString();
+    EmSegundoPlano(u"Senha do usuário"_s, [codigo, senha] { TModelSessao::MudarSenha(codigo, QString(), senha, senha); },
+                   {});
 }
 
 void TViewUsuario::AntesDePostar() {

@@ -38,6 +38,7 @@ public:
 protected:
     std::shared_ptr<IModelEntidade> Entidade() override;
     void AntesDePostar() override;
+    void AposGravar() override;
 
 private:
     // The status box shows the current row.
@@ -47,4 +48,5 @@ private:
     void SenhaObrigatoria(bool AObrigatoria);
 
     QString FStatusSalvar = QStringLiteral("1");
+    QString FSenhaAGravar;   // typed when Salvar was pressed, sent once the row is saved
 };
