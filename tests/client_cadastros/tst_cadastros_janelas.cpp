@@ -448,6 +448,8 @@ void TestCadastrosJanelas::pickerEscreveCodigoENome()
         QTest::mouseClick(contas->ckContaBancaria, Qt::LeftButton, {}, QPoint(6, contas->ckContaBancaria->height() / 2));
     QWidget *pesquisar = BotaoPorHint(view.get(), botao);
     QVERIFY(pesquisar);
+    // The bank area grows inside the scrolling edit page once its layout runs.
+    QTRY_VERIFY_WITH_TIMEOUT(pesquisar->height() > 0, 5000);
     EscolherNaPesquisa([pesquisar] { QTest::mouseClick(pesquisar, Qt::LeftButton); }, busca);
 
     const QStringList esperado = Linhas(sqlEsperado).split(u'\t');
@@ -483,6 +485,7 @@ void TestCadastrosJanelas::contaBancaria()
     // Ticked: every bank field is required, in order.
     Clicar(&janela, u"acSalvar"_s);
     QCOMPARE(Gravador().TirarCorpos(), QStringList{u"O campo, Banco, precisa ser preenchido!"_s});
+    QTRY_VERIFY_WITH_TIMEOUT(BotaoPorHint(&janela, u"Pesquisar Bancos"_s)->height() > 0, 5000);
     EscolherNaPesquisa([&] { QTest::mouseClick(BotaoPorHint(&janela, u"Pesquisar Bancos"_s), Qt::LeftButton); },
                        u"BRADESCO"_s);
     Clicar(&janela, u"acSalvar"_s);

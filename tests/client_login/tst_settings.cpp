@@ -385,6 +385,7 @@ void TestSettings::generalSettingsEditRowOne()
     QVERIFY(declaracao);
     declaracao->setPlainText(u"Declaro que as amostras\nforam coletadas."_s);
     QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Gravando(), 60000); // the save runs in the background
     QVERIFY2(messages.Mensagens.isEmpty(), qPrintable(messages.Corpos().join(u" / ")));
     QCOMPARE(stack.scalar(u"select FO_047 from configuracoes where codigo = 1"_s), u"Rev. 12"_s);
     QCOMPARE(stack.scalar(u"select EMPRESA from configuracoes where codigo = 2"_s), u"Outra"_s);
@@ -412,6 +413,7 @@ void TestSettings::generalSettingsKeepMailPasswordEnciphered()
     security->setCurrentText(u"TLS"_s);
     QTest::keyClicks(window.edtSmtpSenha, u"senha do e-mail"_s);
     QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Gravando(), 60000); // the save runs in the background
     QVERIFY2(messages.Mensagens.isEmpty(), qPrintable(messages.Corpos().join(u" / ")));
     QCOMPARE(stack.scalar(u"select SMTP_HOST from configuracoes where codigo = 1"_s), u"smtp.aqualab.com.br"_s);
     QCOMPARE(stack.scalar(u"select SMTP_SEGURANCA from configuracoes where codigo = 1"_s), u"TLS"_s);
@@ -428,6 +430,7 @@ void TestSettings::generalSettingsKeepMailPasswordEnciphered()
     host->selectAll();
     QTest::keyClicks(host, u"smtp2.aqualab.com.br"_s);
     QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Gravando(), 60000); // the save runs in the background
     QCOMPARE(stack.scalar(u"select SMTP_HOST from configuracoes where codigo = 1"_s), u"smtp2.aqualab.com.br"_s);
     QCOMPARE(stack.scalar(u"select SMTP_SENHA from configuracoes where codigo = 1"_s), stored);
 }
@@ -462,6 +465,7 @@ void TestSettings::generalSettingsCheckTheCertificate()
     window.EscolherCertificado(file);
     QTest::keyClicks(window.edtCertificadoSenha, u"errada"_s);
     QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Gravando(), 60000); // the save runs in the background
     QVERIFY2(messages.TirarCorpos().join(u" / "_s).contains(u"senha informada não abre o certificado"_s),
              qPrintable(messages.Textos().join(u" / "_s)));
     QVERIFY(stack.scalar(u"select coalesce(CERTIFICADO_PFX, '') from configuracoes where codigo = 1"_s).isEmpty());
@@ -469,6 +473,7 @@ void TestSettings::generalSettingsCheckTheCertificate()
     window.edtCertificadoSenha->clear();
     QTest::keyClicks(window.edtCertificadoSenha, u"certa"_s);
     QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Gravando(), 60000); // the save runs in the background
     QVERIFY2(messages.Mensagens.isEmpty(), qPrintable(messages.Textos().join(u" / "_s)));
     QFile pfx(file);
     QVERIFY(pfx.open(QIODevice::ReadOnly));
@@ -483,6 +488,7 @@ void TestSettings::generalSettingsCheckTheCertificate()
     // Removed and saved: PDFs are no longer signed.
     window.RemoverCertificado();
     QTest::mouseClick(window.btnSalvar, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Gravando(), 60000); // the save runs in the background
     QVERIFY2(messages.Mensagens.isEmpty(), qPrintable(messages.Textos().join(u" / "_s)));
     QVERIFY(stack.scalar(u"select coalesce(CERTIFICADO_PFX, '') from configuracoes where codigo = 1"_s).isEmpty());
 }

@@ -387,12 +387,21 @@ QToolButton *TViewTemplate::BotaoAoLado(QWidget *AControle, const QString &ANome
         if (const int indice = grade->indexOf(AControle); indice >= 0) {
             int linha = 0, coluna = 0, linhas = 1, colunas = 1;
             grade->getItemPosition(indice, &linha, &coluna, &linhas, &colunas);
+            // The field's place in the reflowing grid passes to the row that
+            // now holds it (the field's own layout item goes away).
+            TItemGrade *declarado = nullptr;
+            if (grade == FGradeCampos)
+                for (TItemGrade &i : FItensGrade)
+                    if (i.Controle == grade->itemAt(indice))
+                        declarado = &i;
             grade->removeWidget(AControle);
             auto *linhaBotao = new QHBoxLayout();
             linhaBotao->setSpacing(6);
             linhaBotao->addWidget(AControle, 1);
             linhaBotao->addWidget(botao);
             grade->addLayout(linhaBotao, linha, coluna, linhas, colunas);
+            if (declarado)
+                declarado->Controle = linhaBotao;
         }
     }
     // Tab goes from the field to its button, then on as before.
@@ -936,6 +945,15 @@ void TViewTemplate::AjustarColunasDaGrade()
 {
     if (!FRolagemCampos || FItensGrade.isEmpty())
         return;
+    // A window that moved or removed a declared field keeps its own layout:
+    // its items may be gone, so nothing is read from them before this check.
+    QSet<QLayoutItem *> presentes;
+    for (int i = 0; i < FGradeCampos->count(); ++i)
+        presentes.insert(FGradeCampos->itemAt(i));
+    for (const TItemGrade &i : std::as_const(FItensGrade))
+        for (QLayoutItem *parte : {i.Rotulo, i.Controle})
+            if (parte && !presentes.contains(parte))
+                return;
     QSet<QLayoutItem *> declarados;
     int largura = 0;   // the widest field of one column
     for (const TItemGrade &i : std::as_const(FItensGrade))
