@@ -329,6 +329,7 @@ IModelEntidade &TModelEntidade::OpenParams()
         FQuery->Params(name, value);
     if (FDef.Pagina <= 0) {
         FQuery->OpenSQL(SqlDaPesquisa(params));
+        MarcarChave();
         return *this;
     }
     if (FDef.SqlTotais.isEmpty()) {

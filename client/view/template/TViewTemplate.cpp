@@ -18,6 +18,8 @@
 #include "dialogs/TVKMessageDlg.h"
 #include "core/TRequisicaoUi.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
@@ -389,18 +391,16 @@ QToolButton *TViewTemplate::BotaoAoLado(QWidget *AControle, const QString &ANome
             grade->getItemPosition(indice, &linha, &coluna, &linhas, &colunas);
             // The field's place in the reflowing grid passes to the row that
             // now holds it (the field's own layout item goes away).
-            TItemGrade *declarado = nullptr;
-            if (grade == FGradeCampos)
-                for (TItemGrade &i : FItensGrade)
-                    if (i.Controle == grade->itemAt(indice))
-                        declarado = &i;
+            QLayoutItem *antigo = grade->itemAt(indice);
+            auto declarado = std::find_if(FItensGrade.begin(), FItensGrade.end(),
+                                          [antigo](const TItemGrade &i) { return i.Controle == antigo; });
             grade->removeWidget(AControle);
             auto *linhaBotao = new QHBoxLayout();
             linhaBotao->setSpacing(6);
             linhaBotao->addWidget(AControle, 1);
             linhaBotao->addWidget(botao);
             grade->addLayout(linhaBotao, linha, coluna, linhas, colunas);
-            if (declarado)
+            if (grade == FGradeCampos && declarado != FItensGrade.end())
                 declarado->Controle = linhaBotao;
         }
     }
@@ -950,15 +950,13 @@ void TViewTemplate::AjustarColunasDaGrade()
     QSet<QLayoutItem *> presentes;
     for (int i = 0; i < FGradeCampos->count(); ++i)
         presentes.insert(FGradeCampos->itemAt(i));
-    for (const TItemGrade &i : std::as_const(FItensGrade))
-        for (QLayoutItem *parte : {i.Rotulo, i.Controle})
-            if (parte && !presentes.contains(parte))
-                return;
     QSet<QLayoutItem *> declarados;
     int largura = 0;   // the widest field of one column
     for (const TItemGrade &i : std::as_const(FItensGrade))
         for (QLayoutItem *parte : {i.Rotulo, i.Controle})
             if (parte) {
+                if (!presentes.contains(parte))
+                    return;
                 declarados.insert(parte);
                 if (i.Largura == 1)
                     largura = std::max(largura, parte->minimumSize().width());
